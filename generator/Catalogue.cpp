@@ -1,0 +1,117 @@
+// The method catalogue: the FuncInfo records of every find, del and blob accessor method, built by
+// the header emitter while it writes the header.
+
+#include "CodeGenerator.h"
+
+#include "FuncInfo.h"
+#include "TextFormat.h"
+
+#include <memory>
+
+using namespace VantrelSpace;
+
+namespace {
+
+// Hands a record to a list that owns its elements; the record is freed if the list cannot grow.
+void appendOwned(std::vector<FuncInfo*>& list, std::unique_ptr<FuncInfo> func) {
+    list.push_back(func.get());
+    func.release();
+}
+
+const char* keyParamTemplate(std::int32_t dataType) {
+    switch (dataType) {
+        case TYPE_INT: return "int %s";
+        case TYPE_TEXT: return "String^ %s";
+        case TYPE_DOUBLE: return "double %s";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void CodeGenerator::addBlobFuncs(std::string attName, std::int32_t dataType) {
+    const std::string arrayName = blobArrayName(attName);
+    const std::string byAttr = byAttrName(attName);
+
+    auto save = std::make_unique<FuncInfo>();
+    save->bufName = arrayName;
+    save->paraTypes[0] = dataType;
+    save->funcName = "save" + byAttr;
+    save->funcDecl = save->funcName + formatted("(cli::array<Byte>^ %s, int dataSize)", arrayName.c_str());
+
+    auto get = std::make_unique<FuncInfo>();
+    get->bufName = arrayName;
+    get->paraTypes[0] = dataType;
+    get->funcName = "get" + byAttr;
+    get->funcDecl = get->funcName + formatted("(cli::array<Byte>^%% %s, int%% dataSize)", arrayName.c_str());
+
+    appendOwned(_blobFuncList, std::move(save));
+    appendOwned(_blobFuncList, std::move(get));
+}
+
+void CodeGenerator::addFindByAttrFunc(const std::string& attName, const std::string& type,
+                                      std::int32_t dataType) {
+    auto func = std::make_unique<FuncInfo>();
+    const std::string byAttr = byAttrName(attName);
+    func->funcName = "FindBy" + byAttr;
+    func->paraCount = 1;
+    func->paraTypes[0] = dataType;
+    func->paraNames[0] = byAttr;
+    func->funcDecl = func->funcName + formatted("(%s %s, List<%sWrapper^>^%% pnewlist)", type.c_str(),
+                                                byAttr.c_str(), _daoName.c_str());
+    appendOwned(_findFuncList, std::move(func));
+}
+
+ResultMsg CodeGenerator::addFindInterfaceFunc(const M_FindByInterfaceDAO& iface) {
+    auto func = std::make_unique<FuncInfo>();
+    ResultMsg rm = buildInterfaceFunc(iface._name, iface._paraSpec, true, *func);
+    if (rm.rCode == 0) appendOwned(_findFuncList, std::move(func));
+    return rm;
+}
+
+ResultMsg CodeGenerator::addDelInterfaceFunc(const M_DelByInterfaceDAO& iface) {
+    auto func = std::make_unique<FuncInfo>();
+    ResultMsg rm = buildInterfaceFunc(iface._name, iface._paraSpec, false, *func);
+    if (rm.rCode == 0) appendOwned(_delFuncList, std::move(func));
+    return rm;
+}
+
+// A find record's declaration closes its parameter list after the result list; a del record's is
+// left open for the commit-type tail that the header and the source each append.
+ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::string& paraSpec,
+                                            bool isFind, FuncInfo& func) const {
+    func.funcName = name;
+    std::vector<std::string> parals;
+    splitString(paraSpec, '#', parals);
+    if (parals.size() > static_cast<std::size_t>(kMaxKeyParams)) {
+        return {3, "interface " + name + ": " + std::to_string(parals.size()) +
+                       " key parameters, at most " + std::to_string(kMaxKeyParams) + " are allowed"};
+    }
+
+    std::vector<std::string> funPara;
+    for (std::size_t i = 0; i < parals.size(); ++i) {
+        func.paraCount = static_cast<std::int32_t>(i + 1);
+        const std::string idText = parals[i].substr(0, parals[i].find(','));
+        const std::int64_t id = leadingInteger(idText);
+        const bool inRange = id >= INT32_MIN && id <= INT32_MAX;
+
+        M_NormalColumnDAO* pColumn = nullptr;
+        if (inRange) M_NormalColumnDAO::FindByID(static_cast<std::int32_t>(id), pColumn);
+        if (!pColumn) {
+            return {3, "interface " + name + ": no column has the ID " + (inRange ? std::to_string(id) : idText)};
+        }
+        const char* declaration = keyParamTemplate(pColumn->_dataType);
+        if (!declaration) {
+            return {3, "interface " + name + ": column " + std::to_string(id) + " (" + pColumn->_name +
+                           ") has type code " + std::to_string(pColumn->_dataType) +
+                           "; key parameters must be of type 1, 2 or 3"};
+        }
+        func.paraTypes[i] = pColumn->_dataType;
+        func.paraNames[i] = pColumn->_name;
+        funPara.push_back(formatted(declaration, pColumn->_name.c_str()));
+    }
+    if (isFind) funPara.push_back(formatted("List<%sWrapper^>^%% pnewlist", _daoName.c_str()));
+
+    func.funcDecl = name + "(" + joinStrings(funPara) + (isFind ? ")" : "");
+    return {};
+}

@@ -1,0 +1,81 @@
+#include "CodeGenerator.h"
+
+#include "DateStamp.h"
+#include "FuncInfo.h"
+#include "OutputFile.h"
+#include "TextFormat.h"
+
+using namespace VantrelSpace;
+
+namespace {
+
+template <typename Record>
+void deleteAll(std::vector<Record*>& list) {
+    for (Record* record : list) delete record;
+    list.clear();
+}
+
+}  // namespace
+
+CodeGenerator::CodeGenerator() : _dateSource(localToday) {}
+
+CodeGenerator::~CodeGenerator() { clearLists(); }
+
+void CodeGenerator::setDateSource(DateSource source) {
+    _dateSource = source ? std::move(source) : DateSource(localToday);
+}
+
+void CodeGenerator::setLineEnd(LineEnd lineEnd) { _lineEnd = lineEnd; }
+
+ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityModelDAO* model,
+                                            std::string outDir, std::vector<std::string>& fileList) {
+    if (!table) return {1, "no table given"};
+    if (!model) return {1, "no model given"};
+    _pTable = table;
+    _pModel = model;
+
+    ResultMsg rm = fetchTableInfo();
+    if (rm.rCode != 0) return rm;
+
+    // Each emitter relies on the one before: the header sets the DAO name and fills the catalogue.
+    using Emitter = ResultMsg (CodeGenerator::*)(std::string&, std::string);
+    for (Emitter emit : {&CodeGenerator::genWrapperHeader, &CodeGenerator::genWrapperSource,
+                         &CodeGenerator::genTestScaffold}) {
+        std::string newfileName;
+        rm = (this->*emit)(newfileName, outDir);
+        if (rm.rCode != 0) return rm;
+        fileList.push_back(newfileName);
+    }
+    return rm;
+}
+
+ResultMsg CodeGenerator::fetchTableInfo() {
+    clearLists();
+    ResultMsg rm = _pTable->getNormalColumnDAOList(_pModel, _columnList);
+    if (rm.rCode == 0) rm = _pTable->getFindByInterfaceDAOList(_pModel, _findInterfaceList);
+    if (rm.rCode == 0) rm = _pTable->getDelByInterfaceDAOList(_pModel, _delInterfaceList);
+    return rm;
+}
+
+void CodeGenerator::clearLists() {
+    deleteAll(_columnList);
+    deleteAll(_findInterfaceList);
+    deleteAll(_delInterfaceList);
+    deleteAll(_findFuncList);
+    deleteAll(_delFuncList);
+    deleteAll(_blobFuncList);
+}
+
+ResultMsg CodeGenerator::setDaoName() {
+    _daoName = M_EntityTableDAO::tableNameToDAOName(_pTable->_name);
+    // The DAO name becomes a class name and part of three file names.
+    if (!isCppIdentifier(_daoName)) {
+        return {2, "table " + _pTable->_name + ": DAO name \"" + _daoName +
+                       "\" is not a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"};
+    }
+    return {};
+}
+
+ResultMsg CodeGenerator::writeFile(const std::string& path, const std::string& content) const {
+    return writeOutputFile(path, content, _lineEnd);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "CodeGeneratorExport.h"
+#include "EntityDAO.h"
+#include "ResultMsg.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct FuncInfo;
+
+// A local calendar date, as stamped into the test scaffold's file name.
+struct CalendarDate {
+    int year = 1970;
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
+};
+
+// How the line ends of every generated file are stored.
+enum class LineEnd { CrLf, Lf };
+
+// Generates, for one entity table per run, the managed wrapper class (<Dao>Wrapper.h and .cpp) and
+// a C# test scaffold (Test_<Dao>Wrapper_<YYYYMMDD>.cs). One object serves one run at a time.
+class WRAPGEN_API CodeGenerator {
+public:
+    using DateSource = std::function<CalendarDate()>;
+
+    CodeGenerator();
+    ~CodeGenerator();
+    CodeGenerator(const CodeGenerator&) = delete;
+    CodeGenerator& operator=(const CodeGenerator&) = delete;
+
+    // Writes the three files of `table` into `outDir` (used as a prefix: end it with a separator)
+    // and appends each path written to `fileList`. Stops at the first failure:
+    //   1 no table or model; 2 the DAO name is not a C++ identifier; 3 an interface that cannot be
+    //   declared; 4 a file that cannot be written; a failed platform fetch returns its own result.
+    VantrelSpace::ResultMsg generateCSharpCode(VantrelSpace::M_EntityTableDAO* table,
+                                               VantrelSpace::M_EntityModelDAO* model,
+                                               std::string outDir,
+                                               std::vector<std::string>& fileList);
+
+    // Replaces the clock of the test scaffold's date stamp (default: today's local date).
+    void setDateSource(DateSource source);
+    // Chooses the stored line end (default CR LF, as the Windows builds that consume the files expect).
+    void setLineEnd(LineEnd lineEnd);
+
+private:
+    friend struct CodeGeneratorInspector;  // white-box tests
+
+    // The run.
+    VantrelSpace::ResultMsg fetchTableInfo();
+    void clearLists();
+    VantrelSpace::ResultMsg writeFile(const std::string& path, const std::string& content) const;
+    VantrelSpace::ResultMsg setDaoName();
+
+    // The method catalogue, built while the header is written.
+    void addBlobFuncs(std::string attName, std::int32_t dataType);
+    void addFindByAttrFunc(const std::string& attName, const std::string& type, std::int32_t dataType);
+    VantrelSpace::ResultMsg addFindInterfaceFunc(const VantrelSpace::M_FindByInterfaceDAO& iface);
+    VantrelSpace::ResultMsg addDelInterfaceFunc(const VantrelSpace::M_DelByInterfaceDAO& iface);
+    VantrelSpace::ResultMsg buildInterfaceFunc(const std::string& name, const std::string& paraSpec,
+                                               bool isFind, FuncInfo& func) const;
+
+    // The wrapper header.
+    VantrelSpace::ResultMsg genWrapperHeader(std::string& fileName, std::string outDir);
+    VantrelSpace::ResultMsg genBlobFuncDecls(std::string& content);
+
+    // The wrapper source.
+    VantrelSpace::ResultMsg genWrapperSource(std::string& fileName, std::string outDir);
+    VantrelSpace::ResultMsg genConstructorBody(std::string& content);
+    VantrelSpace::ResultMsg genSaveDelBodies(std::string& content);
+    VantrelSpace::ResultMsg genBlobFuncBodies(std::string& content);
+    VantrelSpace::ResultMsg genFindFuncBodies(std::string& content);
+    VantrelSpace::ResultMsg genDelFuncBodies(std::string& content);
+    VantrelSpace::ResultMsg genLoadBody(std::string& content);
+    VantrelSpace::ResultMsg genSavetoDaoBody(std::string& content);
+
+    // The test scaffold.
+    VantrelSpace::ResultMsg genTestScaffold(std::string& fileName, std::string outDir);
+    void genBlobTestLines(std::string& content, int instanceNo);
+
+    VantrelSpace::M_EntityTableDAO* _pTable = nullptr;  // the caller's
+    std::string _daoName;
+    VantrelSpace::M_EntityModelDAO* _pModel = nullptr;  // the caller's
+    // The six lists own their elements; clearLists() deletes them at the start of each run and the
+    // destructor deletes what the last run left.
+    std::vector<VantrelSpace::M_NormalColumnDAO*> _columnList;
+    std::vector<VantrelSpace::M_FindByInterfaceDAO*> _findInterfaceList;
+    std::vector<VantrelSpace::M_DelByInterfaceDAO*> _delInterfaceList;
+    std::vector<FuncInfo*> _findFuncList;
+    std::vector<FuncInfo*> _delFuncList;
+    std::vector<FuncInfo*> _blobFuncList;
+
+    DateSource _dateSource;
+    LineEnd _lineEnd = LineEnd::CrLf;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+// The one export macro of the generator library: CodeGenerator is all that leaves it.
+#if defined(_WIN32)
+#  if defined(WRAPGEN_BUILDING)
+#    define WRAPGEN_API __declspec(dllexport)
+#  else
+#    define WRAPGEN_API __declspec(dllimport)
+#  endif
+#else
+#  define WRAPGEN_API __attribute__((visibility("default")))
+#endif

@@ -1,0 +1,12 @@
+#pragma once
+
+// Export macro of the stand-in platform library.
+#if defined(_WIN32)
+#  if defined(PLATFORM_BUILDING)
+#    define PLATFORM_API __declspec(dllexport)
+#  else
+#    define PLATFORM_API __declspec(dllimport)
+#  endif
+#else
+#  define PLATFORM_API __attribute__((visibility("default")))
+#endif

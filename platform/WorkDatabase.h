@@ -1,0 +1,51 @@
+#pragma once
+
+#include "EntityDAO.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VantrelSpace {
+
+// An in-memory work database: models, their tables, and the tables' columns and interfaces. It owns
+// every record it holds; the pointers it gives out stay valid until it is destroyed.
+class PLATFORM_API WorkDatabase {
+public:
+    WorkDatabase();
+    ~WorkDatabase();
+    WorkDatabase(const WorkDatabase&) = delete;
+    WorkDatabase& operator=(const WorkDatabase&) = delete;
+
+    M_EntityModelDAO* addModel(const std::string& name);
+    // Null when the model is not this database's.
+    M_EntityTableDAO* addTable(const M_EntityModelDAO* model, const std::string& name,
+                               const std::string& whiteBoxSet = "");
+    // Column IDs are unique in the whole database; a duplicate ID or a foreign table is refused.
+    ResultMsg addColumn(const M_EntityTableDAO* table, const M_NormalColumnDAO& column);
+    ResultMsg addFindInterface(const M_EntityTableDAO* table, const std::string& name,
+                               const std::string& paraSpec);
+    ResultMsg addDelInterface(const M_EntityTableDAO* table, const std::string& name,
+                              const std::string& paraSpec);
+
+    // Lookups behind the platform operations. The copy operations append heap copies, in the order
+    // the records were added, for the table with that ID in the model with that ID.
+    M_NormalColumnDAO* findColumn(std::int32_t id) const;
+    ResultMsg copyColumns(std::int64_t tableID, std::int64_t modelID,
+                          std::vector<M_NormalColumnDAO*>& list) const;
+    ResultMsg copyFindInterfaces(std::int64_t tableID, std::int64_t modelID,
+                                 std::vector<M_FindByInterfaceDAO*>& list) const;
+    ResultMsg copyDelInterfaces(std::int64_t tableID, std::int64_t modelID,
+                                std::vector<M_DelByInterfaceDAO*>& list) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+// The process's current work database, which the static operations consult. Null until set; the
+// caller keeps ownership and must reset it before destroying the database.
+PLATFORM_API void setCurrentWorkDB(WorkDatabase* db);
+PLATFORM_API WorkDatabase* currentWorkDB();
+
+}  // namespace VantrelSpace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "CodeGenerator.h"
+#include "FuncInfo.h"
+
+#include <string>
+#include <vector>
+
+// Reaches into a CodeGenerator for white-box tests of its run, catalogue and emitters.
+struct CodeGeneratorInspector {
+    explicit CodeGeneratorInspector(CodeGenerator& generator) : g(generator) {}
+
+    // Stores the table and model and fetches their lists, as a run does before its emitters.
+    VantrelSpace::ResultMsg fetch(VantrelSpace::M_EntityTableDAO* table, VantrelSpace::M_EntityModelDAO* model) {
+        g._pTable = table;
+        g._pModel = model;
+        return g.fetchTableInfo();
+    }
+    void setDaoName(const std::string& name) { g._daoName = name; }
+    const std::string& daoName() const { return g._daoName; }
+
+    void addBlobFuncs(const std::string& attName, std::int32_t dataType) { g.addBlobFuncs(attName, dataType); }
+    void addFindByAttrFunc(const std::string& attName, const std::string& type, std::int32_t dataType) {
+        g.addFindByAttrFunc(attName, type, dataType);
+    }
+    VantrelSpace::ResultMsg addFindInterfaceFunc(const VantrelSpace::M_FindByInterfaceDAO& iface) {
+        return g.addFindInterfaceFunc(iface);
+    }
+    VantrelSpace::ResultMsg addDelInterfaceFunc(const VantrelSpace::M_DelByInterfaceDAO& iface) {
+        return g.addDelInterfaceFunc(iface);
+    }
+
+    const std::vector<VantrelSpace::M_NormalColumnDAO*>& columns() const { return g._columnList; }
+    const std::vector<VantrelSpace::M_FindByInterfaceDAO*>& findInterfaces() const { return g._findInterfaceList; }
+    const std::vector<VantrelSpace::M_DelByInterfaceDAO*>& delInterfaces() const { return g._delInterfaceList; }
+    const std::vector<FuncInfo*>& findFuncs() const { return g._findFuncList; }
+    const std::vector<FuncInfo*>& delFuncs() const { return g._delFuncList; }
+    const std::vector<FuncInfo*>& blobFuncs() const { return g._blobFuncList; }
+
+    // Section writers, for tests that pin one section.
+    CodeGenerator& g;
+};
