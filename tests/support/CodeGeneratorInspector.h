@@ -37,6 +37,21 @@ struct CodeGeneratorInspector {
     const std::vector<FuncInfo*>& delFuncs() const { return g._delFuncList; }
     const std::vector<FuncInfo*>& blobFuncs() const { return g._blobFuncList; }
 
-    // Section writers, for tests that pin one section.
+    // The emitters and their section writers, for tests that pin one file or one section.
+    VantrelSpace::ResultMsg genWrapperHeader(std::string& fileName, const std::string& outDir) {
+        return g.genWrapperHeader(fileName, outDir);
+    }
+    VantrelSpace::ResultMsg genWrapperSource(std::string& fileName, const std::string& outDir) {
+        return g.genWrapperSource(fileName, outDir);
+    }
+    VantrelSpace::ResultMsg genTestScaffold(std::string& fileName, const std::string& outDir) {
+        return g.genTestScaffold(fileName, outDir);
+    }
+    void genBlobFuncDecls(std::string& content) { g.genBlobFuncDecls(content); }
+    void genBlobFuncBodies(std::string& content) { g.genBlobFuncBodies(content); }
+    void genFindFuncBodies(std::string& content) { g.genFindFuncBodies(content); }
+    void genDelFuncBodies(std::string& content) { g.genDelFuncBodies(content); }
+    void genBlobTestLines(std::string& content, int instanceNo) { g.genBlobTestLines(content, instanceNo); }
+
     CodeGenerator& g;
 };
