@@ -1,0 +1,99 @@
+#include "OutputFile.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#if !defined(_WIN32)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::ScratchDir;
+
+namespace {
+
+std::vector<std::string> entriesOf(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(OutputFile, StoresCrLfLineEndsOrLfOnRequest) {
+    ScratchDir dir;
+    const std::string path = dir.prefix() + "a.h";
+    ASSERT_EQ(writeOutputFile(path, "x\n\ny\nz", LineEnd::CrLf).rCode, 0);
+    EXPECT_EQ(readFile(path), "x\r\n\r\ny\r\nz");
+    ASSERT_EQ(writeOutputFile(path, "x\n\ny\n", LineEnd::Lf).rCode, 0);
+    EXPECT_EQ(readFile(path), "x\n\ny\n");
+}
+
+TEST(OutputFile, ReplacesAnExistingFileAndLeavesNoTemporary) {
+    ScratchDir dir;
+    const std::string path = dir.prefix() + "a.h";
+    testing_support::writeFile(path, std::string(10000, 'o'));
+    ASSERT_EQ(writeOutputFile(path, "new\n", LineEnd::CrLf).rCode, 0);
+    EXPECT_EQ(readFile(path), "new\r\n");
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"a.h"});
+}
+
+TEST(OutputFile, UnopenablePathIsReportedWithPathAndReason) {
+    ScratchDir dir;
+    testing_support::writeFile(dir.path() / "plain", "I am a file");
+    const std::string path = dir.prefix() + "plain/a.h";
+    const VantrelSpace::ResultMsg rm = writeOutputFile(path, "x\n", LineEnd::CrLf);
+    EXPECT_EQ(rm.rCode, 4);
+    EXPECT_EQ(rm.rMsg, "cannot write " + path + ": Not a directory");
+    EXPECT_EQ(readFile(dir.path() / "plain"), "I am a file");
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"plain"});
+}
+
+TEST(OutputFile, TargetThatIsADirectoryIsNotReplaced) {
+    ScratchDir dir;
+    fs::create_directory(dir.path() / "a.h");
+    const VantrelSpace::ResultMsg rm = writeOutputFile(dir.prefix() + "a.h", "x\n", LineEnd::CrLf);
+    EXPECT_EQ(rm.rCode, 4);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "a.h"));
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"a.h"});
+}
+
+#if !defined(_WIN32)
+// A write that fails part-way (the file-size limit is hit with SIGXFSZ ignored, so write fails with
+// EFBIG) must leave the earlier file byte for byte and no temporary file.
+TEST(OutputFile, WriteFailingPartWayKeepsTheOldFile) {
+    ScratchDir dir;
+    const std::string path = dir.prefix() + "a.h";
+    const std::string old(100, 'o');
+    testing_support::writeFile(path, old);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const VantrelSpace::ResultMsg rm = writeOutputFile(path, std::string(100000, 'n'), LineEnd::CrLf);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+
+    EXPECT_EQ(rm.rCode, 4);
+    EXPECT_EQ(rm.rMsg, "cannot write " + path + ": File too large");
+    EXPECT_EQ(readFile(path), old);
+    EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"a.h"});
+}
+#endif
+
+TEST(OutputDirectory, CreatesOneLevelOnly) {
+    ScratchDir dir;
+    ensureOutputDirectory(dir.prefix() + "out/");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "out"));
+    ensureOutputDirectory(dir.prefix() + "missing/deeper/");
+    EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+    ensureOutputDirectory("");  // the current directory: nothing to make
+}
+
+}  // namespace
