@@ -77,5 +77,6 @@ ResultMsg CodeGenerator::setDaoName() {
 }
 
 ResultMsg CodeGenerator::writeFile(const std::string& path, const std::string& content) const {
+    if (_fileWriter) return _fileWriter(path, content);
     return writeOutputFile(path, content, _lineEnd);
 }

@@ -94,4 +94,6 @@ private:
 
     DateSource _dateSource;
     LineEnd _lineEnd = LineEnd::CrLf;
+    // Where assembled files go; tests and benchmarks may capture them in memory instead.
+    std::function<VantrelSpace::ResultMsg(const std::string& path, const std::string& content)> _fileWriter;
 };
