@@ -76,7 +76,9 @@ std::string byAttrName(const std::string& attName) {
 }
 
 std::string blobArrayName(const std::string& attName) {
-    return "p" + (attName.empty() ? std::string() : attName.substr(1));
+    std::string name = "p";
+    if (!attName.empty()) name.append(attName, 1, std::string::npos);
+    return name;
 }
 
 bool isCppIdentifier(const std::string& name) {
