@@ -100,6 +100,28 @@ TEST_F(Scaffold, WorkedExampleByteForByte) {
     testing_support::expectMatchesGolden("Test_SampleWrapper_20230405.cs", testing_support::readFile(fileName));
 }
 
+// The header pass builds the catalogue that the scaffold reads, and the scaffold is the last of the
+// three files of a run.
+TEST(ScaffoldRun, RunWritesTheScaffoldLast) {
+    TestModel model;
+    M_EntityTableDAO* sample = model.addTable("Sample", kAllOn);
+    model.addColumn(sample, 1, "age", TYPE_INT, "", "", 1);
+    model.addColumn(sample, 2, "name", TYPE_TEXT);
+    model.addColumn(sample, 3, "photo", TYPE_BYTES);
+    model.addDelInterface(sample, "DelByName", "2");
+    CodeGenerator generator;
+    generator.setDateSource([] { return CalendarDate{2023, 4, 5}; });
+    ScratchDir dir;
+    std::vector<std::string> files;
+
+    const ResultMsg rm = generator.generateCSharpCode(sample, model.model, dir.prefix(), files);
+    ASSERT_EQ(rm.rCode, 0) << rm.rMsg;
+    EXPECT_EQ(files, (std::vector<std::string>{dir.prefix() + "SampleWrapper.h", dir.prefix() + "SampleWrapper.cpp",
+                                               dir.prefix() + "Test_SampleWrapper_20230405.cs"}));
+    ASSERT_EQ(files.size(), 3u);
+    testing_support::expectMatchesGolden("Test_SampleWrapper_20230405.cs", testing_support::readFile(files[2]));
+}
+
 // Table T: an int column n, findable, with the del interface DelByN on it; no blob column.
 class ScaffoldSwitches : public Scaffold {
 protected:
