@@ -109,4 +109,88 @@ TEST_F(GeneratorRun, RecordsAreFreedByTheNextFetchAndByTheDestructor) {
     EXPECT_EQ(DAORecord::liveCount(), before);
 }
 
+class CompleteRun : public GeneratorRun {
+protected:
+    CompleteRun() { generator.setDateSource([] { return CalendarDate{2024, 3, 5}; }); }
+    CodeGenerator generator;
+    ScratchDir dir;
+};
+
+TEST_F(CompleteRun, ListsHeaderSourceAndScaffoldAfterTheCallersEntries) {
+    const std::string outDir = dir.prefix() + "out/";
+    std::vector<std::string> files{"earlier"};
+    const ResultMsg rm = generator.generateCSharpCode(item, model.model, outDir, files);
+    EXPECT_EQ(rm.rCode, 0);
+    EXPECT_EQ(rm.rMsg, "");
+    EXPECT_EQ(files, (std::vector<std::string>{"earlier", outDir + "ItemWrapper.h", outDir + "ItemWrapper.cpp",
+                                               outDir + "Test_ItemWrapper_20240305.cs"}));
+    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(std::filesystem::is_regular_file(files[i]));
+}
+
+TEST_F(CompleteRun, TableWithoutColumnsOrInterfacesStillGetsThreeFiles) {
+    M_EntityTableDAO* empty = model.addTable("Empty");
+    std::vector<std::string> files;
+    EXPECT_EQ(generator.generateCSharpCode(empty, model.model, dir.prefix(), files).rCode, 0);
+    EXPECT_EQ(files.size(), 3u);
+}
+
+TEST_F(CompleteRun, OutputDirectoryIsUsedAsAPrefix) {
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::vector<std::string> files;
+    ResultMsg rm = generator.generateCSharpCode(item, model.model, "gen", files);
+    const bool genIsDirectory = std::filesystem::is_directory("gen");
+    rm = rm.rCode ? rm : generator.generateCSharpCode(order, model.model, "", files);
+    const bool bareNames = std::filesystem::is_regular_file("OrderWrapper.h");
+    std::filesystem::current_path(saved);
+
+    ASSERT_EQ(rm.rCode, 0) << rm.rMsg;
+    EXPECT_TRUE(genIsDirectory);  // made, though the files go beside it
+    EXPECT_TRUE(bareNames);
+    EXPECT_EQ(files, (std::vector<std::string>{"genItemWrapper.h", "genItemWrapper.cpp",
+                                               "genTest_ItemWrapper_20240305.cs", "OrderWrapper.h",
+                                               "OrderWrapper.cpp", "Test_OrderWrapper_20240305.cs"}));
+}
+
+TEST_F(CompleteRun, RunsOnOneObjectDoNotLeakIntoEachOther) {
+    std::vector<std::string> files;
+    ASSERT_EQ(generator.generateCSharpCode(item, model.model, dir.prefix(), files).rCode, 0);
+    std::vector<std::string> first;
+    for (const std::string& f : files) first.push_back(testing_support::readFile(f));
+
+    ASSERT_EQ(generator.generateCSharpCode(order, model.model, dir.prefix(), files).rCode, 0);
+    const std::string orderHeader = testing_support::readFile(files[3]);
+    EXPECT_NE(orderHeader.find("_qty"), std::string::npos);
+    for (const char* fromItem : {"_code", "QueryByCode", "DelByName", "Photo"})
+        EXPECT_EQ(orderHeader.find(fromItem), std::string::npos) << fromItem;
+
+    // The same table again gives the same files, not doubled catalogue entries.
+    files.clear();
+    ASSERT_EQ(generator.generateCSharpCode(item, model.model, dir.prefix(), files).rCode, 0);
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(testing_support::readFile(files[i]), first[i]);
+}
+
+TEST_F(CompleteRun, CatalogueOrderAfterTheHeader) {
+    // Columns: a findable blob (accessors only), then findable scalars around an interface whose
+    // records must still come after every find-by-attribute record.
+    M_EntityTableDAO* t = model.addTable("Mixed");
+    model.addColumn(t, 40, "scan", TYPE_DOUBLES, "", "", 1);
+    model.addColumn(t, 41, "a", TYPE_INT, "", "", 1);
+    model.addColumn(t, 42, "photo", TYPE_BYTES);
+    model.addColumn(t, 43, "b", TYPE_TEXT, "", "", -2);
+    model.addFindInterface(t, "QueryByA", "41");
+    model.addDelInterface(t, "DelByB", "43");
+    std::vector<std::string> files;
+    ASSERT_EQ(generator.generateCSharpCode(t, model.model, dir.prefix(), files).rCode, 0);
+
+    CodeGeneratorInspector inspect(generator);
+    std::vector<std::string> finds, blobs;
+    for (const FuncInfo* f : inspect.findFuncs()) finds.push_back(f->funcName);
+    for (const FuncInfo* f : inspect.blobFuncs()) blobs.push_back(f->funcName);
+    EXPECT_EQ(finds, (std::vector<std::string>{"FindByA", "FindByB", "QueryByA"}));
+    EXPECT_EQ(blobs, (std::vector<std::string>{"saveScan", "getScan", "savePhoto", "getPhoto"}));
+    ASSERT_EQ(inspect.delFuncs().size(), 1u);
+    EXPECT_EQ(inspect.delFuncs()[0]->funcName, "DelByB");
+}
+
 }  // namespace
