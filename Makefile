@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run goldens check-sanitize fuzz clean
+.PHONY: all deps configure build test run goldens check-sanitize fuzz bench clean
 
 all: build
 
@@ -43,5 +43,12 @@ fuzz: deps
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
+# Release build, then the figures of the README's Performance section.
+bench: deps
+	@cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWRAPGEN_BUILD_BENCH=ON \
+	  -DWRAPGEN_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-release -j $(JOBS)
+	bench/run.sh $(BUILD)-release
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz out
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release out
