@@ -1,0 +1,298 @@
+#include "ModelFile.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace VantrelSpace;
+using testing_support::ScratchDir;
+using testing_support::TestModel;
+
+namespace {
+
+// The platform's copies of a table's records, as values.
+template <typename Record, typename Fetch>
+std::vector<Record> copiesOf(Fetch fetch) {
+    std::vector<Record*> heap;
+    fetch(heap);
+    std::vector<Record> values;
+    for (Record* r : heap) {
+        values.push_back(*r);
+        delete r;
+    }
+    return values;
+}
+
+std::vector<M_NormalColumnDAO> columnsOf(const M_EntityTableDAO* table, const M_EntityModelDAO* model) {
+    return copiesOf<M_NormalColumnDAO>([&](auto& list) { table->getNormalColumnDAOList(model, list); });
+}
+
+std::vector<M_FindByInterfaceDAO> findsOf(const M_EntityTableDAO* table, const M_EntityModelDAO* model) {
+    return copiesOf<M_FindByInterfaceDAO>([&](auto& list) { table->getFindByInterfaceDAOList(model, list); });
+}
+
+std::vector<M_DelByInterfaceDAO> delsOf(const M_EntityTableDAO* table, const M_EntityModelDAO* model) {
+    return copiesOf<M_DelByInterfaceDAO>([&](auto& list) { table->getDelByInterfaceDAOList(model, list); });
+}
+
+TEST(ModelFile, LoadsEveryFieldInFileOrder) {
+    TestModel work;
+    LoadedModel loaded;
+    const ResultMsg rm = loadModelText(R"({
+      "name": "Shop",
+      "tables": [
+        {"name": "Item", "whiteBoxSet": "..1,..0",
+         "columns": [
+           {"id": 7, "name": "code", "type": 1, "default": "0", "remark": "item\tcode", "findable": 1},
+           {"id": 2147483647, "name": "title", "type": "text", "findable": true},
+           {"id": -2147483648, "name": "price", "type": "double", "findable": false},
+           {"id": 3, "name": "photo", "type": "bytes"},
+           {"id": 4, "name": "_9", "type": "doubles", "findable": -1}],
+         "findInterfaces": [{"name": "QueryByCode", "paraSpec": "7"}, {"name": "All"}],
+         "delInterfaces": [{"name": "DelByCode", "paraSpec": "7#99,ignored"}]},
+        {"name": "Bare"}
+      ]})",
+                                       "m.json", work.db, loaded);
+    ASSERT_EQ(rm.rCode, 0) << rm.rMsg;
+
+    ASSERT_NE(loaded.model, nullptr);
+    EXPECT_EQ(loaded.model->_name, "Shop");
+    ASSERT_EQ(loaded.tables.size(), 2u);
+    const M_EntityTableDAO* item = loaded.tables[0];
+    EXPECT_EQ(item->_name, "Item");
+    EXPECT_EQ(item->_whiteBoxSet, "..1,..0");
+    EXPECT_EQ(item->_modelID, loaded.model->_ID);
+
+    const std::vector<M_NormalColumnDAO> columns = columnsOf(item, loaded.model);
+    ASSERT_EQ(columns.size(), 5u);
+    struct Expected {
+        std::int32_t id;
+        const char* name;
+        std::int32_t type;
+        const char* defaultValue;
+        const char* remark;
+        std::int32_t findable;
+    };
+    const Expected expected[] = {{7, "code", TYPE_INT, "0", "item\tcode", 1},
+                                 {2147483647, "title", TYPE_TEXT, "", "", 1},
+                                 {-2147483647 - 1, "price", TYPE_DOUBLE, "", "", 0},
+                                 {3, "photo", TYPE_BYTES, "", "", 0},
+                                 {4, "_9", TYPE_DOUBLES, "", "", -1}};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(columns[i]._ID, expected[i].id);
+        EXPECT_EQ(columns[i]._name, expected[i].name);
+        EXPECT_EQ(columns[i]._dataType, expected[i].type);
+        EXPECT_EQ(columns[i]._defaultValue, expected[i].defaultValue);
+        EXPECT_EQ(columns[i]._remark, expected[i].remark);
+        EXPECT_EQ(columns[i]._findable, expected[i].findable);
+    }
+    // Column IDs are global, as the interfaces need them.
+    M_NormalColumnDAO* byId = nullptr;
+    EXPECT_EQ(M_NormalColumnDAO::FindByID(2147483647, byId).rCode, 0);
+    ASSERT_NE(byId, nullptr);
+    EXPECT_EQ(byId->_name, "title");
+
+    const std::vector<M_FindByInterfaceDAO> finds = findsOf(item, loaded.model);
+    ASSERT_EQ(finds.size(), 2u);
+    EXPECT_EQ(finds[0]._name, "QueryByCode");
+    EXPECT_EQ(finds[0]._paraSpec, "7");
+    EXPECT_EQ(finds[1]._name, "All");
+    EXPECT_EQ(finds[1]._paraSpec, "");
+    const std::vector<M_DelByInterfaceDAO> dels = delsOf(item, loaded.model);
+    ASSERT_EQ(dels.size(), 1u);
+    EXPECT_EQ(dels[0]._name, "DelByCode");
+    EXPECT_EQ(dels[0]._paraSpec, "7#99,ignored");  // the generator judges the IDs, not the loader
+
+    const M_EntityTableDAO* bare = loaded.tables[1];
+    EXPECT_EQ(bare->_name, "Bare");
+    EXPECT_EQ(bare->_whiteBoxSet, "");
+    EXPECT_TRUE(columnsOf(bare, loaded.model).empty());
+    EXPECT_TRUE(findsOf(bare, loaded.model).empty());
+    EXPECT_TRUE(delsOf(bare, loaded.model).empty());
+}
+
+struct BadModel {
+    const char* what;
+    const char* text;
+    const char* message;  // after "m.json: "
+};
+
+// Tables of one valid column, to put a fault somewhere specific.
+const BadModel kBadModels[] = {
+    {"top level not an object", R"([])", "(top level): must be an object (found array)"},
+    {"no tables", R"({"name": "Shop"})", "/tables: missing; it is required"},
+    {"misspelt top key", R"({"tables": [], "nmae": "Shop"})",
+     "/nmae: unknown key; expected one of name, tables"},
+    {"tables not an array", R"({"tables": {}})", "/tables: must be an array (found object)"},
+    {"model name not text", R"({"name": 1, "tables": []})", "/name: must be a string (found number)"},
+    {"table not an object", R"({"tables": ["Item"]})", "/tables/0: must be an object (found string)"},
+    {"misspelt table key", R"({"tables": [{"name": "A", "colums": []}]})",
+     "/tables/0/colums: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
+    {"table without name", R"({"tables": [{"columns": []}]})", "/tables/0/name: missing; it is required"},
+    {"table name with a space", R"({"tables": [{"name": "My Table"}]})",
+     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
+    {"table name with a leading digit", R"({"tables": [{"name": "9Lives"}]})",
+     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
+    {"duplicate table name", R"({"tables": [{"name": "A"}, {"name": "B"}, {"name": "A"}]})",
+     "/tables/2/name: duplicate table name \"A\"; it is used at /tables/0/name already"},
+    {"switch text not text", R"({"tables": [{"name": "A", "whiteBoxSet": 1}]})",
+     "/tables/0/whiteBoxSet: must be a string (found number)"},
+    {"columns not an array", R"({"tables": [{"name": "A", "columns": null}]})",
+     "/tables/0/columns: must be an array (found null)"},
+    {"misspelt column key", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remarks": ""}]}]})",
+     "/tables/0/columns/0/remarks: unknown key; expected one of id, name, type, default, remark, findable"},
+    {"column without ID", R"({"tables": [{"name": "A", "columns": [{"name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: missing; it is required"},
+    {"ID as text", R"({"tables": [{"name": "A", "columns": [{"id": "7", "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found string)"},
+    {"ID with a fraction", R"({"tables": [{"name": "A", "columns": [{"id": 7.5, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found number)"},
+    {"ID above 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": 2147483648, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must fit in 32 bits (-2147483648..2147483647)"},
+    {"ID below 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": -2147483649, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must fit in 32 bits (-2147483648..2147483647)"},
+    {"ID beyond 64 bits", R"({"tables": [{"name": "A", "columns": [{"id": 18446744073709551616, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found number)"},
+    {"ID of another table's column",
+     R"({"tables": [{"name": "A", "columns": [{"id": 7, "name": "a", "type": 1}]},
+                    {"name": "B", "columns": [{"id": 8, "name": "b", "type": 1}, {"id": 7, "name": "c", "type": 1}]}]})",
+     "/tables/1/columns/1/id: duplicate column ID 7; it is used at /tables/0/columns/0/id already"},
+    {"empty column name", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "", "type": 1}]}]})",
+     "/tables/0/columns/0/name: must be non-empty, of letters, digits and _ only"},
+    {"column name with a hyphen", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "co-de", "type": 1}]}]})",
+     "/tables/0/columns/0/name: must be non-empty, of letters, digits and _ only"},
+    {"duplicate column name in a table",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}, {"id": 2, "name": "a", "type": 2}]}]})",
+     "/tables/0/columns/1/name: duplicate column name \"a\"; it is used at /tables/0/columns/0/name already"},
+    {"column without type", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a"}]}]})",
+     "/tables/0/columns/0/type: missing; it is required"},
+    {"type code 0", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 0}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"type code 6", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 6}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"unknown type name", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": "string"}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"type as a boolean", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": true}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"findable as text", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": "yes"}]}]})",
+     "/tables/0/columns/0/findable: must be an integer or a boolean (found string)"},
+    {"findable above 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": 4294967296}]}]})",
+     "/tables/0/columns/0/findable: must fit in 32 bits (-2147483648..2147483647)"},
+    {"LF in a default", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 2, "default": "\"a\nb\""}]}]})",
+     "/tables/0/columns/0/default: contains the control character U+000A; line breaks and control characters other than tab are not allowed"},
+    {"CR in a remark", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "a\r"}]}]})",
+     "/tables/0/columns/0/remark: contains the control character U+000D; line breaks and control characters other than tab are not allowed"},
+    {"escape character in the model name", R"({"name": "\u001b[31m", "tables": []})",
+     "/name: contains the control character U+001B; line breaks and control characters other than tab are not allowed"},
+    {"control character in a paraSpec", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "1\u0000"}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: contains the control character U+0000; line breaks and control characters other than tab are not allowed"},
+    {"misspelt interface key", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraspec": "1"}]}]})",
+     "/tables/0/delInterfaces/0/paraspec: unknown key; expected one of name, paraSpec"},
+    {"interface without name", R"({"tables": [{"name": "A", "findInterfaces": [{"paraSpec": "1"}]}]})",
+     "/tables/0/findInterfaces/0/name: missing; it is required"},
+    {"interface name with a space", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Query By"}]}]})",
+     "/tables/0/findInterfaces/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
+    {"paraSpec as a number", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraSpec": 7}]}]})",
+     "/tables/0/delInterfaces/0/paraSpec: must be a string (found number)"},
+    {"interfaces not an array", R"({"tables": [{"name": "A", "findInterfaces": "Q"}]})",
+     "/tables/0/findInterfaces: must be an array (found string)"},
+    // The parser alone would keep the last of two equal keys.
+    {"duplicate key", R"({"tables": [{"name": "A", "name": "B"}]})", "/tables/0/name: duplicate key"},
+    {"duplicate key deep in arrays",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}], "findInterfaces": []},
+                    {"name": "B", "columns": [{"id": 2, "name": "b", "type": [1, {"x": 1}]}, {"id": 3, "name": "c", "id": 4}]}]})",
+     "/tables/1/columns/1/id: duplicate key"},
+    {"duplicate key at the top", R"({"tables": [], "tables": []})", "/tables: duplicate key"},
+    // A key with a line break must not break the message's line.
+    {"unknown key with a line break", R"({"tables": [], "a\nb": 1})",
+     "/a\\u000Ab: unknown key; expected one of name, tables"},
+};
+
+TEST(ModelFile, RefusesBadModelsNamingThePlace) {
+    for (const BadModel& bad : kBadModels) {
+        SCOPED_TRACE(bad.what);
+        TestModel work;
+        const long recordsBefore = DAORecord::liveCount();
+        LoadedModel loaded;
+        const ResultMsg rm = loadModelText(bad.text, "m.json", work.db, loaded);
+        EXPECT_EQ(rm.rCode, MODEL_FILE_INVALID);
+        EXPECT_EQ(rm.rMsg, std::string("m.json: ") + bad.message);
+        // Everything is checked before anything is added.
+        EXPECT_EQ(DAORecord::liveCount(), recordsBefore);
+        EXPECT_EQ(loaded.model, nullptr);
+        EXPECT_TRUE(loaded.tables.empty());
+        EXPECT_EQ(work.db.findColumn(1), nullptr);
+        EXPECT_EQ(work.db.findColumn(7), nullptr);
+    }
+}
+
+TEST(ModelFile, InvalidJsonNamesLineAndColumn) {
+    const struct {
+        const char* text;
+        const char* start;
+    } cases[] = {
+        {"{\n  \"tables\": [\n    }\n", "m.json: parse error at line 3, column 5: "},
+        {"", "m.json: parse error at line 1, column 1: "},
+        {"{\"tables\": []} x", "m.json: parse error at line 1, column 16: "},
+        // A raw line break inside a string is no JSON either.
+        {"{\"name\": \"a\nb\", \"tables\": []}", "m.json: parse error at line 2, column 0: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestModel work;
+        LoadedModel loaded;
+        const ResultMsg rm = loadModelText(c.text, "m.json", work.db, loaded);
+        EXPECT_EQ(rm.rCode, MODEL_FILE_NOT_JSON);
+        EXPECT_EQ(rm.rMsg.rfind(c.start, 0), 0u) << rm.rMsg;
+        EXPECT_EQ(rm.rMsg.find('\n'), std::string::npos) << rm.rMsg;
+        EXPECT_EQ(loaded.model, nullptr);
+    }
+}
+
+TEST(ModelFile, SecondFileMayNotReuseAColumnIdOfTheDatabase) {
+    TestModel work;
+    LoadedModel first;
+    ASSERT_EQ(loadModelText(R"({"tables": [{"name": "A", "columns": [{"id": 7, "name": "a", "type": 1}]}]})",
+                            "first.json", work.db, first)
+                  .rCode,
+              0);
+    const long recordsBefore = DAORecord::liveCount();
+    LoadedModel second;
+    const ResultMsg rm = loadModelText(
+        R"({"tables": [{"name": "B", "columns": [{"id": 8, "name": "b", "type": 1}, {"id": 7, "name": "a", "type": 1}]}]})",
+        "second.json", work.db, second);
+    EXPECT_EQ(rm.rCode, MODEL_FILE_INVALID);
+    EXPECT_EQ(rm.rMsg, "second.json: /tables/0/columns/1/id: column ID 7 is in the work database already");
+    EXPECT_EQ(DAORecord::liveCount(), recordsBefore);
+    EXPECT_EQ(work.db.findColumn(8), nullptr);
+    EXPECT_EQ(work.db.findColumn(7)->_name, "a");
+}
+
+TEST(ModelFile, ReadsAFileAndNamesOneItCannotRead) {
+    ScratchDir dir;
+    const std::string path = (dir.path() / "shop.json").string();
+    testing_support::writeFile(path, "\xEF\xBB\xBF{\"name\": \"Sh\xC3\xB6p\", \"tables\": [{\"name\": \"Item\"}]}");
+    TestModel work;
+    LoadedModel loaded;
+    ResultMsg rm = loadModelFile(path, work.db, loaded);
+    ASSERT_EQ(rm.rCode, 0) << rm.rMsg;
+    EXPECT_EQ(loaded.model->_name, "Sh\xC3\xB6p");
+    ASSERT_EQ(loaded.tables.size(), 1u);
+
+    for (const std::string& unreadable : {(dir.path() / "missing.json").string(), dir.path().string()}) {
+        SCOPED_TRACE(unreadable);
+        LoadedModel none;
+        rm = loadModelFile(unreadable, work.db, none);
+        EXPECT_EQ(rm.rCode, MODEL_FILE_UNREADABLE);
+        EXPECT_EQ(rm.rMsg.rfind(unreadable + ": cannot read: ", 0), 0u) << rm.rMsg;
+        EXPECT_EQ(none.model, nullptr);
+    }
+
+    // Bytes that are no UTF-8 are refused by the parser with their place.
+    testing_support::writeFile(path, "{\"name\": \"Sh\xF6p\", \"tables\": []}");
+    rm = loadModelFile(path, work.db, loaded);
+    EXPECT_EQ(rm.rCode, MODEL_FILE_NOT_JSON);
+    EXPECT_NE(rm.rMsg.find("line 1, column 13"), std::string::npos) << rm.rMsg;
+}
+
+}  // namespace
