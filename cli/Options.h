@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CodeGenerator.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The tool's exit codes.
+enum ExitCode : int {
+    EXIT_OK = 0,
+    EXIT_FAILED = 1,  // a run failed, the output could not be written, or --check found differences
+    EXIT_USAGE = 2,   // a bad command line, environment or model file; nothing was written
+};
+
+enum class Mode { Write, Check, DryRun };
+
+struct Options {
+    std::string modelPath;
+    std::string outDir;                // ends with a separator, so the generator can use it as a prefix
+    std::vector<std::string> tables;   // empty: every table
+    std::optional<CalendarDate> date;  // of the test scaffolds' names; none: the generator's clock
+    Mode mode = Mode::Write;
+};
+
+// Fills options from the command line and the environment. Returns an exit code when the tool is
+// to stop at once: after --help or --version (EXIT_OK), or after reporting a usage error.
+std::optional<int> parseCommandLine(int argc, char** argv, Options& options);
+
+// "YYYY-MM-DD" naming a real calendar date.
+std::optional<CalendarDate> parseIsoDate(const std::string& text);
+// A SOURCE_DATE_EPOCH value, decimal seconds since 1970-01-01T00:00:00Z: their UTC calendar date.
+std::optional<CalendarDate> dateOfEpochSeconds(const std::string& text);
+
+// "wrapgen: error: message" on standard error.
+void printError(const std::string& message);

@@ -1,0 +1,76 @@
+// wrapgen: reads a model file into the platform's work database and generates the wrapper class and
+// test scaffold of each of its tables.
+
+#include "Check.h"
+#include "ModelFile.h"
+#include "Options.h"
+#include "Run.h"
+
+#include <algorithm>
+#include <exception>
+
+using namespace VantrelSpace;
+
+namespace {
+
+// Makes db the process's current work database, which the platform's operations consult, for the
+// guard's lifetime.
+class CurrentWorkDB {
+public:
+    explicit CurrentWorkDB(WorkDatabase& db) { setCurrentWorkDB(&db); }
+    ~CurrentWorkDB() { setCurrentWorkDB(nullptr); }
+    CurrentWorkDB(const CurrentWorkDB&) = delete;
+    CurrentWorkDB& operator=(const CurrentWorkDB&) = delete;
+};
+
+// Keeps the tables named on the command line, in file order; false after reporting a name that
+// the model lacks.
+bool selectTables(LoadedModel& model, const Options& options) {
+    if (options.tables.empty()) return true;
+    for (const std::string& name : options.tables) {
+        const bool known = std::any_of(model.tables.begin(), model.tables.end(),
+                                       [&name](const M_EntityTableDAO* t) { return t->_name == name; });
+        if (!known) {
+            std::string names;
+            for (const M_EntityTableDAO* t : model.tables) names += (names.empty() ? "" : ", ") + t->_name;
+            printError(options.modelPath + ": no table named " + name + " (the tables are: " + names + ")");
+            return false;
+        }
+    }
+    std::erase_if(model.tables, [&options](const M_EntityTableDAO* t) {
+        return std::find(options.tables.begin(), options.tables.end(), t->_name) == options.tables.end();
+    });
+    return true;
+}
+
+int run(const Options& options) {
+    WorkDatabase db;
+    const CurrentWorkDB current(db);
+    LoadedModel model;
+    const ResultMsg loaded = loadModelFile(options.modelPath, db, model);
+    if (loaded.rCode != 0) {
+        printError(loaded.rMsg);
+        return EXIT_USAGE;
+    }
+    if (!selectTables(model, options)) return EXIT_USAGE;
+
+    switch (options.mode) {
+        case Mode::Check: return runInScratch(model, options, checkFiles);
+        case Mode::DryRun: return runInScratch(model, options, reportPaths);
+        case Mode::Write: break;
+    }
+    return writeFiles(model, options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const std::optional<int> exit = parseCommandLine(argc, argv, options)) return *exit;
+    try {
+        return run(options);
+    } catch (const std::exception& e) {
+        printError(e.what());
+        return EXIT_FAILED;
+    }
+}
