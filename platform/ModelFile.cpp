@@ -332,6 +332,8 @@ ResultMsg loadModelText(const std::string& text, const std::string& fileName, Wo
         spec = ModelReader(db).read(root);
     } catch (const json::parse_error& e) {
         return {MODEL_FILE_NOT_JSON, fileName + ": " + withoutExceptionId(e.what())};
+    } catch (const json::out_of_range& e) {  // a number beyond every number type, such as 1e999
+        return {MODEL_FILE_NOT_JSON, fileName + ": " + withoutExceptionId(e.what())};
     } catch (const ModelError& e) {
         return {MODEL_FILE_INVALID, fileName + ": " + e.place + ": " + e.message};
     }

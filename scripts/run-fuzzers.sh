@@ -16,8 +16,10 @@ for exe in "$build"/fuzz/fuzz_*; do
   mkdir -p "$work/$target" "$work/artifacts"
   seeds=()
   [[ -d "$root/fuzz/corpus/$target" ]] && seeds=("$root/fuzz/corpus/$target")
+  dict=()
+  [[ -f "$root/fuzz/${target#fuzz_}.dict" ]] && dict=(-dict="$root/fuzz/${target#fuzz_}.dict")
   echo "== $target: ${seconds}s"
-  if ! "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+  if ! "$exe" "${dict[@]}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
        -artifact_prefix="$work/artifacts/$target-" "$work/$target" "${seeds[@]}" \
        >"$work/$target.log" 2>&1; then
     status=1

@@ -236,6 +236,9 @@ TEST(ModelFile, InvalidJsonNamesLineAndColumn) {
         {"{\"tables\": []} x", "m.json: parse error at line 1, column 16: "},
         // A raw line break inside a string is no JSON either.
         {"{\"name\": \"a\nb\", \"tables\": []}", "m.json: parse error at line 2, column 0: "},
+        // A number too large for any number type (found by fuzzing: it used to escape as an exception).
+        {"{\"tables\": [{\"name\": \"T\", \"columns\": [{\"id\": -21474e83648}]}]}",
+         "m.json: number overflow parsing '-21474e83648'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

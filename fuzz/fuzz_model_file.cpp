@@ -1,0 +1,62 @@
+// Feeds arbitrary bytes to the model file loader and, when they load, generates every table of the
+// model into a scratch directory. The loader must refuse what it cannot take with one of its codes;
+// what it accepts must generate, or be refused by the generator with one of its documented codes.
+
+#include "CodeGenerator.h"
+#include "ModelFile.h"
+#include "WorkDatabase.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace VantrelSpace;
+
+namespace {
+
+const fs::path& scratchDir() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("wrapgen-fuzz-model-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+[[noreturn]] void fail(const char* what, const ResultMsg& rm) {
+    std::fprintf(stderr, "%s: %d %s\n", what, rm.rCode, rm.rMsg.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    WorkDatabase db;
+    setCurrentWorkDB(&db);
+    LoadedModel loaded;
+    const ResultMsg load = loadModelText(text, "fuzz.json", db, loaded);
+    if (load.rCode != 0) {
+        if (load.rCode != MODEL_FILE_NOT_JSON && load.rCode != MODEL_FILE_INVALID) fail("loader", load);
+        if (loaded.model || !loaded.tables.empty()) fail("refused model left records", load);
+    } else {
+        CodeGenerator generator;
+        generator.setDateSource([] { return CalendarDate{2024, 2, 29}; });
+        const std::string outDir = scratchDir().string() + "/";
+        for (M_EntityTableDAO* table : loaded.tables) {
+            std::vector<std::string> files;
+            const ResultMsg rm = generator.generateCSharpCode(table, loaded.model, outDir, files);
+            // The loader admits only identifiers as table names, so a refusal can only concern an
+            // interface (3) or a file that cannot be written (4, a name too long for the file system).
+            if (rm.rCode != 0 && rm.rCode != 3 && rm.rCode != 4) fail("generator", rm);
+            if ((rm.rCode == 0) != (files.size() == 3)) fail("listed files", rm);
+        }
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(scratchDir(), ec)) fs::remove_all(entry.path(), ec);
+    }
+    setCurrentWorkDB(nullptr);
+    return 0;
+}
