@@ -1,10 +1,14 @@
 #include "TextFormat.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
-void appendFormattedV(std::string& out, const char* fmt, std::va_list args) {
-    // Most pieces are short lines: format them on the stack, and only a longer one a second time,
-    // straight into the tail of out with exactly the room it needs.
+namespace {
+
+// Appends through vsnprintf: on the stack when the piece is short, else straight into the tail of
+// out with exactly the room it needs.
+void appendThroughVsnprintf(std::string& out, const char* fmt, std::va_list args) {
     std::va_list retry;
     va_copy(retry, args);
     char line[512];
@@ -17,6 +21,69 @@ void appendFormattedV(std::string& out, const char* fmt, std::va_list args) {
         std::vsnprintf(out.data() + oldSize, static_cast<std::size_t>(needed) + 1, fmt, retry);
     }
     va_end(retry);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when fmt holds no conversions but %s, %d with an optional 0 flag and width, and %%.
+bool onlyPlainConversions(const char* fmt) {
+    for (const char* p = std::strchr(fmt, '%'); p; p = std::strchr(p, '%')) {
+        ++p;
+        if (*p == '%' || *p == 's') {
+            ++p;
+            continue;
+        }
+        while (isDigit(*p)) ++p;
+        if (*p != 'd') return false;
+        ++p;
+    }
+    return true;
+}
+
+void appendInteger(std::string& out, int value, bool zeroPad, std::size_t width) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    const char* first = digits;
+    std::size_t length = static_cast<std::size_t>(end - digits);
+    if (length < width && zeroPad && value < 0) {  // the sign goes before the zeros
+        out += '-';
+        ++first;
+        --length;
+        --width;
+    }
+    if (length < width) out.append(width - length, zeroPad ? '0' : ' ');
+    out.append(first, length);
+}
+
+}  // namespace
+
+void appendFormattedV(std::string& out, const char* fmt, std::va_list args) {
+    // Every template of the generator uses only %s, %d, %0Nd and %%, on every line of every file:
+    // those are expanded here, several times faster than vsnprintf. Anything else goes through it.
+    if (!onlyPlainConversions(fmt)) {
+        appendThroughVsnprintf(out, fmt, args);
+        return;
+    }
+    const char* literal = fmt;
+    for (const char* p = std::strchr(fmt, '%'); p; p = std::strchr(literal, '%')) {
+        out.append(literal, static_cast<std::size_t>(p - literal));
+        ++p;
+        if (*p == '%') {
+            out += '%';
+            ++p;
+        } else if (*p == 's') {
+            out += va_arg(args, const char*);
+            ++p;
+        } else {
+            const bool zeroPad = *p == '0';
+            std::size_t width = 0;
+            for (; isDigit(*p); ++p) width = width * 10 + static_cast<std::size_t>(*p - '0');
+            appendInteger(out, va_arg(args, int), zeroPad, width);
+            ++p;  // the d
+        }
+        literal = p;
+    }
+    out += literal;
 }
 
 void appendFormatted(std::string& out, const char* fmt, ...) {

@@ -75,6 +75,19 @@ TEST(Formatting, WritesLongPiecesWholeAndPercentOnce) {
     EXPECT_EQ(formatted("%04d%02d%02d", 2024, 3, 5), "20240305");
 }
 
+// The formatter expands the generator's own conversions itself; it must agree with printf on each
+// of them, and hand the others (here %-4d and %x) to printf.
+TEST(Formatting, AgreesWithPrintf) {
+    const char* const formats[] = {"%d=%s;", "%04d|%s", "%02d%s", "%5d%s", "%-4d|%s", "%x and %s", "100%% of %d: %s"};
+    for (const char* fmt : formats) {
+        for (int n : {0, 5, -5, 123, -12345}) {
+            char expected[256];
+            std::snprintf(expected, sizeof expected, fmt, n, "name");
+            EXPECT_EQ(formatted(fmt, n, "name"), expected) << fmt << " with " << n;
+        }
+    }
+}
+
 TEST(DerivedNames, ByAttrAndBlobArrayName) {
     const struct {
         std::string attName, byAttr, arrayName;
