@@ -1,7 +1,7 @@
 // One generation run of a 40-column table with six interfaces, in memory: the three files are
-// assembled as usual and handed to a writer that only counts their bytes.
+// assembled as usual and handed to a sink that only counts their bytes.
 
-#include "CodeGeneratorInspector.h"
+#include "CodeGenerator.h"
 #include "WorkDatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +39,7 @@ void OneTableInMemory(benchmark::State& state) {
     CodeGenerator generator;
     generator.setDateSource([] { return CalendarDate{2024, 1, 2}; });
     std::size_t bytes = 0;
-    CodeGeneratorInspector(generator).captureFiles([&bytes](const std::string&, const std::string& content) {
+    generator.setFileSink([&bytes](const std::string&, const std::string& content) {
         bytes += content.size();
         return ResultMsg{};
     });

@@ -27,6 +27,8 @@ void CodeGenerator::setDateSource(DateSource source) {
 
 void CodeGenerator::setLineEnd(LineEnd lineEnd) { _lineEnd = lineEnd; }
 
+void CodeGenerator::setFileSink(FileSink sink) { _fileSink = std::move(sink); }
+
 ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityModelDAO* model,
                                             std::string outDir, std::vector<std::string>& fileList) {
     if (!table) return {1, "no table given"};
@@ -76,7 +78,11 @@ ResultMsg CodeGenerator::setDaoName() {
     return {};
 }
 
+void CodeGenerator::makeOutputDirectory(const std::string& outDir) const {
+    if (!_fileSink) ensureOutputDirectory(outDir);
+}
+
 ResultMsg CodeGenerator::writeFile(const std::string& path, const std::string& content) const {
-    if (_fileWriter) return _fileWriter(path, content);
+    if (_fileSink) return _fileSink(path, storedText(content, _lineEnd));
     return writeOutputFile(path, content, _lineEnd);
 }

@@ -45,12 +45,20 @@ public:
     // Chooses the stored line end (default CR LF, as the Windows builds that consume the files expect).
     void setLineEnd(LineEnd lineEnd);
 
+    // Receives one generated file: the path it would be written to and its bytes as they would be
+    // stored. Its result stands for the write: a non-zero rCode stops the run.
+    using FileSink = std::function<VantrelSpace::ResultMsg(const std::string& path, const std::string& bytes)>;
+    // Hands every file of later runs to `sink` instead of the file system: a run then creates no
+    // directory and writes nothing itself. An empty sink restores writing.
+    void setFileSink(FileSink sink);
+
 private:
     friend struct CodeGeneratorInspector;  // white-box tests
 
     // The run.
     VantrelSpace::ResultMsg fetchTableInfo();
     void clearLists();
+    void makeOutputDirectory(const std::string& outDir) const;
     VantrelSpace::ResultMsg writeFile(const std::string& path, const std::string& content) const;
     VantrelSpace::ResultMsg setDaoName();
 
@@ -94,6 +102,5 @@ private:
 
     DateSource _dateSource;
     LineEnd _lineEnd = LineEnd::CrLf;
-    // Where assembled files go; tests and benchmarks may capture them in memory instead.
-    std::function<VantrelSpace::ResultMsg(const std::string& path, const std::string& content)> _fileWriter;
+    FileSink _fileSink;
 };

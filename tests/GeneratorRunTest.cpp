@@ -170,6 +170,35 @@ TEST_F(CompleteRun, RunsOnOneObjectDoNotLeakIntoEachOther) {
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(testing_support::readFile(files[i]), first[i]);
 }
 
+TEST_F(CompleteRun, FileSinkReceivesTheStoredBytesAndNothingTouchesTheDisk) {
+    std::vector<std::pair<std::string, std::string>> received;
+    generator.setFileSink([&received](const std::string& path, const std::string& bytes) {
+        received.emplace_back(path, bytes);
+        return ResultMsg{};
+    });
+    const std::string outDir = dir.prefix() + "out/";
+    std::vector<std::string> files;
+    ASSERT_EQ(generator.generateCSharpCode(item, model.model, outDir, files).rCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(outDir));
+    ASSERT_EQ(received.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(received[i].first, files[i]);
+
+    // The same bytes as a run that writes.
+    generator.setFileSink(nullptr);
+    ASSERT_EQ(generator.generateCSharpCode(item, model.model, outDir, files).rCode, 0);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(received[i].second, testing_support::readFile(files[3 + i]));
+
+    // A sink's failure stands for a failed write: the run stops there.
+    generator.setFileSink([](const std::string& path, const std::string&) {
+        return path.ends_with(".cpp") ? ResultMsg{4, "full"} : ResultMsg{};
+    });
+    files.clear();
+    const ResultMsg rm = generator.generateCSharpCode(item, model.model, outDir, files);
+    EXPECT_EQ(rm.rCode, 4);
+    EXPECT_EQ(rm.rMsg, "full");
+    EXPECT_EQ(files, std::vector<std::string>{outDir + "ItemWrapper.h"});
+}
+
 TEST_F(CompleteRun, CatalogueOrderAfterTheHeader) {
     // Columns: a findable blob (accessors only), then findable scalars around an interface whose
     // records must still come after every find-by-attribute record.

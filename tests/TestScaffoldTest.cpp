@@ -26,12 +26,13 @@ const std::string kHead =
 
 // A generator over one table of a test model. The catalogue is built the way the header pass builds
 // it: per column a blob accessor pair or a find-by-attribute record, then the interface records.
-// Files are captured in memory (with "\n" line ends) unless a test writes to disk.
+// Files are captured in memory, with LF line ends, unless a test writes to disk.
 class Scaffold : public ::testing::Test {
 protected:
     Scaffold() : inspect(generator) {
         generator.setDateSource([] { return CalendarDate{2023, 4, 5}; });
-        inspect.captureFiles([this](const std::string& path, const std::string& content) {
+        generator.setLineEnd(LineEnd::Lf);
+        generator.setFileSink([this](const std::string& path, const std::string& content) {
             files[path] = content;
             return ResultMsg{};
         });
@@ -72,6 +73,11 @@ protected:
         return files[fileName];
     }
 
+    void writeToDisk() {
+        generator.setFileSink(nullptr);
+        generator.setLineEnd(LineEnd::CrLf);
+    }
+
     TestModel model;
     CodeGenerator generator;
     CodeGeneratorInspector inspect;
@@ -87,7 +93,7 @@ TEST_F(Scaffold, WorkedExampleByteForByte) {
     buildCatalogue(sample);
 
     // To disk this time: the golden holds the stored bytes, CR LF line ends included.
-    inspect.captureFiles(nullptr);
+    writeToDisk();
     ScratchDir dir;
     const std::string outDir = dir.prefix() + "out/";
     std::string fileName;
@@ -440,7 +446,7 @@ TEST_F(Scaffold, FileNameCarriesTheDateOfTheReplaceableClock) {
 TEST_F(Scaffold, UnsafeDaoNameTouchesNothing) {
     M_EntityTableDAO* table = addTable("Bad/Name", kAllOn);
     ASSERT_EQ(inspect.fetch(table, model.model).rCode, 0);
-    inspect.captureFiles(nullptr);
+    writeToDisk();
     ScratchDir dir;
     const std::string outDir = dir.prefix() + "out/";
     std::string fileName = "unchanged";
@@ -454,7 +460,7 @@ TEST_F(Scaffold, UnsafeDaoNameTouchesNothing) {
 TEST_F(Scaffold, FileThatCannotBeWrittenIsReported) {
     M_EntityTableDAO* table = addTable("T", "");
     buildCatalogue(table);
-    inspect.captureFiles(nullptr);
+    writeToDisk();
     ScratchDir dir;
     // Only one directory level is created, so the file has no directory to go to.
     const std::string outDir = dir.prefix() + "missing/out/";

@@ -53,9 +53,5 @@ struct CodeGeneratorInspector {
     void genDelFuncBodies(std::string& content) { g.genDelFuncBodies(content); }
     void genBlobTestLines(std::string& content, int instanceNo) { g.genBlobTestLines(content, instanceNo); }
 
-    // Sends every file of later runs to writer instead of the file system.
-    template <typename Writer>
-    void captureFiles(Writer writer) { g._fileWriter = std::move(writer); }
-
     CodeGenerator& g;
 };
