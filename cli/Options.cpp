@@ -107,6 +107,13 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     CLI::Option* checkFlag =
         app.add_flag("--check", check, "Write nothing; exit 1 unless every file is there and up to date");
     app.add_flag("--dry-run", dryRun, "Print the paths that would be written and write nothing")->excludes(checkFlag);
+    std::string newline = "crlf";
+    app.add_option("--newline", newline, "Line ends of the files: crlf (the default) or lf")
+        ->check(CLI::IsMember({"crlf", "lf"}))
+        ->type_name("crlf|lf");
+    app.add_flag("--always-write", options.alwaysWrite,
+                 "Replace every file, also those that already hold exactly the new bytes");
+    app.add_flag("--quiet", options.quiet, "Leave out the summary line on standard error");
 
     try {
         app.parse(argc, argv);
@@ -122,6 +129,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     }
     options.outDir = endsWithSeparator(outDir) ? outDir : outDir + "/";
     options.mode = check ? Mode::Check : dryRun ? Mode::DryRun : Mode::Write;
+    options.lineEnd = newline == "lf" ? LineEnd::Lf : LineEnd::CrLf;
 
     if (!runDate(*dateOption, options.date)) return EXIT_USAGE;
     return std::nullopt;

@@ -11,6 +11,7 @@ enum ExitCode : int {
     EXIT_OK = 0,
     EXIT_FAILED = 1,  // a run failed, the output could not be written, or --check found differences
     EXIT_USAGE = 2,   // a bad command line, environment or model file; nothing was written
+    // A run stopped by a signal exits with 128 + the signal's number (130 for SIGINT, 143 for SIGTERM).
 };
 
 enum class Mode { Write, Check, DryRun };
@@ -21,6 +22,9 @@ struct Options {
     std::vector<std::string> tables;   // empty: every table
     std::optional<CalendarDate> date;  // of the test scaffolds' names; none: the generator's clock
     Mode mode = Mode::Write;
+    LineEnd lineEnd = LineEnd::CrLf;   // of every file written, and of those that --check compares
+    bool alwaysWrite = false;          // replace files that already hold the new bytes, too
+    bool quiet = false;                // no summary line
 };
 
 // Fills options from the command line and the environment. Returns an exit code when the tool is

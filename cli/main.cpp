@@ -4,6 +4,7 @@
 #include "Check.h"
 #include "ModelFile.h"
 #include "Options.h"
+#include "Process.h"
 #include "Run.h"
 
 #include <algorithm>
@@ -67,6 +68,7 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (const std::optional<int> exit = parseCommandLine(argc, argv, options)) return *exit;
+    catchInterruptions();
     try {
         return run(options);
     } catch (const std::exception& e) {

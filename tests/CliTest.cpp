@@ -4,15 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#  include <process.h>
+#else
+#  include <fcntl.h>
+#  include <spawn.h>
 #  include <sys/wait.h>
+#  include <unistd.h>
+
+#  include <csignal>
+#  include <cstring>
+#  include <thread>
+
+extern char** environ;
 #endif
 
 namespace fs = std::filesystem;
@@ -96,16 +109,112 @@ std::string pathsOf(const std::string& prefix, const std::vector<std::string>& t
     return listed;
 }
 
-// Every file under dir, with its bytes.
-std::vector<std::pair<std::string, std::string>> snapshot(const fs::path& dir) {
-    std::vector<std::pair<std::string, std::string>> files;
-    if (!fs::exists(dir)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        files.emplace_back(fs::relative(entry.path(), dir).generic_string(),
-                           entry.is_regular_file() ? readFile(entry.path()) : std::string("<dir>"));
-    std::sort(files.begin(), files.end());
-    return files;
+// Every entry under dir, hidden ones too: of a file its size, modification time and a digest of its
+// bytes, so that a file rewritten with the same bytes shows as well as one changed.
+std::map<std::string, std::string> listing(const fs::path& dir) {
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(dir)) return entries;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        std::string shown = "<dir>";
+        if (entry.is_regular_file())
+            shown = "size " + std::to_string(entry.file_size()) + ", time " +
+                    std::to_string(entry.last_write_time().time_since_epoch().count()) + ", digest " +
+                    std::to_string(std::hash<std::string>{}(readFile(entry.path())));
+        entries[fs::relative(entry.path(), dir).generic_string()] = shown;
+    }
+    return entries;
 }
+
+// The names in a listing.
+std::set<std::string> namesIn(const std::map<std::string, std::string>& entries) {
+    std::set<std::string> names;
+    for (const auto& entry : entries) names.insert(entry.first);
+    return names;
+}
+
+// Sets the modification time of every file under dir to an hour ago, so that a file the tool
+// rewrites shows by its time at once.
+void ageFiles(const fs::path& dir) {
+    const fs::file_time_type anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file()) fs::last_write_time(entry.path(), anHourAgo);
+}
+
+#if !defined(_WIN32)
+// A model of `count` tables, each with columns of every type and a find and a del interface.
+std::string largeModel(int count) {
+    std::string text = R"({"name": "Large", "tables": [)";
+    for (int t = 0; t < count; ++t) {
+        const std::string id = std::to_string(10 * t + 1);
+        text += std::string(t ? "," : "") + R"({"name": "T)" + std::to_string(t) +
+                R"(", "whiteBoxSet": "..1,..1,..1,..1,..1,..1,..1", "columns": [)";
+        for (int c = 0; c < 5; ++c)
+            text += std::string(c ? "," : "") + R"({"id": )" + std::to_string(10 * t + 1 + c) + R"(, "name": "c)" +
+                    std::to_string(c) + R"(", "type": )" + std::to_string(c + 1) + R"(, "findable": 1})";
+        text += R"(], "findInterfaces": [{"name": "QueryByKey", "paraSpec": ")" + id + R"(#)" +
+                std::to_string(10 * t + 2) + R"("}], "delInterfaces": [{"name": "DelByKey", "paraSpec": ")" + id + R"("}]})";
+    }
+    return text + "]}";
+}
+
+// The tool, started in the background with its output going to files in `dir`.
+class BackgroundRun {
+public:
+    BackgroundRun(const std::vector<std::string>& args, const fs::path& dir)
+        : _out(dir / "background.out"), _err(dir / "background.err") {
+        std::vector<std::string> words = {WRAPGEN_EXE};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, _out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, _err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&_pid, WRAPGEN_EXE, &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~BackgroundRun() {
+        if (_pid > 0 && !_status) {
+            kill(_pid, SIGKILL);
+            waitFor();
+        }
+    }
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    bool started() const { return _pid > 0; }
+    // Whether the process has ended; it is not signalled once it has, as its ID may be reused.
+    bool ended() {
+        int status = 0;
+        if (!_status && waitpid(_pid, &status, WNOHANG) == _pid) _status = status;
+        return _status.has_value();
+    }
+    void signal(int number) {
+        if (!ended()) kill(_pid, number);
+    }
+    int waitFor() {
+        int status = 0;
+        if (!_status && waitpid(_pid, &status, 0) == _pid) _status = status;
+        return _status.value_or(-1);
+    }
+    std::string err() const { return readFile(_err); }
+
+private:
+    fs::path _out;
+    fs::path _err;
+    pid_t _pid = -1;
+    std::optional<int> _status;  // the wait status, once the process has ended
+};
+
+// The staging directories in dir.
+std::vector<fs::path> stagingIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(".wrapgen-staging-", 0) == 0) found.push_back(entry.path());
+    return found;
+}
+#endif
 
 // The tool runs with no SOURCE_DATE_EPOCH unless a test sets one.
 class Cli : public ::testing::Test {
@@ -125,19 +234,15 @@ TEST_F(Cli, ExampleModelGeneratesEveryTableAndThenChecksClean) {
     const std::string out = path("a/b/gen");
     const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "wrapgen: 12 files: 12 written, 0 up to date\n");
     EXPECT_EQ(run.out, pathsOf(out + "/", kShopTables, "20240305"));
 
-    // Exactly the listed files, each with content; no temporary left behind.
+    // Exactly the listed files, each with content; no staging directory or temporary left behind.
     std::set<std::string> listed;
     for (const std::string& t : kShopTables)
         listed.insert({t + "Wrapper.h", t + "Wrapper.cpp", "Test_" + t + "Wrapper_20240305.cs"});
-    std::set<std::string> present;
-    for (const auto& [name, bytes] : snapshot(out)) {
-        present.insert(name);
-        EXPECT_FALSE(bytes.empty()) << name;
-    }
-    EXPECT_EQ(present, listed);
+    EXPECT_EQ(namesIn(listing(out)), listed);
+    for (const std::string& name : listed) EXPECT_GT(fs::file_size(out + "/" + name), 0u) << name;
     EXPECT_NE(readFile(out + "/ItemWrapper.h").find("ItemWrapper"), std::string::npos);
 
     const Outcome check = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--check"});
@@ -160,13 +265,13 @@ TEST_F(Cli, CheckNamesEachStaleOrMissingFileAndWritesNothing) {
     std::erase(source, '\r');
     writeFile(out + "SalesOrderWrapper.cpp", source);
     fs::remove(out + "Test_OrderLineWrapper_20240305.cs");
-    const auto before = snapshot(out);
+    const auto before = listing(out);
 
     const Outcome check = wrapgen(checkArgs);
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_EQ(check.out, "stale: " + out + "ItemWrapper.h\n" + "stale: " + out + "SalesOrderWrapper.cpp\n" +
                              "missing: " + out + "Test_OrderLineWrapper_20240305.cs\n");
-    EXPECT_EQ(snapshot(out), before);
+    EXPECT_EQ(listing(out), before);
 
     // Another day's scaffolds are not there; an output folder that is not there is not made.
     const Outcome otherDay = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-06", "--check", "--table", "Customer"});
@@ -176,6 +281,215 @@ TEST_F(Cli, CheckNamesEachStaleOrMissingFileAndWritesNothing) {
     EXPECT_EQ(nowhere.exitCode, 1);
     EXPECT_EQ(nowhere.out.find("missing: " + path("none") + "/ItemWrapper.h\n"), 0u) << nowhere.out;
     EXPECT_FALSE(fs::exists(path("none")));
+}
+
+TEST_F(Cli, RerunReplacesOnlyTheFilesThatChanged) {
+    const std::string out = path("out") + "/";
+    const std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05"};
+    ASSERT_EQ(wrapgen(args).exitCode, 0);
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05"}).exitCode, 0);
+
+    // One file edited, one removed; every file an hour old.
+    const std::set<std::string> changed = {"ItemWrapper.h", "Test_OrderLineWrapper_20240305.cs"};
+    writeFile(out + "ItemWrapper.h", readFile(out + "ItemWrapper.h") + "// edited\r\n");
+    fs::remove(out + "Test_OrderLineWrapper_20240305.cs");
+    ageFiles(out);
+    const auto before = listing(out);
+
+    const Outcome rerun = wrapgen(args);
+    ASSERT_EQ(rerun.exitCode, 0) << rerun.err;
+    // Every path of the run is listed, in run order, the untouched ones too.
+    EXPECT_EQ(rerun.out, pathsOf(out, kShopTables, "20240305"));
+    EXPECT_EQ(rerun.err, "wrapgen: 12 files: 2 written, 10 up to date\n");
+    const auto after = listing(out);
+    EXPECT_EQ(namesIn(after), namesIn(listing(reference)));
+    for (const auto& [name, entry] : after) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readFile(out + name), readFile(reference + name));
+        if (changed.count(name)) EXPECT_GT(fs::last_write_time(out + name), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        else EXPECT_EQ(entry, before.at(name));
+    }
+
+    // --always-write replaces every file; --quiet drops the summary but not the paths.
+    ageFiles(out);
+    std::vector<std::string> always = args;
+    always.insert(always.end(), {"--always-write", "--quiet"});
+    const Outcome forced = wrapgen(always);
+    EXPECT_EQ(forced.exitCode, 0);
+    EXPECT_EQ(forced.out, pathsOf(out, kShopTables, "20240305"));
+    EXPECT_EQ(forced.err, "");
+    for (const auto& [name, entry] : listing(out)) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(fs::last_write_time(out + name), fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        EXPECT_EQ(readFile(out + name), readFile(reference + name));
+    }
+    std::vector<std::string> oneTable = args;
+    oneTable.insert(oneTable.end(), {"--table", "Item", "--always-write"});
+    EXPECT_EQ(wrapgen(oneTable).err, "wrapgen: 3 files: 3 written, 0 up to date\n");
+}
+
+// A run removes the staging directories that runs no longer running left behind, and keeps those of
+// a running process, which may be another run writing into the same directory.
+TEST_F(Cli, RunRemovesStagingDirectoriesOfRunsThatEnded) {
+    const std::string out = path("out") + "/";
+#if defined(_WIN32)
+    const long self = _getpid();
+#else
+    const long self = getpid();
+#endif
+    // No process has the ID 99999999: beyond the largest there can be, and odd, which rules it out on Windows.
+    const std::string dead = ".wrapgen-staging-99999999-1";
+    const std::string running = ".wrapgen-staging-" + std::to_string(self) + "-2";
+    const std::string unnamed = ".wrapgen-staging-x";
+    for (const std::string& dir : {dead, running, unnamed, std::string(".wrapgen-other")}) {
+        fs::create_directories(out + dir);
+        writeFile(out + dir + "/ItemWrapper.h", "left");
+    }
+    const auto before = listing(out);
+
+    for (const char* mode : {"--check", "--dry-run"}) {
+        wrapgen({"--model", kShop, "--out", out, mode});
+        EXPECT_EQ(listing(out), before) << mode;
+    }
+    const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(out + dead));
+    EXPECT_FALSE(fs::exists(out + unnamed));
+    EXPECT_EQ(readFile(out + running + "/ItemWrapper.h"), "left");
+    EXPECT_EQ(readFile(out + ".wrapgen-other/ItemWrapper.h"), "left");
+    EXPECT_EQ(listing(out).size(), 12u + 4u);  // the files, and two directories with a file each
+}
+
+TEST_F(Cli, NewlineOptionChoosesTheLineEndsOfEveryFile) {
+    const std::string crlf = path("crlf") + "/";
+    const std::string lf = path("lf") + "/";
+    const std::vector<std::string> args = {"--model", kShop, "--date", "2024-03-05", "--out"};
+    auto with = [&args](const std::string& out, std::vector<std::string> more) {
+        std::vector<std::string> all = args;
+        all.push_back(out);
+        all.insert(all.end(), more.begin(), more.end());
+        return wrapgen(all);
+    };
+    ASSERT_EQ(with(crlf, {}).exitCode, 0);
+    ASSERT_EQ(with(lf, {"--newline", "lf"}).exitCode, 0);
+    ASSERT_EQ(with(path("crlf2"), {"--newline", "crlf"}).exitCode, 0);
+
+    const auto names = namesIn(listing(crlf));
+    ASSERT_EQ(names.size(), 12u);
+    EXPECT_EQ(namesIn(listing(lf)), names);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string windows = readFile(crlf + name);
+        std::string unix = windows;
+        std::erase(unix, '\r');
+        EXPECT_EQ(windows.size() - unix.size(), static_cast<std::size_t>(std::count(unix.begin(), unix.end(), '\n')));
+        EXPECT_EQ(readFile(lf + name), unix);
+        EXPECT_EQ(readFile(path("crlf2") + "/" + name), windows);
+    }
+
+    // --check compares with the line ends asked for; a run with the other ones replaces every file.
+    EXPECT_EQ(with(lf, {"--newline", "lf", "--check"}).exitCode, 0);
+    const Outcome stale = with(lf, {"--check"});
+    EXPECT_EQ(stale.exitCode, 1);
+    EXPECT_EQ(std::count(stale.out.begin(), stale.out.end(), '\n'), 12);
+    EXPECT_EQ(with(lf, {}).err, "wrapgen: 12 files: 12 written, 0 up to date\n");
+}
+
+// A run stopped by a signal leaves every file of DIR its old or its new version, never a mix of
+// both. SIGINT and SIGTERM leave no staging directory either; the one that SIGKILL leaves is
+// removed by the next run.
+TEST_F(Cli, InterruptedRunLeavesEveryFileOldOrNew) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "sends POSIX signals";
+#else
+    const std::string file = model("large.json", largeModel(3000));
+    const std::string old = path("old") + "/";
+    const std::string fresh = path("new") + "/";
+    const std::string out = path("out") + "/";
+    const std::vector<std::string> args = {"--model", file, "--date", "2024-03-05", "--out", out};
+    // The old generation has LF line ends, so that every file of the new one differs from it.
+    ASSERT_EQ(wrapgen({"--model", file, "--date", "2024-03-05", "--out", old, "--newline", "lf"}).exitCode, 0);
+    ASSERT_EQ(wrapgen({"--model", file, "--date", "2024-03-05", "--out", fresh}).exitCode, 0);
+    const std::set<std::string> names = namesIn(listing(fresh));
+    ASSERT_EQ(names.size(), 9000u);
+    const std::uintmax_t oldSize = fs::file_size(old + "T0Wrapper.h");
+
+    enum class When { Generating, Replacing };
+    const struct {
+        int signal;
+        When when;
+    } cases[] = {{SIGTERM, When::Generating}, {SIGINT, When::Replacing}, {SIGKILL, When::Replacing}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.when == When::Generating ? " while generating" : " while replacing"));
+        fs::remove_all(out);
+        fs::copy(old, out, fs::copy_options::recursive);
+
+        BackgroundRun run(args, _scratch.path());
+        ASSERT_TRUE(run.started());
+        // While generating: once the staging directory holds a file. While replacing: once the first
+        // file of the run is new; the run compares every file before it replaces the first.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        fs::path staging;
+        while (!run.ended() && std::chrono::steady_clock::now() < deadline) {
+            if (c.when == When::Generating) {
+                if (staging.empty()) {
+                    const std::vector<fs::path> found = stagingIn(out);
+                    if (!found.empty()) staging = found.front();
+                } else if (!fs::is_empty(staging)) {
+                    break;
+                }
+            } else if (fs::file_size(out + "T0Wrapper.h") != oldSize) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        run.signal(c.signal);
+        const int status = run.waitFor();
+
+        std::size_t fromOld = 0;
+        std::size_t fromNew = 0;
+        for (const std::string& name : names) {
+            const std::string bytes = readFile(out + name);
+            if (bytes == readFile(old + name)) ++fromOld;
+            else if (bytes == readFile(fresh + name)) ++fromNew;
+            else ADD_FAILURE() << name << " is neither its old nor its new version";
+        }
+        const std::vector<fs::path> leftover = stagingIn(out);
+        std::set<std::string> present = namesIn(listing(out));
+        for (const fs::path& dir : leftover)
+            std::erase_if(present, [&dir](const std::string& n) { return n.rfind(dir.filename().string(), 0) == 0; });
+        EXPECT_EQ(present, names) << "files other than the run's in DIR";
+
+        if (c.signal == SIGKILL) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            const Outcome next = wrapgen(args);
+            EXPECT_EQ(next.exitCode, 0);
+            EXPECT_EQ(next.err, "wrapgen: 9000 files: " + std::to_string(fromOld) + " written, " +
+                                    std::to_string(fromNew) + " up to date\n");
+            EXPECT_TRUE(stagingIn(out).empty());
+            EXPECT_EQ(namesIn(listing(out)), names);
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        const int exitCode = WEXITSTATUS(status);
+        EXPECT_TRUE(leftover.empty());
+        const std::string stopped = "wrapgen: error: interrupted by " + std::string(c.signal == SIGINT ? "SIGINT" : "SIGTERM");
+        if (c.when == When::Generating) {
+            EXPECT_EQ(exitCode, 128 + c.signal);
+            EXPECT_EQ(run.err(), stopped + ": no file was replaced\n");
+            EXPECT_EQ(fromOld, names.size());
+        } else if (exitCode != 0) {  // 0: the run had replaced the last file when the signal came
+            EXPECT_EQ(exitCode, 128 + c.signal);
+            EXPECT_EQ(run.err(), stopped + ": " + std::to_string(fromNew) +
+                                     " of the 9000 changed files were replaced, the others are as they were\n");
+            EXPECT_GT(fromOld, 0u);
+            EXPECT_GT(fromNew, 0u);
+        } else {
+            EXPECT_EQ(fromNew, names.size());
+        }
+    }
+#endif
 }
 
 TEST_F(Cli, DryRunListsWhatARunWritesAndWritesNothing) {
@@ -193,9 +507,9 @@ TEST_F(Cli, DryRunListsWhatARunWritesAndWritesNothing) {
 
     // Over existing files that differ, they stay as they are.
     writeFile(out + "ItemWrapper.h", "edited");
-    const auto before = snapshot(out);
+    const auto before = listing(out);
     EXPECT_EQ(wrapgen(dryArgs).exitCode, 0);
-    EXPECT_EQ(snapshot(out), before);
+    EXPECT_EQ(listing(out), before);
 }
 
 TEST_F(Cli, TableOptionSelectsTablesInFileOrder) {
@@ -204,15 +518,15 @@ TEST_F(Cli, TableOptionSelectsTablesInFileOrder) {
                                  "--table", "Customer", "--table", "OrderLine"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, pathsOf(out, {"Customer", "OrderLine"}, "20240305"));
-    EXPECT_EQ(snapshot(out).size(), 6u);
+    EXPECT_EQ(listing(out).size(), 6u);
 
-    const auto before = snapshot(out);
+    const auto before = listing(out);
     const Outcome unknown = wrapgen({"--model", kShop, "--out", out, "--table", "Item", "--table", "item"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.out, "");
     EXPECT_EQ(unknown.err, "wrapgen: error: " + kShop +
                                ": no table named item (the tables are: Customer, Item, SalesOrder, OrderLine)\n");
-    EXPECT_EQ(snapshot(out), before);
+    EXPECT_EQ(listing(out), before);
 }
 
 TEST_F(Cli, SourceDateEpochGivesTheSameNamesAsTheDateOption) {
@@ -271,7 +585,7 @@ TEST_F(Cli, BadModelFilesExitTwoAndLeaveTheOutputAlone) {
     const std::string out = path("out");
     fs::create_directory(out);
     writeFile(out + "/ItemWrapper.h", "kept");
-    const auto before = snapshot(out);
+    const auto before = listing(out);
 
     const std::string column = R"({"id": 1, "name": "code", "type": 1})";
     const struct {
@@ -303,33 +617,60 @@ TEST_F(Cli, BadModelFilesExitTwoAndLeaveTheOutputAlone) {
             EXPECT_EQ(run.err.rfind("wrapgen: error: " + file + c.place, 0), 0u) << run.err;
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         }
-        EXPECT_EQ(snapshot(out), before);
+        EXPECT_EQ(listing(out), before);
     }
 }
 
-TEST_F(Cli, FailedRunExitsOneAndStopsAtThatTable) {
-    const std::string file = model("m.json", R"({"tables": [
-        {"name": "Good", "columns": [{"id": 1, "name": "code", "type": 1}]},
+// Nothing in DIR changes when a run fails, whether a table fails or a file cannot be put in place,
+// and a DIR that was not there is not left behind.
+TEST_F(Cli, FailedRunLeavesTheOutputDirectoryExactlyAsItWas) {
+    const std::string good = R"({"name": "Good", "columns": [{"id": 1, "name": "code", "type": 1}]})";
+    const std::string goodModel = model("good.json", R"({"tables": [)" + good + R"(, {"name": "After"}]})");
+    const std::string badModel = model("bad.json", R"({"tables": [)" + good + R"(,
         {"name": "Bad", "findInterfaces": [{"name": "QueryByGhost", "paraSpec": "99"}]},
         {"name": "After"}]})");
+    const std::string tableError = "wrapgen: error: table Bad: interface QueryByGhost: no column has the ID 99\n";
     const std::string out = path("out") + "/";
-    const std::string error = "wrapgen: error: table Bad: interface QueryByGhost: no column has the ID 99\n";
+    const struct {
+        const char* what;
+        std::string model;
+        std::string inTheWay;  // a directory where the run puts a file
+        std::vector<std::string> modes;
+        std::string error;
+    } cases[] = {
+        {"a failing table", badModel, "", {"--quiet", "--always-write", "--dry-run", "--check"}, tableError},
+        {"a directory in the way", goodModel, "AfterWrapper.cpp", {"--quiet", "--always-write"},
+         "wrapgen: error: cannot replace " + out + "AfterWrapper.cpp: it is no regular file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An older generation of both tables, one file edited since, and a file of the user's.
+        fs::remove_all(out);
+        ASSERT_EQ(wrapgen({"--model", goodModel, "--out", out, "--date", "2024-03-04"}).exitCode, 0);
+        writeFile(out + "GoodWrapper.h", "edited");
+        writeFile(out + "notes.txt", "mine");
+        if (!c.inTheWay.empty()) {
+            fs::remove(out + c.inTheWay);
+            fs::create_directories(out + c.inTheWay + "/sub");
+        }
+        ageFiles(out);
+        const auto before = listing(out);
 
-    const Outcome run = wrapgen({"--model", file, "--out", out, "--date", "2024-03-05"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, pathsOf(out, {"Good"}, "20240305"));
-    EXPECT_EQ(run.err, error);
-    std::set<std::string> present;
-    for (const auto& entry : snapshot(out)) present.insert(entry.first);
-    EXPECT_EQ(present, (std::set<std::string>{"GoodWrapper.h", "GoodWrapper.cpp", "Test_GoodWrapper_20240305.cs"}));
+        for (const std::string& mode : c.modes) {
+            SCOPED_TRACE(mode);
+            const Outcome run = wrapgen({"--model", c.model, "--out", out, "--date", "2024-03-05", mode});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, c.error);
+            EXPECT_EQ(listing(out), before);
+        }
+    }
 
-    const Outcome dry = wrapgen({"--model", file, "--out", path("dry"), "--date", "2024-03-05", "--dry-run"});
-    EXPECT_EQ(dry.exitCode, 1);
-    EXPECT_EQ(dry.out, pathsOf(path("dry") + "/", {"Good"}, "20240305"));
-    EXPECT_EQ(dry.err, error);
-    const Outcome check = wrapgen({"--model", file, "--out", out, "--date", "2024-03-05", "--check"});
-    EXPECT_EQ(check.exitCode, 1);
-    EXPECT_EQ(check.err, error);
+    // Into a directory that is not there yet, with a missing parent.
+    const Outcome fresh = wrapgen({"--model", badModel, "--out", path("new/gen"), "--date", "2024-03-05"});
+    EXPECT_EQ(fresh.exitCode, 1);
+    EXPECT_EQ(fresh.err, tableError);
+    EXPECT_FALSE(fs::exists(path("new")));
 }
 
 TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
@@ -356,6 +697,10 @@ TEST_F(Cli, UsageErrorsExitTwo) {
         {"--model", kShop, "--out", out, "--table", "Item", "Customer"},
         {"--model", kShop, "--model", kShop, "--out", out},
         {"--model", kShop, "--out", ""},
+        {"--model", kShop, "--out", out, "--newline", "cr"},
+        {"--model", kShop, "--out", out, "--newline", "LF"},
+        {"--model", kShop, "--out", out, "--newline"},
+        {"--model", kShop, "--out", out, "--quiet=maybe"},
     };
     for (const auto& args : cases) {
         std::string shown;
@@ -372,7 +717,8 @@ TEST_F(Cli, UsageErrorsExitTwo) {
 TEST_F(Cli, HelpAndVersion) {
     const Outcome help = wrapgen({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--model FILE", "--out DIR", "--table NAME", "--date YYYY-MM-DD", "--check", "--dry-run", "--version"})
+    for (const char* option : {"--model FILE", "--out DIR", "--table NAME", "--date YYYY-MM-DD", "--check", "--dry-run",
+                               "--newline crlf|lf", "--always-write", "--quiet", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
 
