@@ -47,10 +47,14 @@ function(wrapgen_generate)
     endif()
   endforeach()
 
-  # The stamp is the command's output; the sources are byproducts, so a run that leaves them as they
-  # were rebuilds nothing that depends on them.
-  string(MAKE_C_IDENTIFIER "${ARG_TARGET}_${model}" stampName)
-  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${stampName}.wrapgen.stamp")
+  # The stamp is the command's output, touched on every run, so an unchanged model is a finished
+  # build. The sources are its byproducts: the command is their producer (a missing one is made
+  # again), and as the tool leaves unchanged files untouched, Ninja's restat rebuilds only what
+  # depends on a file that really changed. The stamp's name is short, whatever the paths (Windows
+  # limits their length), and differs per target, model and output directory.
+  string(SHA1 key "${ARG_TARGET};${model};${outDir}")
+  string(SUBSTRING "${key}" 0 12 key)
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/wrapgen-${key}.stamp")
   add_custom_command(
     OUTPUT "${stamp}"
     BYPRODUCTS ${sources}
