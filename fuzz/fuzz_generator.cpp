@@ -4,6 +4,7 @@
 // and a successful run must leave its three files.
 
 #include "CodeGenerator.h"
+#include "ScratchDirectory.h"
 #include "WorkDatabase.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -12,21 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 using namespace VantrelSpace;
 
 namespace {
-
-const fs::path& scratchDir() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("wrapgen-fuzz-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
 
 // Mostly short texts; now and then one long enough to pass every line length a generator might assume.
 std::string text(FuzzedDataProvider& in) {
@@ -90,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CodeGenerator generator;  // one object for every table: runs must not leak into each other
     generator.setDateSource([] { return CalendarDate{2024, 2, 29}; });
-    const std::string outDir = scratchDir().string() + "/";
+    const std::string outDir = fuzzScratchDir().string() + "/";
     for (M_EntityTableDAO* table : tables) {
         std::vector<std::string> files;
         const ResultMsg rm = generator.generateCSharpCode(table, model, outDir, files);
@@ -109,7 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     setCurrentWorkDB(nullptr);
 
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(scratchDir(), ec)) fs::remove_all(entry.path(), ec);
+    emptyFuzzScratchDir();
     return 0;
 }

@@ -3,6 +3,7 @@
 // what it accepts must generate, or be refused by the generator with one of its documented codes.
 
 #include "CodeGenerator.h"
+#include "ScratchDirectory.h"
 #include "ModelFile.h"
 #include "WorkDatabase.h"
 
@@ -10,21 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
-
 namespace fs = std::filesystem;
 using namespace VantrelSpace;
 
 namespace {
-
-const fs::path& scratchDir() {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("wrapgen-fuzz-model-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
 
 [[noreturn]] void fail(const char* what, const ResultMsg& rm) {
     std::fprintf(stderr, "%s: %d %s\n", what, rm.rCode, rm.rMsg.c_str());
@@ -45,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         CodeGenerator generator;
         generator.setDateSource([] { return CalendarDate{2024, 2, 29}; });
-        const std::string outDir = scratchDir().string() + "/";
+        const std::string outDir = fuzzScratchDir().string() + "/";
         for (M_EntityTableDAO* table : loaded.tables) {
             std::vector<std::string> files;
             const ResultMsg rm = generator.generateCSharpCode(table, loaded.model, outDir, files);
@@ -54,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (rm.rCode != 0 && rm.rCode != 3 && rm.rCode != 4) fail("generator", rm);
             if ((rm.rCode == 0) != (files.size() == 3)) fail("listed files", rm);
         }
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(scratchDir(), ec)) fs::remove_all(entry.path(), ec);
+        emptyFuzzScratchDir();
     }
     setCurrentWorkDB(nullptr);
     return 0;

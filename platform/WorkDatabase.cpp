@@ -95,14 +95,24 @@ ResultMsg WorkDatabase::addColumn(const M_EntityTableDAO* table, const M_NormalC
     return {};
 }
 
+namespace {
+
+template <typename Interface>
+void appendInterface(std::deque<Interface>& interfaces, std::int64_t tableID, const std::string& name,
+                     const std::string& paraSpec) {
+    Interface& added = interfaces.emplace_back();
+    added._tableID = tableID;
+    added._name = name;
+    added._paraSpec = paraSpec;
+}
+
+}  // namespace
+
 ResultMsg WorkDatabase::addFindInterface(const M_EntityTableDAO* table, const std::string& name,
                                          const std::string& paraSpec) {
     TableContents* contents = _impl->find(table);
     if (!contents) return {1, "the table is not in this work database"};
-    M_FindByInterfaceDAO& fi = contents->findInterfaces.emplace_back();
-    fi._tableID = contents->table._ID;
-    fi._name = name;
-    fi._paraSpec = paraSpec;
+    appendInterface(contents->findInterfaces, contents->table._ID, name, paraSpec);
     return {};
 }
 
@@ -110,10 +120,7 @@ ResultMsg WorkDatabase::addDelInterface(const M_EntityTableDAO* table, const std
                                         const std::string& paraSpec) {
     TableContents* contents = _impl->find(table);
     if (!contents) return {1, "the table is not in this work database"};
-    M_DelByInterfaceDAO& di = contents->delInterfaces.emplace_back();
-    di._tableID = contents->table._ID;
-    di._name = name;
-    di._paraSpec = paraSpec;
+    appendInterface(contents->delInterfaces, contents->table._ID, name, paraSpec);
     return {};
 }
 
