@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <iostream>
+#include <thread>
 
 namespace {
 
@@ -114,6 +116,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     app.add_flag("--always-write", options.alwaysWrite,
                  "Replace every file, also those that already hold exactly the new bytes");
     app.add_flag("--quiet", options.quiet, "Leave out the summary line on standard error");
+    options.jobs = std::max(1u, std::thread::hardware_concurrency());
+    app.add_option("--jobs", options.jobs, "Tables generated at once; default: the number of processors")
+        ->check(CLI::Range(1u, 1024u))
+        ->type_name("N");
 
     try {
         app.parse(argc, argv);

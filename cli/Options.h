@@ -25,6 +25,7 @@ struct Options {
     LineEnd lineEnd = LineEnd::CrLf;   // of every file written, and of those that --check compares
     bool alwaysWrite = false;          // replace files that already hold the new bytes, too
     bool quiet = false;                // no summary line
+    unsigned jobs = 1;                 // tables generated at once
 };
 
 // Fills options from the command line and the environment. Returns an exit code when the tool is

@@ -2,12 +2,17 @@
 
 #include "Process.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <random>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace VantrelSpace;
@@ -74,12 +79,6 @@ void removeStaleStaging(const fs::path& dir) {
     for (const fs::path& path : stale) fs::remove_all(path, ec);
 }
 
-// Reports the interruption; returns the exit code that it calls for.
-int stopped(int signal, const std::string& state) {
-    printError("interrupted by " + signalName(signal) + ": " + state);
-    return interruptedExitCode(signal);
-}
-
 std::string replacedSoFar(std::size_t replaced, std::size_t toReplace) {
     return std::to_string(replaced) + " of the " + std::to_string(toReplace) +
            " changed files were replaced, the others are as they were";
@@ -89,28 +88,58 @@ std::string counted(std::size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-}  // namespace
+// The files of one table's run, and its failure, if it failed.
+struct TableFiles {
+    std::vector<GeneratedFile> files;
+    std::string error;
+    bool done = false;
+};
 
-RunOutcome generateTables(const LoadedModel& model, const Options& options, const std::string& prefix) {
-    CodeGenerator generator;
-    if (options.date) generator.setDateSource([date = *options.date] { return date; });
-    generator.setLineEnd(options.lineEnd);
-
-    RunOutcome outcome;
-    for (M_EntityTableDAO* table : model.tables) {
-        if ((outcome.signal = interruption()) != 0) break;
-        std::vector<std::string> paths;
-        const ResultMsg rm = generator.generateCSharpCode(table, model.model, prefix, paths);
-        // A failed run may still have written (and listed) the files before the one that failed.
-        for (const std::string& path : paths)
-            outcome.files.push_back({path, options.outDir + path.substr(prefix.size())});
-        if (rm.rCode != 0) {
-            outcome.error = "table " + table->_name + ": " + rm.rMsg;
-            break;
-        }
-    }
-    return outcome;
+// Compares by size first, then byte by byte. A regular file that cannot be read differs.
+Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(targetPath, ec);
+    if (status.type() == fs::file_type::not_found) return Comparison::Missing;
+    if (!fs::is_regular_file(status)) return Comparison::Blocked;
+    if (fs::file_size(targetPath, ec) != bytes.size() || ec) return Comparison::Differs;
+    std::ifstream present(targetPath, std::ios::binary);
+    std::string held(bytes.size(), '\0');
+    present.read(held.data(), static_cast<std::streamsize>(held.size()));
+    if (!present || present.gcount() != static_cast<std::streamsize>(held.size())) return Comparison::Differs;
+    return held == bytes ? Comparison::Same : Comparison::Differs;
 }
+
+// A staging file is the run's own until it is renamed into place, so it is written directly.
+ResultMsg writeStagedFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::string reason = written ? std::string() : std::generic_category().message(errno);
+    if (file && std::fclose(file) != 0 && written) {
+        written = false;
+        reason = std::generic_category().message(errno);
+    }
+    if (!written) return {4, "cannot write " + path + ": " + reason};
+    return {};
+}
+
+// What the run does with one file that the generator hands over: the path is the file's target.
+ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string& bytes, const Options& options,
+                   FileHandling handling, const ScratchDirectory* staging) {
+    GeneratedFile file;
+    file.targetPath = path;
+    if (handling != FileHandling::List) file.comparison = compareWithTarget(bytes, path);
+    const bool replace = file.comparison != Comparison::Blocked &&
+                         (file.comparison != Comparison::Same || options.alwaysWrite);
+    if (handling == FileHandling::Stage && replace) {
+        file.stagedPath = staging->prefix() + path.substr(options.outDir.size());
+        const ResultMsg rm = writeStagedFile(file.stagedPath, bytes);
+        if (rm.rCode != 0) return rm;
+    }
+    table.files.push_back(std::move(file));
+    return {};
+}
+
+}  // namespace
 
 ScratchDirectory::ScratchDirectory(const fs::path& parent, const std::string& namePrefix) {
     std::random_device entropy;
@@ -134,53 +163,62 @@ ScratchDirectory::~ScratchDirectory() {
 
 std::string ScratchDirectory::prefix() const { return (_path / "").string(); }
 
-std::optional<Comparison> compareWithTarget(const GeneratedFile& file, std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(file.writtenPath, ec);
-    std::ifstream fresh(file.writtenPath, std::ios::binary);
-    if (ec || !fresh) {
-        error = "cannot read back " + file.writtenPath + (ec ? ": " + ec.message() : std::string());
-        return std::nullopt;
-    }
-    const fs::file_status status = fs::status(file.targetPath, ec);
-    if (status.type() == fs::file_type::not_found) return Comparison::Missing;
-    if (!fs::is_regular_file(status) || fs::file_size(file.targetPath, ec) != size || ec)
-        return Comparison::Differs;
-    std::ifstream present(file.targetPath, std::ios::binary);
-    if (!present) return Comparison::Differs;
+RunOutcome generateTables(const LoadedModel& model, const Options& options, FileHandling handling,
+                          const ScratchDirectory* staging) {
+    const std::size_t tableCount = model.tables.size();
+    std::vector<TableFiles> results(tableCount);
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> firstFailure{tableCount};
 
-    constexpr std::streamsize kChunk = 1 << 16;
-    std::string a(kChunk, '\0');
-    std::string b(kChunk, '\0');
-    while (fresh && present) {
-        fresh.read(a.data(), kChunk);
-        present.read(b.data(), kChunk);
-        const std::streamsize got = fresh.gcount();
-        if (got != present.gcount() || std::memcmp(a.data(), b.data(), static_cast<std::size_t>(got)) != 0)
-            return Comparison::Differs;
+    // Each worker takes the next table in file order until none is left, one has failed before it,
+    // or a signal has come. The work database is only read while the tables are generated.
+    auto work = [&] {
+        CodeGenerator generator;
+        if (options.date) generator.setDateSource([date = *options.date] { return date; });
+        generator.setLineEnd(options.lineEnd);
+        for (std::size_t i = next++; i < tableCount && i < firstFailure && !interruption(); i = next++) {
+            TableFiles& result = results[i];
+            generator.setFileSink([&](const std::string& path, const std::string& bytes) {
+                return takeFile(result, path, bytes, options, handling, staging);
+            });
+            std::vector<std::string> paths;
+            const ResultMsg rm = generator.generateCSharpCode(model.tables[i], model.model, options.outDir, paths);
+            result.done = true;
+            if (rm.rCode != 0) {
+                result.error = "table " + model.tables[i]->_name + ": " + rm.rMsg;
+                for (std::size_t seen = firstFailure; i < seen && !firstFailure.compare_exchange_weak(seen, i);) {
+                }
+            }
+        }
+    };
+    const std::size_t workers = std::min<std::size_t>(options.jobs, std::max<std::size_t>(tableCount, 1));
+    std::vector<std::thread> helpers;
+    for (std::size_t w = 1; w < workers; ++w) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+
+    RunOutcome outcome;
+    for (TableFiles& table : results) {
+        if (!table.done) {  // a signal came before this table
+            outcome.signal = interruption();
+            break;
+        }
+        if (!table.error.empty()) {
+            outcome.error = table.error;
+            break;
+        }
+        for (GeneratedFile& file : table.files) outcome.files.push_back(std::move(file));
     }
-    return fresh.eof() && present.eof() ? Comparison::Same : Comparison::Differs;
+    return outcome;
 }
 
-int runInScratch(const LoadedModel& model, const Options& options,
-                 const std::function<int(const RunOutcome&)>& use) {
-    std::error_code ec;
-    const fs::path temp = fs::temp_directory_path(ec);
-    if (ec) {
-        printError("no temporary directory: " + ec.message());
-        return EXIT_FAILED;
-    }
-    const ScratchDirectory scratch(temp, "wrapgen-");
-    if (!scratch.created()) {
-        printError(scratch.error());
-        return EXIT_FAILED;
-    }
-    const RunOutcome outcome = generateTables(model, options, scratch.prefix());
-    if (outcome.signal) return stopped(outcome.signal, "nothing was done");
-    return use(outcome);
+int reportInterruption(int signal, const std::string& state) {
+    printError("interrupted by " + signalName(signal) + ": " + state);
+    return interruptedExitCode(signal);
 }
 
 int reportPaths(const RunOutcome& outcome) {
+    if (outcome.signal) return reportInterruption(outcome.signal, "nothing was done");
     if (!outcome.error.empty()) {
         printError(outcome.error);
         return EXIT_FAILED;
@@ -206,8 +244,8 @@ int writeFiles(const LoadedModel& model, const Options& options) {
         return EXIT_FAILED;
     }
 
-    const RunOutcome outcome = generateTables(model, options, staging.prefix());
-    if (outcome.signal) return stopped(outcome.signal, "no file was replaced");
+    const RunOutcome outcome = generateTables(model, options, FileHandling::Stage, &staging);
+    if (outcome.signal) return reportInterruption(outcome.signal, "no file was replaced");
     if (!outcome.error.empty()) {
         printError(outcome.error);
         return EXIT_FAILED;
@@ -216,28 +254,19 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     // All that can be found wrong is found before the first file is replaced.
     std::vector<const GeneratedFile*> changed;
     for (const GeneratedFile& file : outcome.files) {
-        if (const int signal = interruption()) return stopped(signal, "no file was replaced");
-        std::string error;
-        const std::optional<Comparison> comparison = compareWithTarget(file, error);
-        if (!comparison) {
-            printError(error);
-            return EXIT_FAILED;
-        }
-        if (*comparison == Comparison::Same && !options.alwaysWrite) continue;
-        std::error_code ec;
-        if (*comparison != Comparison::Missing && !fs::is_regular_file(file.targetPath, ec)) {
+        if (file.comparison == Comparison::Blocked) {
             printError("cannot replace " + file.targetPath + ": it is no regular file");
             return EXIT_FAILED;
         }
-        changed.push_back(&file);
+        if (!file.stagedPath.empty()) changed.push_back(&file);
     }
 
     // A rename replaces a file whole, so a run stopped between two leaves each file old or new.
     for (std::size_t replaced = 0; replaced < changed.size(); ++replaced) {
-        if (const int signal = interruption()) return stopped(signal, replacedSoFar(replaced, changed.size()));
+        if (const int signal = interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
         std::error_code ec;
-        fs::rename(file.writtenPath, file.targetPath, ec);
+        fs::rename(file.stagedPath, file.targetPath, ec);
         if (ec) {
             printError("cannot replace " + file.targetPath + ": " + ec.message() + "; " +
                        replacedSoFar(replaced, changed.size()));

@@ -56,8 +56,8 @@ int run(const Options& options) {
     if (!selectTables(model, options)) return EXIT_USAGE;
 
     switch (options.mode) {
-        case Mode::Check: return runInScratch(model, options, checkFiles);
-        case Mode::DryRun: return runInScratch(model, options, reportPaths);
+        case Mode::Check: return checkFiles(generateTables(model, options, FileHandling::Compare));
+        case Mode::DryRun: return reportPaths(generateTables(model, options, FileHandling::List));
         case Mode::Write: break;
     }
     return writeFiles(model, options);
