@@ -673,6 +673,42 @@ TEST_F(Cli, FailedRunLeavesTheOutputDirectoryExactlyAsItWas) {
     EXPECT_FALSE(fs::exists(path("new")));
 }
 
+// Tables run on several threads at once; what comes out must not show it.
+TEST_F(Cli, ParallelRunsAreTheSameAsOneJob) {
+    auto modelOf = [](int tables, std::set<int> failing) {
+        std::string text = R"({"tables": [)";
+        for (int t = 0; t < tables; ++t) {
+            const std::string id = std::to_string(t + 1);
+            text += std::string(t ? "," : "") + R"({"name": "T)" + std::to_string(t) +
+                    R"(", "columns": [{"id": )" + id + R"(, "name": "c", "type": 1, "findable": 1}],
+                    "findInterfaces": [{"name": "Q", "paraSpec": ")" + (failing.count(t) ? "999" : id) + R"("}]})";
+        }
+        return text + "]}";
+    };
+    const std::string good = model("good.json", modelOf(40, {}));
+    const std::string one = path("one") + "/", many = path("many") + "/";
+    const Outcome serial = wrapgen({"--model", good, "--out", one, "--date", "2024-03-05", "--jobs", "1"});
+    const Outcome parallel = wrapgen({"--model", good, "--out", many, "--date", "2024-03-05", "--jobs", "8"});
+    ASSERT_EQ(serial.exitCode, 0) << serial.err;
+    ASSERT_EQ(parallel.exitCode, 0) << parallel.err;
+    std::string expected;
+    for (std::size_t at = 0, next; at < serial.out.size(); at = next + 1) {
+        next = serial.out.find('\n', at);
+        expected += many + serial.out.substr(at + one.size(), next - at - one.size()) + "\n";
+    }
+    EXPECT_EQ(parallel.out, expected);
+    for (const auto& entry : fs::directory_iterator(one))
+        EXPECT_EQ(readFile(many + entry.path().filename().string()), readFile(entry.path())) << entry.path();
+
+    // The failure reported is the first in file order, whichever thread met it first; nothing is written.
+    const std::string bad = model("bad.json", modelOf(40, {7, 31}));
+    const auto before = listing(many);
+    const Outcome failed = wrapgen({"--model", bad, "--out", many, "--date", "2024-03-05", "--jobs", "8"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, "wrapgen: error: table T7: interface Q: no column has the ID 999\n");
+    EXPECT_EQ(listing(many), before);
+}
+
 TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
     writeFile(path("file"), "in the way");
     for (const std::string& out : {path("file"), path("file/sub")}) {
