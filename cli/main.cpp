@@ -32,8 +32,12 @@ bool selectTables(LoadedModel& model, const Options& options) {
         const bool known = std::any_of(model.tables.begin(), model.tables.end(),
                                        [&name](const M_EntityTableDAO* t) { return t->_name == name; });
         if (!known) {
+            // A big model's names would fill the screen: the first few tell the user enough.
+            constexpr std::size_t kShown = 10;
             std::string names;
-            for (const M_EntityTableDAO* t : model.tables) names += (names.empty() ? "" : ", ") + t->_name;
+            for (std::size_t i = 0; i < model.tables.size() && i < kShown; ++i)
+                names += (i ? ", " : "") + model.tables[i]->_name;
+            if (model.tables.size() > kShown) names += ", and " + std::to_string(model.tables.size() - kShown) + " more";
             printError(options.modelPath + ": no table named " + name + " (the tables are: " + names + ")");
             return false;
         }

@@ -707,6 +707,13 @@ TEST_F(Cli, ParallelRunsAreTheSameAsOneJob) {
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err, "wrapgen: error: table T7: interface Q: no column has the ID 999\n");
     EXPECT_EQ(listing(many), before);
+
+    // Naming a table the model lacks lists only the first few of its forty tables.
+    const Outcome unknown = wrapgen({"--model", good, "--out", many, "--table", "T40"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err, "wrapgen: error: " + good +
+                               ": no table named T40 (the tables are: T0, T1, T2, T3, T4, T5, T6, T7, T8, T9, "
+                               "and 30 more)\n");
 }
 
 TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
