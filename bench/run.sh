@@ -34,19 +34,25 @@ model() { # a model of $1 tables, made once
   echo "$file"
 }
 
-generate() { "$tool" --model "$1" --out "$2" --date 2024-01-02 --quiet; }
+generate() { "$tool" --model "$1" --out "$2" --date 2024-01-02 --quiet "${@:3}"; }
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(df -T "$work" | awk 'NR==2 {print $2}') at $work"
 echo
 
 m2000=$(model 2000)
 gen=$(seconds "$work/out" generate "$m2000" "$work/out")
+serial=$(seconds "$work/out" generate "$m2000" "$work/out" --jobs 1)
 generate "$m2000" "$work/out"
 files=$(find "$work/out" -type f | wc -l)
 bytes=$(du -sb "$work/out" | cut -f1)
 copy=$(seconds "$work/copy" cp -r "$work/out" "$work/copy")
-echo "1. 2,000 tables x 40 columns, 6 interfaces: $files files, $((bytes / 1024 / 1024)) MiB"
-echo "   wrapgen $gen s, cp -r of its output $copy s: ratio $(echo "scale=2; $gen / $copy" | bc -l) (target <= 1.5)"
+ratio() { echo "scale=2; $1 / $copy" | bc -l; }
+echo "1. 2,000 tables x 40 columns, 6 interfaces: $files files, $((bytes / 1024 / 1024)) MiB, model file $(($(stat -c %s "$m2000") / 1024 / 1024)) MiB"
+echo "   cp -r of the output:       $copy s"
+echo "   wrapgen (--jobs $(nproc)):       $gen s, ratio $(ratio "$gen") (target <= 1.5)"
+echo "   wrapgen --jobs 1:          $serial s, ratio $(ratio "$serial")"
+load=$(seconds "$work/out" sh -c "\"$tool\" --model \"$m2000\" --out \"$work/out\" --table NoSuchTable 2>/dev/null; true")
+echo "   of which loading the model: $load s"
 echo
 
 echo "2. time per table"
