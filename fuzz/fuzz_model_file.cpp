@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the model file loader and, when they load, generates every table of the
 // model into a scratch directory. The loader must refuse what it cannot take with one of its codes;
 // what it accepts must generate, or be refused by the generator with one of its documented codes.
+// The loader reads every input both ways, and aborts when its fast path and its checking path
+// disagree on it.
 
 #include "CodeGenerator.h"
 #include "ScratchDirectory.h"
@@ -22,6 +24,11 @@ namespace {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    setenv("WRAPGEN_CROSS_CHECK_MODEL_FILES", "1", 1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -2,12 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <initializer_list>
-#include <map>
-#include <unordered_map>
+#include <cstdlib>
+#include <filesystem>
+#include <span>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 
 namespace VantrelSpace {
 
@@ -70,16 +75,66 @@ std::string placeOf(const Place& at) { return placeOf(at.pointer()); }
 
 std::string found(const json& value) { return std::string(" (found ") + value.type_name() + ")"; }
 
+// The rules of a model that both readers below apply: the fast one to accept a file, the checking
+// one to word what is wrong with it.
+
+// The members of each object of a model, in the order that messages list them.
+constexpr std::string_view kModelKeys[] = {"name", "tables"};
+constexpr std::string_view kTableKeys[] = {"name", "whiteBoxSet", "columns", "findInterfaces", "delInterfaces"};
+constexpr std::string_view kColumnKeys[] = {"id", "name", "type", "default", "remark", "findable"};
+constexpr std::string_view kInterfaceKeys[] = {"name", "paraSpec"};
+
+// Where a string has a control character other than tab, if it has one: a line break in a remark or
+// a default value would end the comment or line of generated code that it is written into.
+std::size_t controlCharacterIn(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) < 0x20 && s[i] != '\t') return i;
+    return std::string_view::npos;
+}
+
+bool isText(std::string_view s) { return controlCharacterIn(s) == std::string_view::npos; }
+
+bool isLetterOrUnderscore(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool isWordCharacter(char c) { return isLetterOrUnderscore(c) || (c >= '0' && c <= '9'); }
+
+// Column names become member names after a "_".
+bool onlyWordCharacters(std::string_view s) {
+    for (const char c : s)
+        if (!isWordCharacter(c)) return false;
+    return !s.empty();
+}
+
+// Table and interface names become C++ class and method names.
+bool isIdentifier(std::string_view s) { return onlyWordCharacters(s) && isLetterOrUnderscore(s.front()); }
+
+bool fitsInt32(std::int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
+bool fitsInt32(std::uint64_t n) { return n <= static_cast<std::uint64_t>(INT32_MAX); }
+
+bool isTypeCode(std::int32_t code) { return code >= TYPE_INT && code <= TYPE_DOUBLES; }
+
+// The type code of a type name, or 0 for a name that is none.
+std::int32_t typeNamed(std::string_view name) {
+    constexpr std::string_view names[] = {"int", "text", "double", "bytes", "doubles"};  // codes 1..5
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        if (names[i] == name) return TYPE_INT + static_cast<std::int32_t>(i);
+    return 0;
+}
+
+// The checking reader's steps: each refuses what breaks a rule, with the message for it.
+
 // Refuses a value that is no object, and any key outside `known`: a misspelt key must not be
 // skipped silently.
-void expectObject(const json& value, const Place& at, std::initializer_list<const char*> known) {
+void expectObject(const json& value, const Place& at, std::span<const std::string_view> known) {
     if (!value.is_object()) refuse(at, "must be an object" + found(value));
     for (const auto& member : value.items()) {
         bool isKnown = false;
-        for (const char* key : known) isKnown = isKnown || member.key() == key;
+        for (const std::string_view key : known) isKnown = isKnown || member.key() == key;
         if (isKnown) continue;
         std::string expected;
-        for (const char* key : known) expected += (expected.empty() ? "" : ", ") + std::string(key);
+        for (const std::string_view key : known) {
+            if (!expected.empty()) expected += ", ";
+            expected += key;
+        }
         refuse(at / member.key(), "unknown key; expected one of " + expected);
     }
 }
@@ -95,19 +150,14 @@ const json& requiredMember(const json& object, const Place& at, const char* key)
     return *value;
 }
 
-// A string without control characters (tab allowed): a line break in a remark or a default value
-// would end the comment or line of generated code that it is written into.
 std::string text(const json& value, const Place& at) {
     if (!value.is_string()) refuse(at, "must be a string" + found(value));
     const std::string& s = value.get_ref<const std::string&>();
-    for (const char c : s) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 0x20 && c != '\t') {
-            char shown[8];
-            std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(code));
-            refuse(at, std::string("contains the control character ") + shown +
-                           "; line breaks and control characters other than tab are not allowed");
-        }
+    if (const std::size_t i = controlCharacterIn(s); i != std::string_view::npos) {
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(static_cast<unsigned char>(s[i])));
+        refuse(at, std::string("contains the control character ") + shown +
+                       "; line breaks and control characters other than tab are not allowed");
     }
     return s;
 }
@@ -117,43 +167,26 @@ std::string optionalText(const json& object, const Place& at, const char* key) {
     return value ? text(*value, at / key) : std::string();
 }
 
-bool isLetterOrUnderscore(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isWordCharacter(char c) { return isLetterOrUnderscore(c) || (c >= '0' && c <= '9'); }
-
-bool onlyWordCharacters(const std::string& s) {
-    for (const char c : s)
-        if (!isWordCharacter(c)) return false;
-    return !s.empty();
-}
-
-// Table and interface names become C++ class and method names.
 std::string identifier(const json& value, const Place& at) {
     std::string name = text(value, at);
-    if (!onlyWordCharacters(name) || !isLetterOrUnderscore(name.front()))
-        refuse(at, "must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)");
+    if (!isIdentifier(name)) refuse(at, "must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)");
     return name;
 }
 
 std::int32_t int32(const json& value, const Place& at) {
     if (!value.is_number_integer()) refuse(at, "must be an integer" + found(value));
-    const bool inRange = value.is_number_unsigned()
-                             ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
-                             : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX;
+    const bool inRange = value.is_number_unsigned() ? fitsInt32(value.get<std::uint64_t>())
+                                                    : fitsInt32(value.get<std::int64_t>());
     if (!inRange) refuse(at, "must fit in 32 bits (" + std::to_string(INT32_MIN) + ".." + std::to_string(INT32_MAX) + ")");
     return static_cast<std::int32_t>(value.get<std::int64_t>());
 }
 
 std::int32_t typeCode(const json& value, const Place& at) {
-    static const std::map<std::string, std::int32_t> names = {
-        {"int", TYPE_INT}, {"text", TYPE_TEXT}, {"double", TYPE_DOUBLE}, {"bytes", TYPE_BYTES}, {"doubles", TYPE_DOUBLES}};
-    if (value.is_number_integer()) {
-        const std::int32_t code = int32(value, at);
-        if (code >= TYPE_INT && code <= TYPE_DOUBLES) return code;
-    } else if (value.is_string()) {
-        const auto it = names.find(value.get_ref<const std::string&>());
-        if (it != names.end()) return it->second;
-    }
-    refuse(at, "must be 1..5 or one of int, text, double, bytes, doubles");
+    std::int32_t code = 0;
+    if (value.is_number_integer()) code = int32(value, at);
+    else if (value.is_string()) code = typeNamed(value.get_ref<const std::string&>());
+    if (!isTypeCode(code)) refuse(at, "must be 1..5 or one of int, text, double, bytes, doubles");
+    return code;
 }
 
 std::int32_t findable(const json& value, const Place& at) {
@@ -177,12 +210,21 @@ const json& optionalArray(const json& object, const Place& at, const char* key) 
 struct InterfaceSpec {
     std::string name;
     std::string paraSpec;
+
+    bool operator==(const InterfaceSpec&) const = default;
+};
+
+// A column record that a vector moves as it grows, instead of copying it: the record's own move
+// cannot be noexcept, its base class counting records in a copy constructor (which throws nothing).
+struct ColumnSpec : M_NormalColumnDAO {
+    ColumnSpec() = default;
+    ColumnSpec(ColumnSpec&& other) noexcept : M_NormalColumnDAO(std::move(other)) {}
 };
 
 struct TableSpec {
     std::string name;
     std::string whiteBoxSet;
-    std::vector<M_NormalColumnDAO> columns;
+    std::vector<ColumnSpec> columns;
     std::vector<InterfaceSpec> findInterfaces;
     std::vector<InterfaceSpec> delInterfaces;
 };
@@ -207,7 +249,7 @@ public:
 
     ModelSpec read(const json& root) {
         const Place at;
-        expectObject(root, at, {"name", "tables"});
+        expectObject(root, at, kModelKeys);
         ModelSpec model;
         model.name = optionalText(root, at, "name");
         const json& tables = array(requiredMember(root, at, "tables"), at / "tables");
@@ -218,7 +260,7 @@ public:
 
 private:
     TableSpec readTable(const json& value, const Place& at) {
-        expectObject(value, at, {"name", "whiteBoxSet", "columns", "findInterfaces", "delInterfaces"});
+        expectObject(value, at, kTableKeys);
         TableSpec table;
         table.name = identifier(requiredMember(value, at, "name"), at / "name");
         unique(_tableNames, table.name, at / "name", "name", [&] { return "table name \"" + table.name + "\""; });
@@ -234,10 +276,10 @@ private:
         return table;
     }
 
-    M_NormalColumnDAO readColumn(const json& value, const Place& at,
-                                 std::unordered_map<std::string, FirstSeen>& namesInTable) {
-        expectObject(value, at, {"id", "name", "type", "default", "remark", "findable"});
-        M_NormalColumnDAO column;
+    ColumnSpec readColumn(const json& value, const Place& at,
+                          std::unordered_map<std::string, FirstSeen>& namesInTable) {
+        expectObject(value, at, kColumnKeys);
+        ColumnSpec column;
         column._ID = int32(requiredMember(value, at, "id"), at / "id");
         // Column IDs are global: an interface of one table may name a column of any table.
         unique(_columnIDs, column._ID, at / "id", "id", [&] { return "column ID " + std::to_string(column._ID); });
@@ -265,7 +307,7 @@ private:
     }
 
     static InterfaceSpec readInterface(const json& value, const Place& at) {
-        expectObject(value, at, {"name", "paraSpec"});
+        expectObject(value, at, kInterfaceKeys);
         InterfaceSpec spec;
         spec.name = identifier(requiredMember(value, at, "name"), at / "name");
         // Which columns the IDs name is the generator's to judge, when it declares the method.
@@ -369,6 +411,290 @@ std::string withoutExceptionId(const std::string& what) {
     return what.front() == '[' && end != std::string::npos ? what.substr(end + 2) : what;
 }
 
+// The checking path: the whole document, then ModelReader over it. It is the one source of the
+// messages, and of the order in which a file's faults are found: a JSON fault before any other
+// (the document is complete before it is read), then the reader's fixed order, not the file's.
+ResultMsg readChecked(const std::string& text, const std::string& fileName, const WorkDatabase& db,
+                      ModelSpec& spec) {
+    try {
+        const json root = json::parse(text, DuplicateKeyGuard());
+        spec = ModelReader(db).read(root);
+    } catch (const json::parse_error& e) {
+        return {MODEL_FILE_NOT_JSON, fileName + ": " + withoutExceptionId(e.what())};
+    } catch (const json::out_of_range& e) {  // a number beyond every number type, such as 1e999
+        return {MODEL_FILE_NOT_JSON, fileName + ": " + withoutExceptionId(e.what())};
+    } catch (const ModelError& e) {
+        return {MODEL_FILE_INVALID, fileName + ": " + e.place + ": " + e.message};
+    }
+    return {};
+}
+
+// The fast path: the parser's events go straight into a ModelSpec, with no document in between
+// (building and freeing one takes most of the time of a load). It applies every rule ModelReader
+// applies, but words nothing: at the first event that no valid model has, a JSON fault included, it
+// stops, and the caller has the checking path read the text again to say what is wrong. Files are
+// seldom refused, and the messages stay in one place.
+class FastModelReader final : public nlohmann::json_sax<json> {
+public:
+    // Whether text is a valid model; if so, spec holds it.
+    static bool read(const std::string& text, const WorkDatabase& db, ModelSpec& spec) {
+        FastModelReader reader(db, spec);
+        return json::sax_parse(text, &reader);  // strict: nothing may follow the model
+    }
+
+    bool null() override { return false; }  // no member may be null
+    bool boolean(bool value) override {
+        if (take() != Field::findable) return false;
+        column()._findable = value ? 1 : 0;
+        return true;
+    }
+    bool number_integer(number_integer_t value) override { return integer(value); }
+    bool number_unsigned(number_unsigned_t value) override { return integer(value); }
+    // Not even 1.0 or 1e2: an integer must be written as one.
+    bool number_float(number_float_t, const string_t&) override { return false; }
+    bool binary(binary_t&) override { return false; }  // not in JSON text
+
+    bool string(string_t& value) override {
+        switch (take()) {
+            case Field::modelName:
+                _model.name = value;
+                return isText(value);
+            case Field::tableName:
+                table().name = value;
+                return isIdentifier(value);
+            case Field::whiteBoxSet:
+                table().whiteBoxSet = value;
+                return isText(value);
+            case Field::columnName:
+                column()._name = value;
+                return onlyWordCharacters(value);
+            case Field::type:
+                column()._dataType = typeNamed(value);
+                return column()._dataType != 0;
+            case Field::defaultValue:
+                column()._defaultValue = value;
+                return isText(value);
+            case Field::remark:
+                column()._remark = value;
+                return isText(value);
+            case Field::interfaceName:
+                _interfaces->back().name = value;
+                return isIdentifier(value);
+            case Field::paraSpec:
+                _interfaces->back().paraSpec = value;
+                return isText(value);
+            default:
+                return false;
+        }
+    }
+
+    // Objects are the model, and the elements of its arrays; no member's value is one.
+    bool start_object(std::size_t) override {
+        switch (_depth == 0 ? In::nothing : top().in) {
+            case In::nothing:
+                return open(In::model);
+            case In::tables:
+                _model.tables.emplace_back();
+                return open(In::table);
+            case In::columns:
+                _columns.emplace_back();
+                return open(In::column);
+            case In::interfaces:
+                _interfaces->emplace_back();
+                return open(In::interfaceItem);
+            default:
+                return false;
+        }
+    }
+
+    bool key(string_t& name) override {
+        Frame& object = top();
+        const Members& members = membersOf(object.in);
+        for (std::size_t i = 0; i < members.keys.size(); ++i) {
+            if (members.keys[i] != name) continue;
+            const unsigned bit = 1u << i;
+            if (object.seen & bit) return false;  // a duplicate key
+            object.seen |= bit;
+            _field = static_cast<Field>(static_cast<int>(members.first) + static_cast<int>(i));
+            return true;
+        }
+        return false;  // an unknown key
+    }
+
+    bool end_object() override {
+        const Frame object = top();
+        --_depth;
+        const unsigned required = membersOf(object.in).required;
+        if ((object.seen & required) != required) return false;  // a member is missing
+        // Table names and column IDs are unique in the model; compared once all are known.
+        return object.in != In::model || (allDifferent(_model.tables, &TableSpec::name) && allDifferent(_columnIDs));
+    }
+
+    bool start_array(std::size_t) override {
+        switch (take()) {
+            case Field::tables:
+                return open(In::tables);
+            case Field::columns:
+                return open(In::columns);
+            case Field::findInterfaces:
+                _interfaces = &table().findInterfaces;
+                return open(In::interfaces);
+            case Field::delInterfaces:
+                _interfaces = &table().delInterfaces;
+                return open(In::interfaces);
+            default:
+                return false;
+        }
+    }
+
+    bool end_array() override {
+        const In array = top().in;
+        --_depth;
+        if (array != In::columns) return true;
+        table().columns = std::vector<ColumnSpec>(std::make_move_iterator(_columns.begin()),
+                                                  std::make_move_iterator(_columns.end()));
+        _columns.clear();
+        // Column names are unique in their table.
+        return allDifferent(table().columns, &M_NormalColumnDAO::_name);
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    FastModelReader(const WorkDatabase& db, ModelSpec& model) : _db(db), _model(model) {}
+
+    // The member whose value comes next: one per key of each object, in the order of the key lists.
+    enum class Field : unsigned char {
+        none,  // no value may come: the model itself, or an element of an array, must be an object
+        modelName, tables,
+        tableName, whiteBoxSet, columns, findInterfaces, delInterfaces,
+        id, columnName, type, defaultValue, remark, findable,
+        interfaceName, paraSpec,
+        end,
+    };
+    static_assert(std::size_t(Field::tableName) - std::size_t(Field::modelName) == std::size(kModelKeys));
+    static_assert(std::size_t(Field::id) - std::size_t(Field::tableName) == std::size(kTableKeys));
+    static_assert(std::size_t(Field::interfaceName) - std::size_t(Field::id) == std::size(kColumnKeys));
+    static_assert(std::size_t(Field::end) - std::size_t(Field::interfaceName) == std::size(kInterfaceKeys));
+
+    // What is open: the objects of a model, and the arrays in them.
+    enum class In : unsigned char { nothing, model, tables, table, columns, column, interfaces, interfaceItem };
+
+    struct Members {
+        std::span<const std::string_view> keys;
+        Field first;        // the member of keys[0]; those of the others follow it
+        unsigned required;  // bit i: keys[i] must be there
+    };
+
+    // Of an object that is open: the model, a table, a column or an interface.
+    static const Members& membersOf(In object) {
+        static const Members model{kModelKeys, Field::modelName, 0b10};             // tables
+        static const Members table{kTableKeys, Field::tableName, 0b1};              // name
+        static const Members column{kColumnKeys, Field::id, 0b111};                 // id, name, type
+        static const Members interfaceItem{kInterfaceKeys, Field::interfaceName, 0b1};  // name
+        switch (object) {
+            case In::model: return model;
+            case In::table: return table;
+            case In::column: return column;
+            default: return interfaceItem;
+        }
+    }
+
+    struct Frame {
+        In in;
+        unsigned seen;  // of an object: bit i, keys[i] has been read
+    };
+
+    bool open(In in) {
+        if (_depth == _open.size()) return false;  // not reached: no deeper nesting is accepted
+        _open[_depth++] = Frame{in, 0};
+        return true;
+    }
+
+    Frame& top() { return _open[_depth - 1]; }
+    Field take() { return std::exchange(_field, Field::none); }
+    TableSpec& table() { return _model.tables.back(); }
+    M_NormalColumnDAO& column() { return _columns.back(); }
+
+    // Whether no two IDs are equal; sorts them.
+    static bool allDifferent(std::vector<std::int32_t>& ids) {
+        std::sort(ids.begin(), ids.end());
+        return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+    }
+
+    // Whether no two records of list have the same name.
+    template <typename Record, typename Name>
+    bool allDifferent(const std::vector<Record>& list, Name name) {
+        _names.clear();
+        for (const Record& r : list) _names.push_back(r.*name);
+        std::sort(_names.begin(), _names.end());
+        return std::adjacent_find(_names.begin(), _names.end()) == _names.end();
+    }
+
+    template <typename Integer>
+    bool integer(Integer value) {
+        const Field field = take();
+        if (!fitsInt32(value)) return false;
+        const auto n = static_cast<std::int32_t>(value);
+        switch (field) {
+            case Field::id:
+                column()._ID = n;
+                // Column IDs are global, in the file and in the database.
+                _columnIDs.push_back(n);
+                return !_db.findColumn(n);
+            case Field::type:
+                column()._dataType = n;
+                return isTypeCode(n);
+            case Field::findable:
+                column()._findable = n;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    const WorkDatabase& _db;
+    ModelSpec& _model;
+    std::array<Frame, 5> _open{};  // model, tables, table, columns or interfaces, column or interface
+    std::size_t _depth = 0;
+    Field _field = Field::none;
+    std::vector<InterfaceSpec>* _interfaces = nullptr;  // the interface list being read
+    std::vector<ColumnSpec> _columns;      // of the table being read; kept for its room
+    std::vector<std::int32_t> _columnIDs;  // of the model, in file order until compared
+    std::vector<std::string_view> _names;  // for comparing: the names of one list
+};
+
+bool sameColumn(const M_NormalColumnDAO& a, const M_NormalColumnDAO& b) {
+    return a._ID == b._ID && a._name == b._name && a._dataType == b._dataType &&
+           a._defaultValue == b._defaultValue && a._remark == b._remark && a._findable == b._findable;
+}
+
+bool sameModel(const ModelSpec& a, const ModelSpec& b) {
+    auto sameTable = [](const TableSpec& x, const TableSpec& y) {
+        return x.name == y.name && x.whiteBoxSet == y.whiteBoxSet && x.findInterfaces == y.findInterfaces &&
+               x.delInterfaces == y.delInterfaces &&
+               std::equal(x.columns.begin(), x.columns.end(), y.columns.begin(), y.columns.end(), sameColumn);
+    };
+    return a.name == b.name &&
+           std::equal(a.tables.begin(), a.tables.end(), b.tables.begin(), b.tables.end(), sameTable);
+}
+
+// With WRAPGEN_CROSS_CHECK_MODEL_FILES set, every text is read both ways, and the process aborts
+// when the fast path and the checking path disagree on whether it is a valid model or on what it
+// holds: a fault of the fast path. The fuzz target and the tests set it.
+bool crossChecking() {
+    const char* value = std::getenv("WRAPGEN_CROSS_CHECK_MODEL_FILES");
+    return value && *value;
+}
+
+void crossCheck(bool fastAccepted, const ModelSpec& fast, const ResultMsg& checked, const ModelSpec& checkedSpec) {
+    const bool checkedAccepted = checked.rCode == 0;
+    if (fastAccepted == checkedAccepted && (!fastAccepted || sameModel(fast, checkedSpec))) return;
+    std::fprintf(stderr, "model file readers disagree: fast path %s, checking path %s\n",
+                 fastAccepted ? "accepted" : "refused", checkedAccepted ? "accepted" : checked.rMsg.c_str());
+    std::abort();
+}
+
 ResultMsg addToDatabase(const ModelSpec& spec, WorkDatabase& db, LoadedModel& loaded) {
     LoadedModel result;
     result.model = db.addModel(spec.name);
@@ -382,7 +708,7 @@ ResultMsg addToDatabase(const ModelSpec& spec, WorkDatabase& db, LoadedModel& lo
             if (rm.rCode == 0) rm = db.addFindInterface(table, i.name, i.paraSpec);
         for (const InterfaceSpec& i : t.delInterfaces)
             if (rm.rCode == 0) rm = db.addDelInterface(table, i.name, i.paraSpec);
-        if (rm.rCode != 0) return rm;  // not reached: the reader checked what the database refuses
+        if (rm.rCode != 0) return rm;  // not reached: the readers check what the database refuses
     }
     loaded = std::move(result);
     return {};
@@ -393,17 +719,16 @@ ResultMsg addToDatabase(const ModelSpec& spec, WorkDatabase& db, LoadedModel& lo
 ResultMsg loadModelText(const std::string& text, const std::string& fileName, WorkDatabase& db,
                         LoadedModel& loaded) {
     ModelSpec spec;
-    try {
-        const json root = json::parse(text, DuplicateKeyGuard());
-        spec = ModelReader(db).read(root);
-    } catch (const json::parse_error& e) {
-        return {MODEL_FILE_NOT_JSON, fileName + ": " + withoutExceptionId(e.what())};
-    } catch (const json::out_of_range& e) {  // a number beyond every number type, such as 1e999
-        return {MODEL_FILE_NOT_JSON, fileName + ": " + withoutExceptionId(e.what())};
-    } catch (const ModelError& e) {
-        return {MODEL_FILE_INVALID, fileName + ": " + e.place + ": " + e.message};
-    }
-    return addToDatabase(spec, db, loaded);
+    const bool fastAccepted = FastModelReader::read(text, db, spec);
+    const bool checkToo = crossChecking();
+    if (fastAccepted && !checkToo) return addToDatabase(spec, db, loaded);
+
+    ModelSpec checkedSpec;
+    const ResultMsg checked = readChecked(text, fileName, db, checkedSpec);
+    if (checkToo) crossCheck(fastAccepted, spec, checked, checkedSpec);
+    if (checked.rCode != 0) return checked;
+    // Also when the fast path gave up on a valid model, which would be its fault, not the file's.
+    return addToDatabase(checkedSpec, db, loaded);
 }
 
 ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded) {
@@ -413,6 +738,10 @@ ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return cannotRead();
     std::string text;
+    // Room for the whole file at once, if its size is known: a large model is read without copies.
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown && size < text.max_size()) text.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
