@@ -27,20 +27,21 @@ using Pointer = json::json_pointer;
 class Place {
 public:
     Place() = default;  // the top level
-    Place operator/(const char* key) const { return Place(this, key, 0); }
-    Place operator/(const std::string& key) const { return Place(this, key.c_str(), 0); }
-    Place operator/(std::size_t index) const { return Place(this, nullptr, index); }
+    Place operator/(std::string_view key) const { return Place(this, key, true, 0); }
+    Place operator/(std::size_t index) const { return Place(this, {}, false, index); }
 
     Pointer pointer() const {
         if (!_parent) return Pointer();
-        return _key ? _parent->pointer() / _key : _parent->pointer() / _index;
+        return _isKey ? _parent->pointer() / std::string(_key) : _parent->pointer() / _index;
     }
 
 private:
-    Place(const Place* parent, const char* key, std::size_t index) : _parent(parent), _key(key), _index(index) {}
+    Place(const Place* parent, std::string_view key, bool isKey, std::size_t index)
+        : _parent(parent), _key(key), _isKey(isKey), _index(index) {}
 
     const Place* _parent = nullptr;
-    const char* _key = nullptr;  // of an object member; null for an array element
+    std::string_view _key;  // of an object member (which may hold any character, NUL too)
+    bool _isKey = false;    // else an array element
     std::size_t _index = 0;
 };
 

@@ -130,6 +130,9 @@ const BadModel kBadModels[] = {
     {"no tables", R"({"name": "Shop"})", "/tables: missing; it is required"},
     {"misspelt top key", R"({"tables": [], "nmae": "Shop"})",
      "/nmae: unknown key; expected one of name, tables"},
+    // The whole key is shown, the NUL in it too, spelt out.
+    {"top key with a NUL", R"({"tables": [], "name\u0000x": ""})",
+     "/name\\u0000x: unknown key; expected one of name, tables"},
     {"tables not an array", R"({"tables": {}})", "/tables: must be an array (found object)"},
     {"model name not text", R"({"name": 1, "tables": []})", "/name: must be a string (found number)"},
     {"model name a boolean", R"({"name": true, "tables": []})", "/name: must be a string (found boolean)"},
