@@ -42,7 +42,7 @@ echo
 m2000=$(model 2000)
 gen=$(seconds "$work/out" generate "$m2000" "$work/out")
 serial=$(seconds "$work/out" generate "$m2000" "$work/out" --jobs 1)
-generate "$m2000" "$work/out"
+generate "$m2000" "$work/out" >/dev/null
 files=$(find "$work/out" -type f | wc -l)
 bytes=$(du -sb "$work/out" | cut -f1)
 copy=$(seconds "$work/copy" cp -r "$work/out" "$work/copy")
