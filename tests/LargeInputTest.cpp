@@ -2,6 +2,7 @@
 // grow with the size of the input, not faster.
 
 #include "CodeGenerator.h"
+#include "ModelFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,53 @@ TEST(LargeInput, NamesOfFiveThousandCharactersComeOutWhole) {
                           ",str" + longName + ",daolist);\r\n"),
               std::string::npos);
     EXPECT_NE(readFile(files[2]).find("\t\tString^ " + longName + "5 = ;\r\n"), std::string::npos);
+}
+
+// A model file of `megabytes` MB: tables of 1,000 columns whose remarks take the room. Returns the
+// seconds that loading and generating every table take.
+double loadAndGenerate(int megabytes, const ScratchDir& dir, std::size_t& headerBytes, int& columns) {
+    const std::string remark(1000, 'r');
+    std::string text = R"({"name": "Big", "tables": [)";
+    int id = 0;
+    for (int t = 0; text.size() < static_cast<std::size_t>(megabytes) << 20; ++t) {
+        text += std::string(t ? "," : "") + R"({"name": "T)" + std::to_string(t) + R"(", "columns": [)";
+        for (int c = 0; c < 1000; ++c)
+            text += std::string(c ? "," : "") + R"({"id": )" + std::to_string(++id) + R"(, "name": "c)" +
+                    std::to_string(c) + R"(", "type": "text", "remark": ")" + remark + R"("})";
+        text += R"(], "findInterfaces": [{"name": "Q", "paraSpec": ")" + std::to_string(id) + R"("}]})";
+    }
+    text += "]}";
+    columns = id;
+
+    const auto start = std::chrono::steady_clock::now();
+    WorkDatabase db;
+    setCurrentWorkDB(&db);
+    LoadedModel loaded;
+    const ResultMsg load = loadModelText(text, "big.json", db, loaded);
+    EXPECT_EQ(load.rCode, 0) << load.rMsg;
+    CodeGenerator generator;
+    headerBytes = 0;
+    for (M_EntityTableDAO* table : loaded.tables) {
+        std::vector<std::string> files;
+        const ResultMsg rm = generator.generateCSharpCode(table, loaded.model, dir.prefix(), files);
+        EXPECT_EQ(rm.rCode, 0) << rm.rMsg;
+        if (!files.empty()) headerBytes += std::filesystem::file_size(files[0]);
+    }
+    setCurrentWorkDB(nullptr);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
+
+TEST(LargeInput, FiftyMegabyteModelFile) {
+    ScratchDir small, large;
+    std::size_t smallHeaders = 0, largeHeaders = 0;
+    int smallColumns = 0, largeColumns = 0;
+    const double smallTime = loadAndGenerate(5, small, smallHeaders, smallColumns);
+    const double largeTime = loadAndGenerate(50, large, largeHeaders, largeColumns);
+    // Every remark reaches its member line whole: the headers hold at least all the remarks.
+    EXPECT_GT(largeHeaders, static_cast<std::size_t>(largeColumns) * 1000);
+    EXPECT_GT(smallHeaders, static_cast<std::size_t>(smallColumns) * 1000);
+    EXPECT_LT(largeTime, 30 * smallTime + 1.0) << "5 MB: " << smallTime << " s, 50 MB: " << largeTime << " s";
 }
 
 TEST(LargeInput, DaoNameTooLongForAFileNameFailsClearly) {
