@@ -59,14 +59,14 @@ nlohmann::ordered_json makeTable(int index, int columnCount, int interfaceCount,
     nlohmann::ordered_json finds = nlohmann::ordered_json::array();
     nlohmann::ordered_json dels = nlohmann::ordered_json::array();
     for (int i = 0; i < interfaceCount && !keyIDs.empty(); ++i) {
-        std::string spec;
+        std::string paraText;
         const std::uint32_t params = draw.below(5) + 1;
         for (std::uint32_t p = 0; p < params; ++p)
-            spec += std::to_string(keyIDs[draw.below(static_cast<std::uint32_t>(keyIDs.size()))]) + "#";
+            paraText += std::to_string(keyIDs[draw.below(static_cast<std::uint32_t>(keyIDs.size()))]) + "#";
         const bool isFind = i % 2 == 0;
         nlohmann::ordered_json iface;
         iface["name"] = std::string(isFind ? "QueryBy" : "DelBy") + "Key" + std::to_string(i);
-        iface["paraSpec"] = spec;
+        iface["paraSpec"] = paraText;
         (isFind ? finds : dels).push_back(iface);
     }
     table["findInterfaces"] = finds;

@@ -33,14 +33,14 @@ std::string text(FuzzedDataProvider& in) {
 // Parameter texts built mostly from IDs that exist, so the generator gets past the lookups.
 std::string paraSpec(FuzzedDataProvider& in, const std::vector<std::int32_t>& ids) {
     if (ids.empty() || in.ConsumeBool()) return text(in);
-    std::string spec;
+    std::string paraText;
     const int items = in.ConsumeIntegralInRange(0, 24);
     for (int i = 0; i < items; ++i) {
-        spec += std::to_string(ids[in.ConsumeIntegralInRange<std::size_t>(0, ids.size() - 1)]);
-        if (in.ConsumeBool()) spec += "," + in.ConsumeRandomLengthString(4);
-        spec += in.ConsumeBool() ? "#" : "##";
+        paraText += std::to_string(ids[in.ConsumeIntegralInRange<std::size_t>(0, ids.size() - 1)]);
+        if (in.ConsumeBool()) paraText += "," + in.ConsumeRandomLengthString(4);
+        paraText += in.ConsumeBool() ? "#" : "##";
     }
-    return spec;
+    return paraText;
 }
 
 void fillTable(WorkDatabase& db, M_EntityTableDAO* table, FuzzedDataProvider& in) {

@@ -53,7 +53,7 @@ public:
     void setFileSink(FileSink sink);
 
 private:
-    friend struct CodeGeneratorInspector;  // white-box tests
+    friend struct GeneratorInternals;  // white-box tests
 
     // The run.
     VantrelSpace::ResultMsg fetchTableInfo();

@@ -309,11 +309,11 @@ private:
 
     static InterfaceSpec readInterface(const json& value, const Place& at) {
         expectObject(value, at, kInterfaceKeys);
-        InterfaceSpec spec;
-        spec.name = identifier(requiredMember(value, at, "name"), at / "name");
+        InterfaceSpec iface;
+        iface.name = identifier(requiredMember(value, at, "name"), at / "name");
         // Which columns the IDs name is the generator's to judge, when it declares the method.
-        spec.paraSpec = optionalText(value, at, "paraSpec");
-        return spec;
+        iface.paraSpec = optionalText(value, at, "paraSpec");
+        return iface;
     }
 
     static std::string placeOf(FirstSeen seen, const char* field) {
@@ -416,10 +416,10 @@ std::string withoutExceptionId(const std::string& what) {
 // messages, and of the order in which a file's faults are found: a JSON fault before any other
 // (the document is complete before it is read), then the reader's fixed order, not the file's.
 ResultMsg readChecked(const std::string& text, const std::string& fileName, const WorkDatabase& db,
-                      ModelSpec& spec) {
+                      ModelSpec& described) {
     try {
         const json root = json::parse(text, DuplicateKeyGuard());
-        spec = ModelReader(db).read(root);
+        described = ModelReader(db).read(root);
     } catch (const json::parse_error& e) {
         return {MODEL_FILE_NOT_JSON, fileName + ": " + withoutExceptionId(e.what())};
     } catch (const json::out_of_range& e) {  // a number beyond every number type, such as 1e999
@@ -437,9 +437,9 @@ ResultMsg readChecked(const std::string& text, const std::string& fileName, cons
 // seldom refused, and the messages stay in one place.
 class FastModelReader final : public nlohmann::json_sax<json> {
 public:
-    // Whether text is a valid model; if so, spec holds it.
-    static bool read(const std::string& text, const WorkDatabase& db, ModelSpec& spec) {
-        FastModelReader reader(db, spec);
+    // Whether text is a valid model; if so, described holds it.
+    static bool read(const std::string& text, const WorkDatabase& db, ModelSpec& described) {
+        FastModelReader reader(db, described);
         return json::sax_parse(text, &reader);  // strict: nothing may follow the model
     }
 
@@ -696,10 +696,10 @@ void crossCheck(bool fastAccepted, const ModelSpec& fast, const ResultMsg& check
     std::abort();
 }
 
-ResultMsg addToDatabase(const ModelSpec& spec, WorkDatabase& db, LoadedModel& loaded) {
+ResultMsg addToDatabase(const ModelSpec& described, WorkDatabase& db, LoadedModel& loaded) {
     LoadedModel result;
-    result.model = db.addModel(spec.name);
-    for (const TableSpec& t : spec.tables) {
+    result.model = db.addModel(described.name);
+    for (const TableSpec& t : described.tables) {
         M_EntityTableDAO* table = db.addTable(result.model, t.name, t.whiteBoxSet);
         result.tables.push_back(table);
         ResultMsg rm;
@@ -719,14 +719,14 @@ ResultMsg addToDatabase(const ModelSpec& spec, WorkDatabase& db, LoadedModel& lo
 
 ResultMsg loadModelText(const std::string& text, const std::string& fileName, WorkDatabase& db,
                         LoadedModel& loaded) {
-    ModelSpec spec;
-    const bool fastAccepted = FastModelReader::read(text, db, spec);
+    ModelSpec described;
+    const bool fastAccepted = FastModelReader::read(text, db, described);
     const bool checkToo = crossChecking();
-    if (fastAccepted && !checkToo) return addToDatabase(spec, db, loaded);
+    if (fastAccepted && !checkToo) return addToDatabase(described, db, loaded);
 
     ModelSpec checkedSpec;
     const ResultMsg checked = readChecked(text, fileName, db, checkedSpec);
-    if (checkToo) crossCheck(fastAccepted, spec, checked, checkedSpec);
+    if (checkToo) crossCheck(fastAccepted, described, checked, checkedSpec);
     if (checked.rCode != 0) return checked;
     // Also when the fast path gave up on a valid model, which would be its fault, not the file's.
     return addToDatabase(checkedSpec, db, loaded);

@@ -1,4 +1,4 @@
-#include "CodeGeneratorInspector.h"
+#include "GeneratorInternals.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ protected:
     TestModel model;
     M_EntityTableDAO* table;
     CodeGenerator generator;
-    CodeGeneratorInspector inspect;
+    GeneratorInternals inspect;
 };
 
 TEST(FuncInfoRecord, StartsWithoutParameters) {

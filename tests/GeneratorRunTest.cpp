@@ -1,4 +1,4 @@
-#include "CodeGeneratorInspector.h"
+#include "GeneratorInternals.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST_F(GeneratorRun, FailedFetchIsReturnedUnchangedBeforeAnyFile) {
 
 TEST_F(GeneratorRun, FetchCopiesListsInModelOrder) {
     CodeGenerator generator;
-    CodeGeneratorInspector inspect(generator);
+    GeneratorInternals inspect(generator);
     ASSERT_EQ(inspect.fetch(item, model.model).rCode, 0);
     ASSERT_EQ(inspect.columns().size(), 3u);
     EXPECT_EQ(inspect.columns()[0]->_name, "code");
@@ -90,7 +90,7 @@ TEST_F(GeneratorRun, RecordsAreFreedByTheNextFetchAndByTheDestructor) {
     const long before = DAORecord::liveCount();
     {
         CodeGenerator generator;
-        CodeGeneratorInspector inspect(generator);
+        GeneratorInternals inspect(generator);
         ASSERT_EQ(inspect.fetch(item, model.model).rCode, 0);
         EXPECT_EQ(DAORecord::liveCount(), before + 5);
 
@@ -212,7 +212,7 @@ TEST_F(CompleteRun, CatalogueOrderAfterTheHeader) {
     std::vector<std::string> files;
     ASSERT_EQ(generator.generateCSharpCode(t, model.model, dir.prefix(), files).rCode, 0);
 
-    CodeGeneratorInspector inspect(generator);
+    GeneratorInternals inspect(generator);
     std::vector<std::string> finds, blobs;
     for (const FuncInfo* f : inspect.findFuncs()) finds.push_back(f->funcName);
     for (const FuncInfo* f : inspect.blobFuncs()) blobs.push_back(f->funcName);

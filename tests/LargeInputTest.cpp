@@ -29,10 +29,10 @@ double generateWide(int columns, int interfaces, std::vector<std::string>& files
     M_EntityTableDAO* table = model.addTable("Wide", "..1,..1,..1,..1,..1,..1,..1");
     for (int c = 1; c <= columns; ++c) model.addColumn(table, c, "c" + std::to_string(c), (c - 1) % 5 + 1, "", "r", c % 7 == 0);
     for (int i = 0; i < interfaces; ++i) {
-        std::string spec;
-        for (int p = 0; p < 20; ++p) spec += std::to_string((i * 20 + p) % (columns / 5) * 5 + 1 + p % 3) + "#";
-        model.addFindInterface(table, "Query" + std::to_string(i), spec);
-        model.addDelInterface(table, "Del" + std::to_string(i), spec);
+        std::string paraText;
+        for (int p = 0; p < 20; ++p) paraText += std::to_string((i * 20 + p) % (columns / 5) * 5 + 1 + p % 3) + "#";
+        model.addFindInterface(table, "Query" + std::to_string(i), paraText);
+        model.addDelInterface(table, "Del" + std::to_string(i), paraText);
     }
     CodeGenerator generator;
     const auto start = std::chrono::steady_clock::now();

@@ -1,4 +1,4 @@
-#include "CodeGeneratorInspector.h"
+#include "GeneratorInternals.h"
 #include "DateStamp.h"
 #include "TestSupport.h"
 
@@ -80,7 +80,7 @@ protected:
 
     TestModel model;
     CodeGenerator generator;
-    CodeGeneratorInspector inspect;
+    GeneratorInternals inspect;
     std::map<std::string, std::string> files;
 };
 

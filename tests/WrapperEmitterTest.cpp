@@ -2,7 +2,7 @@
 // own: declaration order, methods without key parameters, text defaults, accessor kinds, lines
 // beyond any fixed buffer, and the failures that stop a run before or while it writes.
 
-#include "CodeGeneratorInspector.h"
+#include "GeneratorInternals.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ protected:
     TestModel model;
     ScratchDir dir;
     CodeGenerator generator;
-    CodeGeneratorInspector inspect;
+    GeneratorInternals inspect;
     std::string outDir;
     Lines header;
     Lines source;

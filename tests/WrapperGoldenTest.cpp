@@ -2,7 +2,7 @@
 // are stored with LF line ends; `make goldens` (or WRAPGEN_UPDATE_GOLDENS=1) rewrites them from the
 // current output, to be reviewed with git diff before they are committed.
 
-#include "CodeGeneratorInspector.h"
+#include "GeneratorInternals.h"
 #include "OutputFile.h"
 #include "TestSupport.h"
 
@@ -50,7 +50,7 @@ TEST_F(WrapperFiles, Item) { expectGoldenFiles(addItemTable()); }
 
 TEST_F(WrapperFiles, ItemBlobAccessorBodies) {
     CodeGenerator generator;
-    CodeGeneratorInspector inspect(generator);
+    GeneratorInternals inspect(generator);
     ASSERT_EQ(inspect.fetch(addItemTable(), model.model).rCode, 0);
     inspect.setDaoName("Item");
     inspect.addBlobFuncs("_photo", TYPE_BYTES);

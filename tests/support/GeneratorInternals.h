@@ -7,8 +7,8 @@
 #include <vector>
 
 // Reaches into a CodeGenerator for white-box tests of its run, catalogue and emitters.
-struct CodeGeneratorInspector {
-    explicit CodeGeneratorInspector(CodeGenerator& generator) : g(generator) {}
+struct GeneratorInternals {
+    explicit GeneratorInternals(CodeGenerator& generator) : g(generator) {}
 
     // Stores the table and model and fetches their lists, as a run does before its emitters.
     VantrelSpace::ResultMsg fetch(VantrelSpace::M_EntityTableDAO* table, VantrelSpace::M_EntityModelDAO* model) {
