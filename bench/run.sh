@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the generator against the floor of its job, writing the output bytes, in one run:
-#   1. wrapgen on a 2,000-table model into an empty directory, against cp -r of what it produced
-#      into another empty directory on the same file system;
+#   1. wrapgen on a 2,000-table model into a new directory, against cp -r of what it produced into
+#      another new directory on the same file system (and wrapgen into an existing empty one);
 #   2. time per table at 100, 1,000 and 10,000 tables (linear growth);
 #   3. peak resident memory at 1,000 and 10,000 tables;
 #   4. the in-memory benchmark of one 40-column table.
@@ -42,6 +42,7 @@ echo
 m2000=$(model 2000)
 gen=$(seconds "$work/out" generate "$m2000" "$work/out")
 serial=$(seconds "$work/out" generate "$m2000" "$work/out" --jobs 1)
+existing=$(seconds "$work/out" sh -c "mkdir \"$work/out\" && \"$tool\" --model \"$m2000\" --out \"$work/out\" --date 2024-01-02 --quiet")
 generate "$m2000" "$work/out" >/dev/null
 files=$(find "$work/out" -type f | wc -l)
 bytes=$(du -sb "$work/out" | cut -f1)
@@ -51,6 +52,7 @@ echo "1. 2,000 tables x 40 columns, 6 interfaces: $files files, $((bytes / 1024 
 echo "   cp -r of the output:       $copy s"
 echo "   wrapgen (--jobs $(nproc)):       $gen s, ratio $(ratio "$gen") (target <= 1.5)"
 echo "   wrapgen --jobs 1:          $serial s, ratio $(ratio "$serial")"
+echo "   wrapgen into an existing empty directory: $existing s, ratio $(ratio "$existing")"
 load=$(seconds "$work/out" sh -c "\"$tool\" --model \"$m2000\" --out \"$work/out\" --table NoSuchTable 2>/dev/null; true")
 echo "   of which loading the model: $load s"
 echo

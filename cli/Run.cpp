@@ -163,6 +163,13 @@ ScratchDirectory::~ScratchDirectory() {
 
 std::string ScratchDirectory::prefix() const { return (_path / "").string(); }
 
+bool ScratchDirectory::moveTo(const fs::path& to, std::error_code& ec) {
+    fs::rename(_path, to, ec);
+    if (ec) return false;
+    _path.clear();
+    return true;
+}
+
 RunOutcome generateTables(const LoadedModel& model, const Options& options, FileHandling handling,
                           const ScratchDirectory* staging) {
     const std::size_t tableCount = model.tables.size();
@@ -229,16 +236,20 @@ int reportPaths(const RunOutcome& outcome) {
 }
 
 int writeFiles(const LoadedModel& model, const Options& options) {
-    // The generator makes one level of directory at most; the tool makes the whole path.
+    // The generator makes one level of directory at most; the tool makes the whole path. A new
+    // output directory is staged beside it, in its parent, and renamed into place whole at the end.
     const fs::path dir = directoryOf(options.outDir);
-    MadeDirectories made(dir);
+    std::error_code ec;
+    const bool fresh = !fs::exists(dir, ec) && !ec;
+    const fs::path stagingParent = fresh ? (dir.has_parent_path() ? dir.parent_path() : fs::path(".")) : dir;
+    MadeDirectories made(stagingParent);
     if (!made.error().empty()) {
         printError("cannot create the output directory " + options.outDir + ": " + made.error());
         return EXIT_FAILED;
     }
-    removeStaleStaging(dir);
-    // Inside the output directory, so that each file moves into place by a rename on one file system.
-    const ScratchDirectory staging(dir, kStagingPrefix + std::to_string(currentProcessId()) + "-");
+    removeStaleStaging(stagingParent);
+    // On the output directory's file system, so that files move into place by a rename.
+    ScratchDirectory staging(stagingParent, kStagingPrefix + std::to_string(currentProcessId()) + "-");
     if (!staging.created()) {
         printError(staging.error());
         return EXIT_FAILED;
@@ -261,11 +272,18 @@ int writeFiles(const LoadedModel& model, const Options& options) {
         if (!file.stagedPath.empty()) changed.push_back(&file);
     }
 
+    // Every file of a new directory is new: the staging directory becomes the output directory.
+    // Should another run have made the directory meanwhile, the files move one by one after all.
+    bool moved = false;
+    if (fresh) {
+        if (const int signal = interruption()) return reportInterruption(signal, "no file was replaced");
+        moved = staging.moveTo(dir, ec);
+    }
+
     // A rename replaces a file whole, so a run stopped between two leaves each file old or new.
-    for (std::size_t replaced = 0; replaced < changed.size(); ++replaced) {
+    for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
         if (const int signal = interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
-        std::error_code ec;
         fs::rename(file.stagedPath, file.targetPath, ec);
         if (ec) {
             printError("cannot replace " + file.targetPath + ": " + ec.message() + "; " +

@@ -39,8 +39,12 @@ public:
 
     bool created() const { return !_path.empty(); }
     const std::string& error() const { return _error; }
+    const std::filesystem::path& path() const { return _path; }
     // The directory with a trailing separator.
     std::string prefix() const;
+    // Moves the directory, contents and all, to `to` by one rename; from then on it is no longer
+    // removed. False, with ec set, when the rename fails.
+    bool moveTo(const std::filesystem::path& to, std::error_code& ec);
 
 private:
     std::filesystem::path _path;
@@ -70,7 +74,8 @@ int reportPaths(const RunOutcome& outcome);
 
 // The ordinary run, all or nothing: makes the output directory and its parents, generates every
 // table, writing each file that is new or changed into a staging directory inside it, and only when
-// all succeeded moves those into place by a rename. A file that already holds the new bytes is left
+// all succeeded moves those into place by a rename. An output directory that is not there yet is
+// staged beside it instead and appears whole, by one rename of the staging directory. A file that already holds the new bytes is left
 // alone, unless options.alwaysWrite. On failure or interruption the staging directory goes and the
 // output directory keeps its old files (on interruption while moving, each file is its old or new
 // version).

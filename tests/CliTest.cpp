@@ -243,6 +243,10 @@ TEST_F(Cli, ExampleModelGeneratesEveryTableAndThenChecksClean) {
         listed.insert({t + "Wrapper.h", t + "Wrapper.cpp", "Test_" + t + "Wrapper_20240305.cs"});
     EXPECT_EQ(namesIn(listing(out)), listed);
     for (const std::string& name : listed) EXPECT_GT(fs::file_size(out + "/" + name), 0u) << name;
+    // The new directory was staged beside it and renamed into place: nothing else is left there.
+    std::vector<std::string> besideOut;
+    for (const auto& entry : fs::directory_iterator(path("a/b"))) besideOut.push_back(entry.path().filename().string());
+    EXPECT_EQ(besideOut, std::vector<std::string>{"gen"});
     EXPECT_NE(readFile(out + "/ItemWrapper.h").find("ItemWrapper"), std::string::npos);
 
     const Outcome check = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--check"});
@@ -359,6 +363,14 @@ TEST_F(Cli, RunRemovesStagingDirectoriesOfRunsThatEnded) {
     EXPECT_EQ(readFile(out + running + "/ItemWrapper.h"), "left");
     EXPECT_EQ(readFile(out + ".wrapgen-other/ItemWrapper.h"), "left");
     EXPECT_EQ(listing(out).size(), 12u + 4u);  // the files, and two directories with a file each
+
+    // A new output directory is staged in its parent: a dead run's leftover there goes too.
+    const std::string parent = path("p") + "/";
+    fs::create_directories(parent + dead);
+    const Outcome fresh = wrapgen({"--model", kShop, "--out", parent + "gen", "--date", "2024-03-05"});
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_FALSE(fs::exists(parent + dead));
+    EXPECT_EQ(namesIn(listing(parent + "gen")).size(), 12u);
 }
 
 TEST_F(Cli, NewlineOptionChoosesTheLineEndsOfEveryFile) {
