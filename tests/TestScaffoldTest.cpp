@@ -24,9 +24,8 @@ const std::string kHead =
     "\t\tRMWrapper rm;\n"
     "\t\trm = PlatformWrapper.setCurrentWorkDB(\"MeatModelTestDB.vtr\");\n";
 
-// A generator over one table of a test model. The catalogue is built the way the header pass builds
-// it: per column a blob accessor pair or a find-by-attribute record, then the interface records.
-// Files are captured in memory, with LF line ends, unless a test writes to disk.
+// A generator over one table of a test model, its catalogue built by the header pass. Files are
+// captured in memory, with LF line ends, unless a test writes to disk.
 class Scaffold : public ::testing::Test {
 protected:
     Scaffold() : inspect(generator) {
@@ -42,24 +41,13 @@ protected:
         return model.addTable(name, whiteBoxSet);
     }
 
+    // The header pass builds the catalogue, as in a run; its file goes to the sink and is dropped.
     void buildCatalogue(M_EntityTableDAO* table) {
         ASSERT_EQ(inspect.fetch(table, model.model).rCode, 0);
-        inspect.setDaoName(M_EntityTableDAO::tableNameToDAOName(table->_name));
-        for (const M_NormalColumnDAO* column : inspect.columns()) {
-            const std::string attName = M_NormalColumnDAO::NameToDAOAttriName(column->_name);
-            if (column->_dataType == TYPE_BYTES || column->_dataType == TYPE_DOUBLES) {
-                inspect.addBlobFuncs(attName, column->_dataType);
-            } else if (column->_findable) {
-                const std::map<std::int32_t, std::string> types{{TYPE_INT, "int"}, {TYPE_TEXT, "String^"},
-                                                                {TYPE_DOUBLE, "double"}};
-                const auto type = types.find(column->_dataType);
-                inspect.addFindByAttrFunc(attName, type == types.end() ? "" : type->second, column->_dataType);
-            }
-        }
-        for (const M_FindByInterfaceDAO* iface : inspect.findInterfaces())
-            ASSERT_EQ(inspect.addFindInterfaceFunc(*iface).rCode, 0) << iface->_name;
-        for (const M_DelByInterfaceDAO* iface : inspect.delInterfaces())
-            ASSERT_EQ(inspect.addDelInterfaceFunc(*iface).rCode, 0) << iface->_name;
+        std::string headerName;
+        const ResultMsg rm = inspect.genWrapperHeader(headerName, "out/");
+        ASSERT_EQ(rm.rCode, 0) << rm.rMsg;
+        files.clear();
     }
 
     // The scaffold of the table as assembled, before its line ends are stored.
