@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,4 +17,7 @@ struct FuncInfo {
     std::string funcName;
     std::string funcDecl;  // name and parameter list, as declared
     std::string bufName;   // blob accessors only: the managed byte-array parameter
+
+    // The key parameters a reader may walk: none for -1, never more than the slots.
+    int keyParamCount() const { return std::clamp(paraCount, 0, kMaxKeyParams); }
 };

@@ -11,7 +11,6 @@
 #include "OutputFile.h"
 #include "TextFormat.h"
 
-#include <algorithm>
 
 using namespace VantrelSpace;
 
@@ -119,8 +118,7 @@ void genFindAllLines(std::string& content, const std::string& dao) {
 // takes its place in the call.
 std::string genArgumentDecls(std::string& content, const FuncInfo& func, int callNo) {
     std::vector<std::string> paraVec;
-    const int paraCount = std::min(func.paraCount, kMaxKeyParams);
-    for (int k = 0; k < paraCount; ++k) {
+    for (int k = 0; k < func.keyParamCount(); ++k) {
         const std::string paraname = formatted("%s%d", func.paraNames[k].c_str(), callNo);
         if (const char* declaration = argumentDeclTemplate(func.paraTypes[k])) {
             appendFormatted(content, declaration, paraname.c_str());
@@ -139,7 +137,7 @@ void genFindCalls(std::string& content, const std::string& dao, const std::vecto
         const std::string paraVecStr = genArgumentDecls(content, *func, callNo);
         appendFormatted(content, "\t\tList<%sWrapper>\t   pFindList2 = new List<%swrapper>();\n", dao.c_str(),
                         dao.c_str());
-        if (paraVecStr.empty()) {
+        if (func->keyParamCount() == 0) {
             appendFormatted(content, "\t\trm = %sWrapper.%s(pFindList2);\n", dao.c_str(), func->funcName.c_str());
         } else {
             appendFormatted(content, "\t\trm = %sWrapper.%s(%s, pFindList2);\n", dao.c_str(),

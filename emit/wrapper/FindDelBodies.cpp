@@ -7,7 +7,6 @@
 #include "FuncInfo.h"
 #include "TextFormat.h"
 
-#include <algorithm>
 
 using namespace VantrelSpace;
 
@@ -17,8 +16,7 @@ namespace {
 // the arguments of the DAO call: the converted name of a text parameter, the plain name of others.
 std::string genKeyParamPass(std::string& content, const FuncInfo& func) {
     std::vector<std::string> callpara;
-    const int count = std::min<int>(func.paraCount, kMaxKeyParams);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < func.keyParamCount(); ++i) {
         std::string namestring = func.paraNames[i];
         if (func.paraTypes[i] == TYPE_TEXT) {
             namestring = "str" + func.paraNames[i];
@@ -36,7 +34,7 @@ void genFindFuncBody(std::string& content, const std::string& dao, const FuncInf
     content += "{\n";
     content += "\tlist<" + dao + "*> daolist; \n";
     const std::string args = genKeyParamPass(content, func);
-    if (func.paraCount < 1) {
+    if (func.keyParamCount() == 0) {
         appendFormatted(content, "\tResultMsg rm = %s::%s(daolist);\n", dao.c_str(), func.funcName.c_str());
     } else {
         appendFormatted(content, "\tResultMsg rm = %s::%s(%s,daolist);\n", dao.c_str(), func.funcName.c_str(),
@@ -51,7 +49,7 @@ void genFindFuncBody(std::string& content, const std::string& dao, const FuncInf
 // The commit type closes the parameter list that a del record leaves open, after a comma only when
 // key parameters precede it. The body does not pass it on.
 void genDelFuncBody(std::string& content, const std::string& dao, const FuncInfo& func) {
-    const char* commitTail = func.paraCount < 1 ? "int commitType ) \n" : ",int commitType ) \n";
+    const char* commitTail = func.keyParamCount() == 0 ? "int commitType ) \n" : ",int commitType ) \n";
     content += "\n";
     content += "RMWrapper^ " + dao + "Wrapper::" + func.funcDecl + commitTail;
     content += "{\n";

@@ -59,7 +59,7 @@ void genFindFuncDecl(std::string& content, const FuncInfo& func) {
 // A del record leaves its parameter list open for the commit type; a method without key parameters
 // takes the commit type alone, so no comma goes before it.
 void genDelFuncDecl(std::string& content, const FuncInfo& func) {
-    const char* commitTail = func.paraCount < 1 ? "int commitType = COMMIT_T_IMMEDIATELY ); \n"
+    const char* commitTail = func.keyParamCount() == 0 ? "int commitType = COMMIT_T_IMMEDIATELY ); \n"
                                                 : ",int commitType = COMMIT_T_IMMEDIATELY ); \n";
     content += "\t\tstatic RMWrapper^ " + func.funcDecl + commitTail;
 }
