@@ -4,6 +4,7 @@
 #include "CodeGenerator.h"
 
 #include "FuncInfo.h"
+#include "MemberType.h"
 #include "TextFormat.h"
 
 #include <memory>
@@ -16,15 +17,6 @@ namespace {
 void appendOwned(std::vector<FuncInfo*>& list, std::unique_ptr<FuncInfo> func) {
     list.push_back(func.get());
     func.release();
-}
-
-const char* keyParamTemplate(std::int32_t dataType) {
-    switch (dataType) {
-        case TYPE_INT: return "int %s";
-        case TYPE_TEXT: return "String^ %s";
-        case TYPE_DOUBLE: return "double %s";
-        default: return nullptr;
-    }
 }
 
 }  // namespace
@@ -100,15 +92,16 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
         if (!pColumn) {
             return {3, "interface " + name + ": no column has the ID " + (inRange ? std::to_string(id) : idText)};
         }
-        const char* declaration = keyParamTemplate(pColumn->_dataType);
-        if (!declaration) {
+        // A key parameter is declared with its column's member type; blobs and unknown codes have none.
+        const char* type = memberTypeText(pColumn->_dataType);
+        if (!type) {
             return {3, "interface " + name + ": column " + std::to_string(id) + " (" + pColumn->_name +
                            ") has type code " + std::to_string(pColumn->_dataType) +
                            "; key parameters must be of type 1, 2 or 3"};
         }
         func.paraTypes[i] = pColumn->_dataType;
         func.paraNames[i] = pColumn->_name;
-        funPara.push_back(formatted(declaration, pColumn->_name.c_str()));
+        funPara.push_back(formatted("%s %s", type, pColumn->_name.c_str()));
     }
     if (isFind) funPara.push_back(formatted("List<%sWrapper^>^%% pnewlist", _daoName.c_str()));
 

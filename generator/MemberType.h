@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// How a column appears in the wrapper class, shared by the header and the source emitter.
+// How a column appears in the wrapper class: its member, and the key parameters that name it.
 
 // Blob columns are no members: they get a save and a get accessor instead.
 inline bool isBlobColumn(std::int32_t dataType) {
