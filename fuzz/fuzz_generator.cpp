@@ -4,7 +4,7 @@
 // and a successful run must leave its three files.
 
 #include "CodeGenerator.h"
-#include "ScratchDirectory.h"
+#include "FuzzScratch.h"
 #include "WorkDatabase.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -5,7 +5,7 @@
 // disagree on it.
 
 #include "CodeGenerator.h"
-#include "ScratchDirectory.h"
+#include "FuzzScratch.h"
 #include "ModelFile.h"
 #include "WorkDatabase.h"
 
