@@ -89,6 +89,18 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                  "model file.",
                  "wrapgen"};
     app.set_version_flag("--version", "wrapgen " WRAPGEN_VERSION);
+    // The manual page is made from this text (and cli/wrapgen.h2m): "Environment:" and "Examples:" become
+    // sections of it.
+    app.get_formatter()->column_width(36);
+    app.footer("Environment:\n"
+               "  SOURCE_DATE_EPOCH  seconds since 1970-01-01 UTC: their UTC date is the date stamp, unless\n"
+               "                     --date is given\n"
+               "\n"
+               "Examples:\n"
+               "  Every table of shop.json into gen/, the test scaffolds dated 2024-03-05:\n"
+               "    $ wrapgen --model shop.json --out gen/ --date 2024-03-05\n"
+               "  In CI, how the files in gen/ differ from what the model makes (exit 1 when they do):\n"
+               "    $ wrapgen --model shop.json --out gen/ --date 2024-03-05 --diff");
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "wrapgen: error: " + std::string(e.what()) + "\nRun with --help for more information.\n";
     });
