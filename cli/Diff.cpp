@@ -33,8 +33,10 @@ Lines linesOf(std::string_view text) {
 std::string lineEndsOf(std::string_view text) {
     bool crLf = false;
     bool lf = false;
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
-        (at > 0 && text[at - 1] == '\r' ? crLf : lf) = true;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
+        if (at > 0 && text[at - 1] == '\r') crLf = true;
+        else lf = true;
+    }
     return crLf && lf ? "CR LF and LF" : crLf ? "CR LF" : lf ? "LF" : "";
 }
 
@@ -54,8 +56,8 @@ void appendLine(std::string& out, char mark, std::string_view line) {
 }
 
 // The hunks of an edit script: each run of changes with up to kContext unchanged lines on either
-// side; runs that fewer than 2 * kContext + 1 unchanged lines apart share a hunk. (dtl's own hunks
-// can overlap and carry the wrong context, so only its edit script is used.)
+// side; runs fewer than 2 * kContext + 1 unchanged lines apart share a hunk. (dtl's own hunks at
+// times carry 2 or 4 lines of context and leave touching hunks apart, so only its edit script is used.)
 template <typename Script>
 void appendHunks(std::string& out, const Script& script) {
     const std::size_t n = script.size();
