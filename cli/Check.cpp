@@ -1,8 +1,28 @@
 #include "Check.h"
 
-#include <iostream>
+#include "Diff.h"
 
-int checkFiles(const RunOutcome& outcome) {
+#include <cerrno>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+namespace {
+
+// The diff of one file that is not the same, or a line saying why it cannot be compared.
+std::string differences(const GeneratedFile& file) {
+    if (file.comparison == Comparison::Missing) return unifiedDiff(file.targetPath, std::nullopt, file.bytes);
+    if (file.comparison == Comparison::Blocked) return "Cannot compare " + file.targetPath + ": not a regular file\n";
+    std::ifstream in(file.targetPath, std::ios::binary);
+    if (!in) return "Cannot compare " + file.targetPath + ": " + std::generic_category().message(errno) + "\n";
+    const std::string present{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return unifiedDiff(file.targetPath, present, file.bytes);
+}
+
+}  // namespace
+
+int checkFiles(const RunOutcome& outcome, bool showDiffs) {
     if (outcome.signal) return reportInterruption(outcome.signal, "nothing was done");
     if (!outcome.error.empty()) {
         printError(outcome.error);
@@ -11,7 +31,8 @@ int checkFiles(const RunOutcome& outcome) {
     int result = EXIT_OK;
     for (const GeneratedFile& file : outcome.files) {
         if (file.comparison == Comparison::Same) continue;
-        std::cout << (file.comparison == Comparison::Missing ? "missing: " : "stale: ") << file.targetPath << '\n';
+        if (showDiffs) std::cout << differences(file);
+        else std::cout << (file.comparison == Comparison::Missing ? "missing: " : "stale: ") << file.targetPath << '\n';
         result = EXIT_FAILED;
     }
     std::cout.flush();

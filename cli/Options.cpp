@@ -89,6 +89,18 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                  "model file.",
                  "wrapgen"};
     app.set_version_flag("--version", "wrapgen " WRAPGEN_VERSION);
+    // The manual page is made from this text (and cli/wrapgen.h2m): "Environment:" and "Examples:" become
+    // sections of it.
+    app.get_formatter()->column_width(36);
+    app.footer("Environment:\n"
+               "  SOURCE_DATE_EPOCH  seconds since 1970-01-01 UTC: their UTC date is the date stamp, unless\n"
+               "                     --date is given\n"
+               "\n"
+               "Examples:\n"
+               "  Every table of shop.json into gen/, the test scaffolds dated 2024-03-05:\n"
+               "    $ wrapgen --model shop.json --out gen/ --date 2024-03-05\n"
+               "  In CI, how the files in gen/ differ from what the model makes (exit 1 when they do):\n"
+               "    $ wrapgen --model shop.json --out gen/ --date 2024-03-05 --diff");
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return "wrapgen: error: " + std::string(e.what()) + "\nRun with --help for more information.\n";
     });
@@ -96,6 +108,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     std::string outDir;
     bool check = false;
     bool dryRun = false;
+    bool diff = false;
     app.add_option("--model", options.modelPath, "The model file (JSON)")->required()->type_name("FILE");
     app.add_option("--out", outDir, "The output directory, created with its parents when missing")
         ->required()
@@ -108,7 +121,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         ->type_name("YYYY-MM-DD");
     CLI::Option* checkFlag =
         app.add_flag("--check", check, "Write nothing; exit 1 unless every file is there and up to date");
-    app.add_flag("--dry-run", dryRun, "Print the paths that would be written and write nothing")->excludes(checkFlag);
+    CLI::Option* diffFlag = app.add_flag(
+        "--diff", diff, "Like --check, and print a unified diff of each missing or stale file (CR LF read as LF)");
+    diffFlag->excludes(checkFlag);
+    app.add_flag("--dry-run", dryRun, "Print the paths that would be written and write nothing")
+        ->excludes(checkFlag)
+        ->excludes(diffFlag);
     std::string newline = "crlf";
     app.add_option("--newline", newline, "Line ends of the files: crlf (the default) or lf")
         ->check(CLI::IsMember({"crlf", "lf"}))
@@ -134,7 +152,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         return EXIT_USAGE;
     }
     options.outDir = endsWithSeparator(outDir) ? outDir : outDir + "/";
-    options.mode = check ? Mode::Check : dryRun ? Mode::DryRun : Mode::Write;
+    options.mode = check ? Mode::Check : diff ? Mode::Diff : dryRun ? Mode::DryRun : Mode::Write;
     options.lineEnd = newline == "lf" ? LineEnd::Lf : LineEnd::CrLf;
 
     if (!runDate(*dateOption, options.date)) return EXIT_USAGE;

@@ -14,7 +14,7 @@ enum ExitCode : int {
     // A run stopped by a signal exits with 128 + the signal's number (130 for SIGINT, 143 for SIGTERM).
 };
 
-enum class Mode { Write, Check, DryRun };
+enum class Mode { Write, Check, Diff, DryRun };
 
 struct Options {
     std::string modelPath;

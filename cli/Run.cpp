@@ -135,6 +135,7 @@ ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string
         const ResultMsg rm = writeStagedFile(file.stagedPath, bytes);
         if (rm.rCode != 0) return rm;
     }
+    if (handling == FileHandling::Diff && file.comparison != Comparison::Same) file.bytes = bytes;
     table.files.push_back(std::move(file));
     return {};
 }

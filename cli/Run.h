@@ -20,6 +20,7 @@ struct GeneratedFile {
     std::string targetPath;  // under the output directory
     Comparison comparison = Comparison::Missing;
     std::string stagedPath;  // where its new bytes wait to be moved into place, when they were staged
+    std::string bytes;       // its new bytes, when they were kept to be shown (FileHandling::Diff)
 };
 
 struct RunOutcome {
@@ -55,6 +56,7 @@ private:
 enum class FileHandling {
     List,     // nothing: the path is all that is wanted
     Compare,  // compare it with the file at its target path
+    Diff,     // compare it, and keep the new bytes of one that is not the same
     Stage,    // compare it, and write it into the staging directory unless it is the same (or
               // options.alwaysWrite)
 };

@@ -1,0 +1,23 @@
+# Bash completion of the wrapgen tool's options and of the values that some of them take.
+_wrapgen() {
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+    case $prev in
+        --model)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            return ;;
+        --out)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+            return ;;
+        --newline)
+            mapfile -t COMPREPLY < <(compgen -W "crlf lf" -- "$cur")
+            return ;;
+        --table | --date | --jobs)
+            COMPREPLY=()
+            return ;;
+    esac
+    mapfile -t COMPREPLY < <(compgen -W "--model --out --table --date --check --diff --dry-run --newline
+        --always-write --quiet --jobs --help --version" -- "$cur")
+}
+complete -F _wrapgen wrapgen
