@@ -82,7 +82,8 @@ void CodeGenerator::makeOutputDirectory(const std::string& outDir) const {
     if (!_fileSink) ensureOutputDirectory(outDir);
 }
 
-ResultMsg CodeGenerator::writeFile(const std::string& path, const std::string& content) const {
-    if (_fileSink) return _fileSink(path, storedText(content, _lineEnd));
-    return writeOutputFile(path, content, _lineEnd);
+// The text holds its stored line ends already: written with LF, it is written as it is.
+ResultMsg CodeGenerator::writeFile(const std::string& path, const OutputText& content) const {
+    if (_fileSink) return _fileSink(path, content.text());
+    return writeOutputFile(path, content.text(), LineEnd::Lf);
 }
