@@ -95,6 +95,7 @@ private:
     // The six lists own their elements; clearLists() deletes them at the start of each run and the
     // destructor deletes what the last run left.
     std::vector<VantrelSpace::M_NormalColumnDAO*> _columnList;
+    std::vector<std::string> _attNames;  // of each column of _columnList, in its order
     std::vector<VantrelSpace::M_FindByInterfaceDAO*> _findInterfaceList;
     std::vector<VantrelSpace::M_DelByInterfaceDAO*> _delInterfaceList;
     std::vector<FuncInfo*> _findFuncList;

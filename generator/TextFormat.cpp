@@ -7,11 +7,7 @@ OutputText::OutputText(LineEnd lineEnd, std::size_t expectedSize) : _lineEnd(lin
     _text.reserve(expectedSize);
 }
 
-void OutputText::putText(std::string_view text) {
-    if (_lineEnd == LineEnd::Lf) {
-        _text.append(text);
-        return;
-    }
+void OutputText::putLines(std::string_view text) {
     for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n')) {
         _text.append(text.substr(0, at));
         _text.append(text_template::storedLineEnd(_lineEnd));
@@ -21,6 +17,10 @@ void OutputText::putText(std::string_view text) {
 }
 
 void OutputText::putInteger(int value, int width) {
+    if (value >= 0 && value <= 9 && width <= 1) {  // most numbers of the generated files
+        _text += static_cast<char>('0' + value);
+        return;
+    }
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     std::string_view number(digits, static_cast<std::size_t>(end - digits));

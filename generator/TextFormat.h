@@ -130,7 +130,13 @@ public:
     }
 
     // Appends text as it is, but for its "\n", which become the stored line end.
-    void putText(std::string_view text);
+    void putText(std::string_view text) {
+        if (_lineEnd == LineEnd::CrLf && text.find('\n') != std::string_view::npos) {
+            putLines(text);
+        } else {
+            _text.append(text);
+        }
+    }
 
     const std::string& text() const { return _text; }
     // Hands the text over; the object is empty afterwards.
@@ -141,6 +147,7 @@ public:
     }
 
 private:
+    void putLines(std::string_view text);
     void putInteger(int value, int width);
 
     template <text_template::Source T, std::size_t... K, typename... Args>

@@ -91,13 +91,17 @@ void genScaffoldHead(OutputText& content, const std::string& dao) {
                 "\t\trm = PlatformWrapper.setCurrentWorkDB(\"MeatModelTestDB.vtr\");\n">(dao);
 }
 
-void genAttributeLines(OutputText& content, const std::vector<M_NormalColumnDAO*>& columns,
-                       int instanceNo, bool secondAssignment) {
-    for (const M_NormalColumnDAO* pColumn : columns) {
-        const char* newValue = attributeValue(pColumn->_dataType, secondAssignment);
+// The columns and, at the same index, their attribute names.
+struct Attributes {
+    const std::vector<M_NormalColumnDAO*>& columns;
+    const std::vector<std::string>& names;
+};
+
+void genAttributeLines(OutputText& content, const Attributes& attributes, int instanceNo, bool secondAssignment) {
+    for (std::size_t i = 0; i < attributes.columns.size(); ++i) {
+        const char* newValue = attributeValue(attributes.columns[i]->_dataType, secondAssignment);
         if (!newValue) continue;
-        const std::string attName = M_NormalColumnDAO::NameToDAOAttriName(pColumn->_name);
-        content.put<"\t\tp%d.%s = %s; \n">(instanceNo, attName, newValue);
+        content.put<"\t\tp%d.%s = %s; \n">(instanceNo, attributes.names[i], newValue);
     }
 }
 
@@ -106,17 +110,16 @@ void genSaveLine(OutputText& content, int instanceNo) {
 }
 
 // Creation, attribute values and save of one instance; its blob accessor calls follow.
-void genNewInstance(OutputText& content, const std::string& dao,
-                    const std::vector<M_NormalColumnDAO*>& columns, int instanceNo) {
+void genNewInstance(OutputText& content, const std::string& dao, const Attributes& attributes, int instanceNo) {
     content.put<"\t\t%sWrapper p%d = new %sWrapper();\n">(dao, instanceNo, dao);
-    genAttributeLines(content, columns, instanceNo, false);
+    genAttributeLines(content, attributes, instanceNo, false);
     genSaveLine(content, instanceNo);
 }
 
-void genSecondAssignment(OutputText& content, const std::vector<M_NormalColumnDAO*>& columns) {
+void genSecondAssignment(OutputText& content, const Attributes& attributes) {
     for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) {
         content.put<"\n">();
-        genAttributeLines(content, columns, instanceNo, true);
+        genAttributeLines(content, attributes, instanceNo, true);
         genSaveLine(content, instanceNo);
     }
 }
@@ -202,11 +205,11 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     if (sectionOn(whiteBoxSet, kNewInstances)) {
         content.put<"\n">();
         for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) {
-            genNewInstance(content, _daoName, _columnList, instanceNo);
+            genNewInstance(content, _daoName, {_columnList, _attNames}, instanceNo);
             genBlobTestLines(content, instanceNo);
         }
     }
-    if (sectionOn(whiteBoxSet, kSecondAssignment)) genSecondAssignment(content, _columnList);
+    if (sectionOn(whiteBoxSet, kSecondAssignment)) genSecondAssignment(content, {_columnList, _attNames});
     if (sectionOn(whiteBoxSet, kFindById)) genFindByIdLines(content, _daoName);
     if (sectionOn(whiteBoxSet, kFindAll)) genFindAllLines(content, _daoName);
 

@@ -98,8 +98,9 @@ ResultMsg CodeGenerator::genWrapperHeader(std::string& fileName, std::string out
 
     // One member per column, except blob columns, which get a save and a get accessor instead and
     // no find method, however findable they are.
-    for (const M_NormalColumnDAO* pColumn : _columnList) {
-        const std::string attName = M_NormalColumnDAO::NameToDAOAttriName(pColumn->_name);
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const M_NormalColumnDAO* pColumn = _columnList[i];
+        const std::string& attName = _attNames[i];
         if (isBlobColumn(pColumn->_dataType)) {
             addBlobFuncs(attName, pColumn->_dataType);
             continue;

@@ -43,10 +43,6 @@ std::size_t expectedSourceSize(const std::string& dao, const std::vector<M_Norma
     return size;
 }
 
-std::string attNameOf(const M_NormalColumnDAO& column) {
-    return M_NormalColumnDAO::NameToDAOAttriName(column._name);
-}
-
 void genSourceOpening(OutputText& content, const std::string& dao) {
     content.put<"#include \"%sWrapper.h\"\n"
                 "#include \"templateFun.h\"\n"
@@ -116,10 +112,10 @@ ResultMsg CodeGenerator::genConstructorBody(OutputText& content) {
     content.put<"\n"
                 "%sWrapper::%sWrapper()\n"
                 "{\n">(_daoName, _daoName);
-    for (const M_NormalColumnDAO* pColumn : _columnList) {
-        const char* type = memberTypeText(pColumn->_dataType);
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const char* type = memberTypeText(_columnList[i]->_dataType);
         if (!type) continue;
-        content.put<"\t\t%s  %s = %s; \n">(type, attNameOf(*pColumn), initialValue(*pColumn));
+        content.put<"\t\t%s  %s = %s; \n">(type, _attNames[i], initialValue(*_columnList[i]));
     }
     content.put<"}\n">();
     return {};
@@ -154,9 +150,10 @@ ResultMsg CodeGenerator::genLoadBody(OutputText& content) {
                 "void %sWrapper::load()\n"
                 "{\n"
                 "\t_id = _pdao->_ID;\n">(_daoName);
-    for (const M_NormalColumnDAO* pColumn : _columnList) {
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const M_NormalColumnDAO* pColumn = _columnList[i];
         if (isBlobColumn(pColumn->_dataType)) continue;
-        const std::string attName = attNameOf(*pColumn);
+        const std::string& attName = _attNames[i];
         if (pColumn->_dataType == TYPE_TEXT) {
             content.put<"\t%s = gcnew String(_pdao->%s.c_str());\n">(attName, attName);
         } else {
@@ -172,9 +169,10 @@ ResultMsg CodeGenerator::genSavetoDaoBody(OutputText& content) {
     content.put<"\n"
                 "void %sWrapper::savetoDao()\n"
                 "{\n">(_daoName);
-    for (const M_NormalColumnDAO* pColumn : _columnList) {
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const M_NormalColumnDAO* pColumn = _columnList[i];
         if (isBlobColumn(pColumn->_dataType)) continue;
-        const std::string attName = attNameOf(*pColumn);
+        const std::string& attName = _attNames[i];
         if (pColumn->_dataType == TYPE_TEXT) {
             content.put<"\t_pdao->%s = (char*)(Marshal::StringToHGlobalAnsi(%s)).ToPointer();\n">(attName, attName);
         } else {
