@@ -79,7 +79,8 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
                        " key parameters, at most " + std::to_string(kMaxKeyParams) + " are allowed"};
     }
 
-    std::vector<std::string> funPara;
+    OutputText decl(LineEnd::Lf, 2 * paraSpec.size() + 64);
+    decl.put<"%s(">(name);
     for (std::size_t i = 0; i < parals.size(); ++i) {
         func.paraCount = static_cast<std::int32_t>(i + 1);
         const std::string idText = parals[i].substr(0, parals[i].find(','));
@@ -100,10 +101,9 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
         }
         func.paraTypes[i] = pColumn->_dataType;
         func.paraNames[i] = pColumn->_name;
-        funPara.push_back(formatted<"%s %s">(type, pColumn->_name));
+        decl.put<"%s%s %s">(i == 0 ? "" : ",", type, pColumn->_name);
     }
-    if (isFind) funPara.push_back(formatted<"List<%sWrapper^>^%% pnewlist">(_daoName));
-
-    func.funcDecl = name + "(" + joinStrings(funPara) + (isFind ? ")" : "");
+    if (isFind) decl.put<"%sList<%sWrapper^>^%% pnewlist)">(parals.empty() ? "" : ",", _daoName);
+    func.funcDecl = decl.take();
     return {};
 }

@@ -45,16 +45,6 @@ void splitString(const std::string& text, char delimiter, std::vector<std::strin
     if (start < text.size()) pieces.push_back(text.substr(start));
 }
 
-std::string joinStrings(const std::vector<std::string>& pieces) {
-    std::string joined;
-    for (const std::string& piece : pieces) {
-        joined += piece;
-        joined += ',';
-    }
-    if (!joined.empty()) joined.pop_back();
-    return joined;
-}
-
 std::int64_t leadingInteger(const std::string& text) {
     constexpr std::int64_t ceiling = std::int64_t{1} << 40;  // far outside the 32-bit range
     std::size_t i = 0;

@@ -195,8 +195,17 @@ std::string formatted(const Args&... args) {
 
 // Appends to pieces every non-empty run of characters between delimiters, in order.
 void splitString(const std::string& text, char delimiter, std::vector<std::string>& pieces);
-// The pieces with one "," between neighbours; empty for no pieces.
-std::string joinStrings(const std::vector<std::string>& pieces);
+// A text slot that writes the pieces writePiece(text, i) for i from 0 to count - 1, with one ","
+// between neighbours; nothing for no pieces.
+template <typename WritePiece>
+auto commaSeparated(int count, WritePiece writePiece) {
+    return [count, writePiece](OutputText& text) {
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) text.put<",">();
+            writePiece(text, i);
+        }
+    };
+}
 
 // The integer at the start of text, read as atoi reads it (leading white space, an optional sign,
 // then digits; no digits give 0), saturated far outside the 32-bit range instead of overflowing.

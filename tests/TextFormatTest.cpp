@@ -36,7 +36,7 @@ TEST(SplitString, AppendsBehindExistingEntries) {
     EXPECT_EQ(pieces, (Pieces{"old", "x", "y"}));
 }
 
-TEST(JoinStrings, PutsOneCommaBetweenNeighbours) {
+TEST(CommaSeparated, PutsOneCommaBetweenNeighbours) {
     const struct {
         Pieces pieces;
         std::string expected;
@@ -46,7 +46,11 @@ TEST(JoinStrings, PutsOneCommaBetweenNeighbours) {
         {{"a", "b", "c"}, "a,b,c"},
         {{"a", ""}, "a,"},
     };
-    for (const auto& c : cases) EXPECT_EQ(joinStrings(c.pieces), c.expected);
+    for (const auto& c : cases) {
+        const int count = static_cast<int>(c.pieces.size());
+        auto piece = [&c](OutputText& text, int i) { text.put<"%s">(c.pieces[static_cast<std::size_t>(i)]); };
+        EXPECT_EQ(formatted<"(%s)">(commaSeparated(count, piece)), "(" + c.expected + ")");
+    }
 }
 
 TEST(LeadingInteger, ReadsLikeAtoiWithoutOverflow) {

@@ -144,14 +144,11 @@ void genArgumentDecls(OutputText& content, const FuncInfo& func, int callNo) {
     }
 }
 
-// The call's argument text: the argument variables, separated by ",".
+// The call's argument text: the argument variables.
 auto callArgs(const FuncInfo& func, int callNo) {
-    return [&func, callNo](OutputText& content) {
-        for (int k = 0; k < func.keyParamCount(); ++k) {
-            if (k > 0) content.put<",">();
-            content.put<"%s">(argumentName(func, k, callNo));
-        }
-    };
+    return commaSeparated(func.keyParamCount(), [&func, callNo](OutputText& content, int k) {
+        content.put<"%s">(argumentName(func, k, callNo));
+    });
 }
 
 // Each call gets its own result list, declared anew before every call.

@@ -32,14 +32,10 @@ void genTextParamConversions(OutputText& content, const FuncInfo& func) {
     }
 }
 
-// The arguments of the DAO call: the native names of the key parameters, separated by ",".
+// The arguments of the DAO call: the native names of the key parameters.
 auto daoCallArgs(const FuncInfo& func) {
-    return [&func](OutputText& content) {
-        for (int i = 0; i < func.keyParamCount(); ++i) {
-            if (i > 0) content.put<",">();
-            content.put<"%s">(nativeParamName(func, i));
-        }
-    };
+    return commaSeparated(func.keyParamCount(),
+                          [&func](OutputText& content, int i) { content.put<"%s">(nativeParamName(func, i)); });
 }
 
 void genFindFuncBody(OutputText& content, const std::string& dao, const FuncInfo& func) {
