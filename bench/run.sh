@@ -1,32 +1,54 @@
 #!/usr/bin/env bash
-# Measures the generator against the floor of its job, writing the output bytes, in one run:
-#   1. wrapgen on a 2,000-table model into a new directory, against cp -r of what it produced into
-#      another new directory on the same file system (and wrapgen into an existing empty one);
-#   2. time per table at 100, 1,000 and 10,000 tables (linear growth);
-#   3. peak resident memory at 1,000 and 10,000 tables;
-#   4. the in-memory benchmark of one 40-column table.
-# Each timing is the best of REPEAT runs. Usage: bench/run.sh BUILD_DIR
+# Measures wrapgen against the floor of its job, copying its own output, in one run. On the
+# 2,000-table model (40 columns, 6 interfaces a table), on all processors and on two of them
+# (taskset -c, two processors that this script picks), each against cp -r timed the same way:
+#   - into a new directory;
+#   - into the directory holding the previous day's output, where every test scaffold is new and
+#     the headers and sources are unchanged, against copying those new scaffolds into it;
+#   - an unchanged rerun;
+#   - --jobs 1 into a new directory.
+# Then: loading the 2,000-table model on one thread, peak memory at 10,000 tables against the model
+# file's size, and the time per table at 100 against 10,000 tables.
+# Each figure is the median of RUNS runs (at least 5, the default). Usage: bench/run.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: bench/run.sh BUILD_DIR}
-repeat=${REPEAT:-3}
+runs=${RUNS:-5}
+((runs >= 5)) || { echo "RUNS must be at least 5" >&2; exit 2; }
 tool="$build/wrapgen"
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrapgen-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+yesterday=2024-01-01
+today=2024-01-02
 
-seconds() { # best wall time of $repeat runs of a command; $1 is a directory emptied before each run
-  local dir=$1 best="" start end t
-  shift
-  for ((i = 0; i < repeat; i++)); do
-    rm -rf "$dir"
-    sync
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    t=$(echo "$end - $start" | bc -l)
-    if [[ -z "$best" ]] || (($(echo "$t < $best" | bc -l))); then best=$t; fi
+# The processors this process may use, one a line.
+allowedCpus() {
+  taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | while IFS=- read -r first last; do
+    seq "$first" "${last:-$first}"
   done
-  printf '%.3f' "$best"
 }
+two=$(allowedCpus | head -n 2 | paste -sd, -)
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Median wall time in seconds of $runs runs of a command; the shell command in $1 prepares each
+# run, untimed, and the page cache is written back before the clock starts.
+timed() {
+  local prepare=$1 start end
+  shift
+  for ((i = 0; i < runs; i++)); do
+    eval "$prepare"
+    sync
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo $((end - start))
+  done | median | awk '{ printf "%.3f", $1 / 1e9 }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# "met" or "NOT met" for a figure against an upper (le) or lower (ge) bound.
+verdict() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN { ok = op == "le" ? v <= t : v >= t; print ok ? "met" : "NOT met" }'; }
+mib() { echo $(($1 / 1024 / 1024)); }
 
 model() { # a model of $1 tables, made once
   local file="$work/model-$1.json"
@@ -34,48 +56,70 @@ model() { # a model of $1 tables, made once
   echo "$file"
 }
 
-generate() { "$tool" --model "$1" --out "$2" --date 2024-01-02 --quiet "${@:3}"; }
-
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(df -T "$work" | awk 'NR==2 {print $2}') at $work"
-echo
-
 m2000=$(model 2000)
-gen=$(seconds "$work/out" generate "$m2000" "$work/out")
-serial=$(seconds "$work/out" generate "$m2000" "$work/out" --jobs 1)
-existing=$(seconds "$work/out" sh -c "mkdir \"$work/out\" && \"$tool\" --model \"$m2000\" --out \"$work/out\" --date 2024-01-02 --quiet")
-generate "$m2000" "$work/out" >/dev/null
-files=$(find "$work/out" -type f | wc -l)
-bytes=$(du -sb "$work/out" | cut -f1)
-copy=$(seconds "$work/copy" cp -r "$work/out" "$work/copy")
-ratio() { echo "scale=2; $1 / $copy" | bc -l; }
-echo "1. 2,000 tables x 40 columns, 6 interfaces: $files files, $((bytes / 1024 / 1024)) MiB, model file $(($(stat -c %s "$m2000") / 1024 / 1024)) MiB"
-echo "   cp -r of the output:       $copy s"
-echo "   wrapgen (--jobs $(nproc)):       $gen s, ratio $(ratio "$gen") (target <= 1.5)"
-echo "   wrapgen --jobs 1:          $serial s, ratio $(ratio "$serial")"
-echo "   wrapgen into an existing empty directory: $existing s, ratio $(ratio "$existing")"
-load=$(seconds "$work/out" sh -c "\"$tool\" --model \"$m2000\" --out \"$work/out\" --table NoSuchTable 2>/dev/null; true")
-echo "   of which loading the model: $load s"
+"$tool" --model "$m2000" --out "$work/today" --date $today --quiet >/dev/null
+"$tool" --model "$m2000" --out "$work/yesterday" --date $yesterday --quiet >/dev/null
+mkdir "$work/scaffolds"
+cp "$work"/today/Test_*.cs "$work/scaffolds/"
+files=$(find "$work/today" -type f | wc -l)
+bytes=$(du -sb "$work/today" | cut -f1)
+scaffolds=$(find "$work/scaffolds" -type f | wc -l)
+
+echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(df -T "$work" | awk 'NR==2 {print $2}') at $work"
+echo "model: 2,000 tables x 40 columns, 6 interfaces, $(mib "$(stat -c %s "$m2000")") MiB; output $files files, $(mib "$bytes") MiB"
+echo "each figure the median of $runs runs; each ratio against cp -r timed the same way in this run"
+
+# The figures on the processors that the command prefix "$@" leaves to the runs.
+figures() {
+  local out="$work/out" copy new existing copyNew unchanged serial
+  local generate=("$@" "$tool" --model "$m2000" --out "$out" --date $today --quiet)
+  copy=$(timed "rm -rf '$out'" "$@" cp -r "$work/today" "$out")
+  new=$(timed "rm -rf '$out'" "${generate[@]}")
+  copyNew=$(timed "rm -rf '$out'; cp -r '$work/yesterday' '$out'" "$@" cp -r "$work/scaffolds/." "$out")
+  existing=$(timed "rm -rf '$out'; cp -r '$work/yesterday' '$out'" "${generate[@]}")
+  unchanged=$(timed "rm -rf '$out'; cp -r '$work/today' '$out'" "${generate[@]}")
+  serial=$(timed "rm -rf '$out'" "${generate[@]}" --jobs 1)
+  local r
+  printf '   cp -r of the output tree:                      %s s\n' "$copy"
+  r=$(ratio "$new" "$copy")
+  printf '   into a new directory:                          %s s, ratio %s (target <= 1.0: %s)\n' "$new" "$r" "$(verdict "$r" le 1.0)"
+  printf '   cp of the %d new scaffolds into yesterday'"'"'s: %s s\n' "$scaffolds" "$copyNew"
+  r=$(ratio "$existing" "$copyNew")
+  printf '   into yesterday'"'"'s directory:                    %s s, ratio %s to that copy (target <= 1.0: %s)\n' "$existing" "$r" "$(verdict "$r" le 1.0)"
+  r=$(ratio "$unchanged" "$copy")
+  printf '   unchanged rerun:                               %s s, ratio %s (target <= 0.5: %s)\n' "$unchanged" "$r" "$(verdict "$r" le 0.5)"
+  r=$(ratio "$serial" "$copy")
+  printf '   --jobs 1 into a new directory:                 %s s, ratio %s (target <= 1.3: %s)\n' "$serial" "$r" "$(verdict "$r" le 1.3)"
+}
+
+echo
+echo "1. all $(allowedCpus | wc -l) processors (default --jobs)"
+figures
+echo
+echo "2. two processors: taskset -c $two (default --jobs)"
+figures taskset -c "$two"
 echo
 
-echo "2. time per table"
-declare -A per
-for n in 100 1000 10000; do
-  m=$(model "$n")
-  t=$(seconds "$work/out" generate "$m" "$work/out")
-  per[$n]=$(echo "scale=6; $t * 1000 / $n" | bc -l)
-  printf '   %6d tables: %8.3f s, %.3f ms per table\n' "$n" "$t" "${per[$n]}"
-done
-echo "   10,000 against 100: $(echo "scale=2; ${per[10000]} / ${per[100]}" | bc -l) times the time per table (target <= 1.25)"
-echo
+echo "3. loading and size (all processors)"
+load=$(timed "" "$tool" --model "$m2000" --out "$work/out" --jobs 1 --table NoSuchTable)
+rate=$(awk -v b="$(stat -c %s "$m2000")" -v t="$load" 'BEGIN { printf "%.0f", b / 1e6 / t }')
+printf '   loading the 2,000-table model, one thread:     %s s, %s MB/s (target >= 300: %s)\n' "$load" "$rate" "$(verdict "$rate" ge 300)"
 
-echo "3. peak resident memory"
-for n in 1000 10000; do
-  m=$(model "$n")
-  rm -rf "$work/out"
-  kb=$(/usr/bin/time -f '%M' "$tool" --model "$m" --out "$work/out" --date 2024-01-02 --quiet 2>&1 >/dev/null | tail -n1)
-  printf '   %6d tables: %6d MiB peak, model file %d MiB, output %d MiB\n' "$n" $((kb / 1024)) \
-    $(($(stat -c %s "$m") / 1024 / 1024)) $(($(du -sb "$work/out" | cut -f1) / 1024 / 1024))
-done
+m100=$(model 100)
+m10000=$(model 10000)
+t100=$(timed "rm -rf '$work/out'" "$tool" --model "$m100" --out "$work/out" --date $today --quiet)
+rm -f "$work/rss"
+t10000=$(timed "rm -rf '$work/out'" /usr/bin/time -f %M -a -o "$work/rss" "$tool" --model "$m10000" --out "$work/out" --date $today --quiet)
+rss=$(median <"$work/rss")
+size10000=$(stat -c %s "$m10000")
+r=$(ratio $((rss * 1024)) "$size10000")
+printf '   peak memory at 10,000 tables:                  %d MiB, %s times the model file of %d MiB (target <= 2: %s)\n' \
+  $((rss / 1024)) "$r" "$(mib "$size10000")" "$(verdict "$r" le 2)"
+/usr/bin/time -f %M -o "$work/load-rss" "$tool" --model "$m10000" --out "$work/out" --table NoSuchTable >/dev/null 2>&1 || true
+loadKb=$(tail -n1 "$work/load-rss")
+printf '   of which loading the model alone:              %d MiB\n' $((loadKb / 1024))
+r=$(awk -v a="$t10000" -v b="$t100" 'BEGIN { printf "%.2f", (a / 10000) / (b / 100) }')
+printf '   time per table, 10,000 against 100 tables:     %s s / %s s, ratio %s (target <= 1.1: %s)\n' "$t10000" "$t100" "$r" "$(verdict "$r" le 1.1)"
 echo
 
 echo "4. one 40-column table in memory"

@@ -29,13 +29,13 @@ void CodeGenerator::addBlobFuncs(std::string attName, std::int32_t dataType) {
     save->bufName = arrayName;
     save->paraTypes[0] = dataType;
     save->funcName = "save" + byAttr;
-    save->funcDecl = save->funcName + formatted("(cli::array<Byte>^ %s, int dataSize)", arrayName.c_str());
+    save->funcDecl = formatted<"%s(cli::array<Byte>^ %s, int dataSize)">(save->funcName, arrayName);
 
     auto get = std::make_unique<FuncInfo>();
     get->bufName = arrayName;
     get->paraTypes[0] = dataType;
     get->funcName = "get" + byAttr;
-    get->funcDecl = get->funcName + formatted("(cli::array<Byte>^%% %s, int%% dataSize)", arrayName.c_str());
+    get->funcDecl = formatted<"%s(cli::array<Byte>^%% %s, int%% dataSize)">(get->funcName, arrayName);
 
     appendOwned(_blobFuncList, std::move(save));
     appendOwned(_blobFuncList, std::move(get));
@@ -49,8 +49,7 @@ void CodeGenerator::addFindByAttrFunc(const std::string& attName, const std::str
     func->paraCount = 1;
     func->paraTypes[0] = dataType;
     func->paraNames[0] = byAttr;
-    func->funcDecl = func->funcName + formatted("(%s %s, List<%sWrapper^>^%% pnewlist)", type.c_str(),
-                                                byAttr.c_str(), _daoName.c_str());
+    func->funcDecl = formatted<"%s(%s %s, List<%sWrapper^>^%% pnewlist)">(func->funcName, type, byAttr, _daoName);
     appendOwned(_findFuncList, std::move(func));
 }
 
@@ -80,7 +79,8 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
                        " key parameters, at most " + std::to_string(kMaxKeyParams) + " are allowed"};
     }
 
-    std::vector<std::string> funPara;
+    OutputText decl(LineEnd::Lf, 2 * paraSpec.size() + 64);
+    decl.put<"%s(">(name);
     for (std::size_t i = 0; i < parals.size(); ++i) {
         func.paraCount = static_cast<std::int32_t>(i + 1);
         const std::string idText = parals[i].substr(0, parals[i].find(','));
@@ -101,10 +101,9 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
         }
         func.paraTypes[i] = pColumn->_dataType;
         func.paraNames[i] = pColumn->_name;
-        funPara.push_back(formatted("%s %s", type, pColumn->_name.c_str()));
+        decl.put<"%s%s %s">(i == 0 ? "" : ",", type, pColumn->_name);
     }
-    if (isFind) funPara.push_back(formatted("List<%sWrapper^>^%% pnewlist", _daoName.c_str()));
-
-    func.funcDecl = name + "(" + joinStrings(funPara) + (isFind ? ")" : "");
+    if (isFind) decl.put<"%sList<%sWrapper^>^%% pnewlist)">(parals.empty() ? "" : ",", _daoName);
+    func.funcDecl = decl.take();
     return {};
 }

@@ -54,6 +54,9 @@ ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityMod
 ResultMsg CodeGenerator::fetchTableInfo() {
     clearLists();
     ResultMsg rm = _pTable->getNormalColumnDAOList(_pModel, _columnList);
+    for (const M_NormalColumnDAO* pColumn : _columnList) {
+        _attNames.push_back(M_NormalColumnDAO::NameToDAOAttriName(pColumn->_name));
+    }
     if (rm.rCode == 0) rm = _pTable->getFindByInterfaceDAOList(_pModel, _findInterfaceList);
     if (rm.rCode == 0) rm = _pTable->getDelByInterfaceDAOList(_pModel, _delInterfaceList);
     return rm;
@@ -61,6 +64,7 @@ ResultMsg CodeGenerator::fetchTableInfo() {
 
 void CodeGenerator::clearLists() {
     deleteAll(_columnList);
+    _attNames.clear();
     deleteAll(_findInterfaceList);
     deleteAll(_delInterfaceList);
     deleteAll(_findFuncList);
@@ -82,7 +86,8 @@ void CodeGenerator::makeOutputDirectory(const std::string& outDir) const {
     if (!_fileSink) ensureOutputDirectory(outDir);
 }
 
-ResultMsg CodeGenerator::writeFile(const std::string& path, const std::string& content) const {
-    if (_fileSink) return _fileSink(path, storedText(content, _lineEnd));
-    return writeOutputFile(path, content, _lineEnd);
+// The text holds its stored line ends already: written with LF, it is written as it is.
+ResultMsg CodeGenerator::writeFile(const std::string& path, const OutputText& content) const {
+    if (_fileSink) return _fileSink(path, content.text());
+    return writeOutputFile(path, content.text(), LineEnd::Lf);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct FuncInfo;
+class OutputText;
 
 // A local calendar date, as stamped into the test scaffold's file name.
 struct CalendarDate {
@@ -59,7 +60,7 @@ private:
     VantrelSpace::ResultMsg fetchTableInfo();
     void clearLists();
     void makeOutputDirectory(const std::string& outDir) const;
-    VantrelSpace::ResultMsg writeFile(const std::string& path, const std::string& content) const;
+    VantrelSpace::ResultMsg writeFile(const std::string& path, const OutputText& content) const;
     VantrelSpace::ResultMsg setDaoName();
 
     // The method catalogue, built while the header is written.
@@ -72,21 +73,21 @@ private:
 
     // The wrapper header.
     VantrelSpace::ResultMsg genWrapperHeader(std::string& fileName, std::string outDir);
-    VantrelSpace::ResultMsg genBlobFuncDecls(std::string& content);
+    VantrelSpace::ResultMsg genBlobFuncDecls(OutputText& content);
 
     // The wrapper source.
     VantrelSpace::ResultMsg genWrapperSource(std::string& fileName, std::string outDir);
-    VantrelSpace::ResultMsg genConstructorBody(std::string& content);
-    VantrelSpace::ResultMsg genSaveDelBodies(std::string& content);
-    VantrelSpace::ResultMsg genBlobFuncBodies(std::string& content);
-    VantrelSpace::ResultMsg genFindFuncBodies(std::string& content);
-    VantrelSpace::ResultMsg genDelFuncBodies(std::string& content);
-    VantrelSpace::ResultMsg genLoadBody(std::string& content);
-    VantrelSpace::ResultMsg genSavetoDaoBody(std::string& content);
+    VantrelSpace::ResultMsg genConstructorBody(OutputText& content);
+    VantrelSpace::ResultMsg genSaveDelBodies(OutputText& content);
+    VantrelSpace::ResultMsg genBlobFuncBodies(OutputText& content);
+    VantrelSpace::ResultMsg genFindFuncBodies(OutputText& content);
+    VantrelSpace::ResultMsg genDelFuncBodies(OutputText& content);
+    VantrelSpace::ResultMsg genLoadBody(OutputText& content);
+    VantrelSpace::ResultMsg genSavetoDaoBody(OutputText& content);
 
     // The test scaffold.
     VantrelSpace::ResultMsg genTestScaffold(std::string& fileName, std::string outDir);
-    void genBlobTestLines(std::string& content, int instanceNo);
+    void genBlobTestLines(OutputText& content, int instanceNo);
 
     VantrelSpace::M_EntityTableDAO* _pTable = nullptr;  // the caller's
     std::string _daoName;
@@ -94,6 +95,7 @@ private:
     // The six lists own their elements; clearLists() deletes them at the start of each run and the
     // destructor deletes what the last run left.
     std::vector<VantrelSpace::M_NormalColumnDAO*> _columnList;
+    std::vector<std::string> _attNames;  // of each column of _columnList, in its order
     std::vector<VantrelSpace::M_FindByInterfaceDAO*> _findInterfaceList;
     std::vector<VantrelSpace::M_DelByInterfaceDAO*> _delInterfaceList;
     std::vector<FuncInfo*> _findFuncList;

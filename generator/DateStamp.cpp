@@ -16,5 +16,5 @@ CalendarDate localToday() {
 }
 
 std::string dateStamp(const CalendarDate& date) {
-    return formatted("%04d%02d%02d", date.year, date.month, date.day);
+    return formatted<"%04d%02d%02d">(date.year, date.month, date.day);
 }

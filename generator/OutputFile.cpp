@@ -1,5 +1,7 @@
 #include "OutputFile.h"
 
+#include "TextFormat.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -39,17 +41,9 @@ void ensureOutputDirectory(const std::string& outDir) {
 }
 
 std::string storedText(const std::string& content, LineEnd lineEnd) {
-    if (lineEnd == LineEnd::Lf) return content;
-    std::string stored;
-    stored.reserve(content.size() + content.size() / 16);
-    std::size_t start = 0;
-    for (std::size_t at = content.find('\n'); at != std::string::npos; at = content.find('\n', start)) {
-        stored.append(content, start, at - start);
-        stored += "\r\n";
-        start = at + 1;
-    }
-    stored.append(content, start, std::string::npos);
-    return stored;
+    OutputText stored(lineEnd, content.size() + content.size() / 16);
+    stored.putText(content);
+    return stored.take();
 }
 
 ResultMsg writeOutputFile(const std::string& path, const std::string& content, LineEnd lineEnd) {

@@ -1,105 +1,38 @@
 #include "TextFormat.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 
-namespace {
-
-// Appends through vsnprintf: on the stack when the piece is short, else straight into the tail of
-// out with exactly the room it needs.
-void appendThroughVsnprintf(std::string& out, const char* fmt, std::va_list args) {
-    std::va_list retry;
-    va_copy(retry, args);
-    char line[512];
-    const int needed = std::vsnprintf(line, sizeof line, fmt, args);
-    if (needed > 0 && static_cast<std::size_t>(needed) < sizeof line) {
-        out.append(line, static_cast<std::size_t>(needed));
-    } else if (needed > 0) {
-        const std::size_t oldSize = out.size();
-        out.resize(oldSize + static_cast<std::size_t>(needed));
-        std::vsnprintf(out.data() + oldSize, static_cast<std::size_t>(needed) + 1, fmt, retry);
-    }
-    va_end(retry);
+OutputText::OutputText(LineEnd lineEnd, std::size_t expectedSize) : _lineEnd(lineEnd) {
+    _text.reserve(expectedSize);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// True when fmt holds no conversions but %s, %d with an optional 0 flag and width, and %%.
-bool onlyPlainConversions(const char* fmt) {
-    for (const char* p = std::strchr(fmt, '%'); p; p = std::strchr(p, '%')) {
-        ++p;
-        if (*p == '%' || *p == 's') {
-            ++p;
-            continue;
-        }
-        while (isDigit(*p)) ++p;
-        if (*p != 'd') return false;
-        ++p;
+void OutputText::putLines(std::string_view text) {
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n')) {
+        _text.append(text.substr(0, at));
+        _text.append(text_template::storedLineEnd(_lineEnd));
+        text.remove_prefix(at + 1);
     }
-    return true;
+    _text.append(text);
 }
 
-void appendInteger(std::string& out, int value, bool zeroPad, std::size_t width) {
-    char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    const char* first = digits;
-    std::size_t length = static_cast<std::size_t>(end - digits);
-    if (length < width && zeroPad && value < 0) {  // the sign goes before the zeros
-        out += '-';
-        ++first;
-        --length;
-        --width;
-    }
-    if (length < width) out.append(width - length, zeroPad ? '0' : ' ');
-    out.append(first, length);
-}
-
-}  // namespace
-
-void appendFormattedV(std::string& out, const char* fmt, std::va_list args) {
-    // Every template of the generator uses only %s, %d, %0Nd and %%, on every line of every file:
-    // those are expanded here, several times faster than vsnprintf. Anything else goes through it.
-    if (!onlyPlainConversions(fmt)) {
-        appendThroughVsnprintf(out, fmt, args);
+void OutputText::putInteger(int value, int width) {
+    if (value >= 0 && value <= 9 && width <= 1) {  // most numbers of the generated files
+        _text += static_cast<char>('0' + value);
         return;
     }
-    const char* literal = fmt;
-    for (const char* p = std::strchr(fmt, '%'); p; p = std::strchr(literal, '%')) {
-        out.append(literal, static_cast<std::size_t>(p - literal));
-        ++p;
-        if (*p == '%') {
-            out += '%';
-            ++p;
-        } else if (*p == 's') {
-            out += va_arg(args, const char*);
-            ++p;
-        } else {
-            const bool zeroPad = *p == '0';
-            std::size_t width = 0;
-            for (; isDigit(*p); ++p) width = width * 10 + static_cast<std::size_t>(*p - '0');
-            appendInteger(out, va_arg(args, int), zeroPad, width);
-            ++p;  // the d
-        }
-        literal = p;
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    std::string_view number(digits, static_cast<std::size_t>(end - digits));
+    if (value < 0) {  // the sign goes before the zeros
+        _text += '-';
+        number.remove_prefix(1);
+        --width;
     }
-    out += literal;
-}
-
-void appendFormatted(std::string& out, const char* fmt, ...) {
-    std::va_list args;
-    va_start(args, fmt);
-    appendFormattedV(out, fmt, args);
-    va_end(args);
-}
-
-std::string formatted(const char* fmt, ...) {
-    std::string out;
-    std::va_list args;
-    va_start(args, fmt);
-    appendFormattedV(out, fmt, args);
-    va_end(args);
-    return out;
+    if (number.size() < static_cast<std::size_t>(std::max(width, 0))) {
+        _text.append(static_cast<std::size_t>(width) - number.size(), '0');
+    }
+    _text.append(number);
 }
 
 void splitString(const std::string& text, char delimiter, std::vector<std::string>& pieces) {
@@ -110,16 +43,6 @@ void splitString(const std::string& text, char delimiter, std::vector<std::strin
         start = at + 1;
     }
     if (start < text.size()) pieces.push_back(text.substr(start));
-}
-
-std::string joinStrings(const std::vector<std::string>& pieces) {
-    std::string joined;
-    for (const std::string& piece : pieces) {
-        joined += piece;
-        joined += ',';
-    }
-    if (!joined.empty()) joined.pop_back();
-    return joined;
 }
 
 std::int64_t leadingInteger(const std::string& text) {

@@ -1,9 +1,11 @@
 #include "DateStamp.h"
+#include "OutputFile.h"
 #include "TextFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -34,7 +36,7 @@ TEST(SplitString, AppendsBehindExistingEntries) {
     EXPECT_EQ(pieces, (Pieces{"old", "x", "y"}));
 }
 
-TEST(JoinStrings, PutsOneCommaBetweenNeighbours) {
+TEST(CommaSeparated, PutsOneCommaBetweenNeighbours) {
     const struct {
         Pieces pieces;
         std::string expected;
@@ -44,7 +46,11 @@ TEST(JoinStrings, PutsOneCommaBetweenNeighbours) {
         {{"a", "b", "c"}, "a,b,c"},
         {{"a", ""}, "a,"},
     };
-    for (const auto& c : cases) EXPECT_EQ(joinStrings(c.pieces), c.expected);
+    for (const auto& c : cases) {
+        const int count = static_cast<int>(c.pieces.size());
+        auto piece = [&c](OutputText& text, int i) { text.put<"%s">(c.pieces[static_cast<std::size_t>(i)]); };
+        EXPECT_EQ(formatted<"(%s)">(commaSeparated(count, piece)), "(" + c.expected + ")");
+    }
 }
 
 TEST(LeadingInteger, ReadsLikeAtoiWithoutOverflow) {
@@ -69,23 +75,54 @@ TEST(LeadingInteger, ReadsLikeAtoiWithoutOverflow) {
 
 TEST(Formatting, WritesLongPiecesWholeAndPercentOnce) {
     const std::string name(5000, 'n');
-    std::string out = "head:";
-    appendFormatted(out, "\t\t%s\t\t%s;%%\n", "int", name.c_str());
-    EXPECT_EQ(out, "head:\t\tint\t\t" + name + ";%\n");
-    EXPECT_EQ(formatted("%04d%02d%02d", 2024, 3, 5), "20240305");
+    OutputText out(LineEnd::Lf);
+    out.put<"head:">();
+    out.put<"\t\t%s\t\t%s;%%\n">("int", name);
+    EXPECT_EQ(out.text(), "head:\t\tint\t\t" + name + ";%\n");
+    EXPECT_EQ(formatted<"%s">(std::string_view("a\0b", 3)), std::string("a\0b", 3));  // no C string on the way
+    EXPECT_EQ(formatted<"">(), "");
+    EXPECT_EQ(formatted<"%%%s%%">(""), "%%");
 }
 
-// The formatter expands the generator's own conversions itself; it must agree with printf on each
-// of them, and hand the others (here %-4d and %x) to printf.
-TEST(Formatting, AgreesWithPrintf) {
-    const char* const formats[] = {"%d=%s;", "%04d|%s", "%02d%s", "%5d%s", "%-4d|%s", "%x and %s", "100%% of %d: %s"};
-    for (const char* fmt : formats) {
-        for (int n : {0, 5, -5, 123, -12345}) {
-            char expected[256];
-            std::snprintf(expected, sizeof expected, fmt, n, "name");
-            EXPECT_EQ(formatted(fmt, n, "name"), expected) << fmt << " with " << n;
-        }
+// The integer slots agree with printf on every value, the sign before the zeros.
+TEST(Formatting, IntegersAgreeWithPrintf) {
+    for (int n : {0, 5, -5, 123, -12345, INT_MAX, INT_MIN}) {
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "%d=%04d|%02d%s", n, n, n, "name");
+        EXPECT_EQ((formatted<"%d=%04d|%02d%s">(n, n, n, "name")), expected) << n;
     }
+}
+
+// Every "\n" becomes the stored line end as it is appended, those of the template and those of the
+// texts put into its slots alike; a lone CR is kept as it is.
+TEST(Formatting, StoresTheChosenLineEnds) {
+    const struct {
+        LineEnd lineEnd;
+        std::string expected;
+    } cases[] = {
+        {LineEnd::Lf, "a\nb\n\nc\rd\r\ne\n7\n"},
+        {LineEnd::CrLf, "a\r\nb\r\n\r\nc\rd\r\r\ne\r\n7\r\n"},
+    };
+    for (const auto& c : cases) {
+        OutputText out(c.lineEnd);
+        out.put<"a\n%s">("b\n\nc\rd\r\ne");
+        out.put<"\n%d\n">(7);
+        EXPECT_EQ(out.text(), c.expected);
+        EXPECT_EQ(storedText("a\nb\n\nc\rd\r\ne\n7\n", c.lineEnd), c.expected);
+    }
+}
+
+// A callable in a text slot writes its piece in place, through the same line ends.
+TEST(Formatting, CallableSlotsWriteInPlace) {
+    OutputText out(LineEnd::CrLf);
+    auto list = [](OutputText& text) {
+        for (int i = 1; i <= 3; ++i) text.put<"%s%d">(i > 1 ? "," : "", i);
+        text.put<"\n">();
+    };
+    out.put<"call(%s);\n">(list);
+    EXPECT_EQ(out.text(), "call(1,2,3\r\n);\r\n");
+    EXPECT_EQ(out.take(), "call(1,2,3\r\n);\r\n");
+    EXPECT_EQ(out.text(), "");
 }
 
 TEST(DerivedNames, ByAttrAndBlobArrayName) {

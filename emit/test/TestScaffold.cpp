@@ -11,7 +11,6 @@
 #include "OutputFile.h"
 #include "TextFormat.h"
 
-
 using namespace VantrelSpace;
 
 namespace {
@@ -49,117 +48,138 @@ const char* attributeValue(std::int32_t dataType, bool secondAssignment) {
     }
 }
 
-// The declaration of a call's argument variable, by the parameter's type code; null for a code
+// Room for the scaffold of a usual table with every section on: four assignments for each column,
+// the calls of each blob accessor for both instances, and each find and del call.
+std::size_t expectedScaffoldSize(const std::string& dao, const std::vector<M_NormalColumnDAO*>& columns,
+                                 const std::vector<FuncInfo*>& blobFuncs, const std::vector<FuncInfo*>& findFuncs,
+                                 const std::vector<FuncInfo*>& delFuncs) {
+    std::size_t size = 800 + 10 * dao.size() + 300 * blobFuncs.size();
+    for (const M_NormalColumnDAO* pColumn : columns) size += 60 + 4 * pColumn->_name.size();
+    for (const std::vector<FuncInfo*>* funcs : {&findFuncs, &delFuncs}) {
+        for (const FuncInfo* func : *funcs) {
+            size += 120 + 2 * dao.size() + func->funcName.size() + 40 * static_cast<std::size_t>(func->keyParamCount());
+        }
+    }
+    return size;
+}
+
+// The name of a call's argument variable: the key parameter's name, numbered with callNo.
+auto argumentName(const FuncInfo& func, int k, int callNo) {
+    return [&func, k, callNo](OutputText& content) { content.put<"%s%d">(func.paraNames[k], callNo); };
+}
+
+// The declaration of a call's argument variable, by the parameter's type code; none for a code
 // without a declaration.
-const char* argumentDeclTemplate(std::int32_t paraType) {
+template <typename Name>
+void genArgumentDecl(OutputText& content, std::int32_t paraType, const Name& name) {
     switch (paraType) {
-        case TYPE_INT: return "\t\tint %s = 0;\n";
-        case TYPE_TEXT: return "\t\tString^ %s = ;\n";
-        case TYPE_DOUBLE: return "\t\tdouble %s = 0;\n";
-        case TYPE_BYTES: return "\t\tchar* %s = 0;\n";
-        case TYPE_DOUBLES: return "\t\tdouble* %s = 0;\n";
-        default: return nullptr;
+        case TYPE_INT: content.put<"\t\tint %s = 0;\n">(name); break;
+        case TYPE_TEXT: content.put<"\t\tString^ %s = ;\n">(name); break;
+        case TYPE_DOUBLE: content.put<"\t\tdouble %s = 0;\n">(name); break;
+        case TYPE_BYTES: content.put<"\t\tchar* %s = 0;\n">(name); break;
+        case TYPE_DOUBLES: content.put<"\t\tdouble* %s = 0;\n">(name); break;
+        default: break;
     }
 }
 
-void genScaffoldHead(std::string& content, const std::string& dao) {
-    appendFormatted(content, "void Test_%s()", dao.c_str());
-    content += "\n{\n";
-    content += "\t\tPlatformWrapper myVantrel = new PlatformWrapper(\"VTRConfig.vtr\");\n";
-    content += "\t\tstring st = PlatformWrapper.getCurrPlatformStatus();\n";
-    content += "\t\tRMWrapper rm;\n";
-    content += "\t\trm = PlatformWrapper.setCurrentWorkDB(\"MeatModelTestDB.vtr\");\n";
+void genScaffoldHead(OutputText& content, const std::string& dao) {
+    content.put<"void Test_%s()\n"
+                "{\n"
+                "\t\tPlatformWrapper myVantrel = new PlatformWrapper(\"VTRConfig.vtr\");\n"
+                "\t\tstring st = PlatformWrapper.getCurrPlatformStatus();\n"
+                "\t\tRMWrapper rm;\n"
+                "\t\trm = PlatformWrapper.setCurrentWorkDB(\"MeatModelTestDB.vtr\");\n">(dao);
 }
 
-void genAttributeLines(std::string& content, const std::vector<M_NormalColumnDAO*>& columns,
-                       int instanceNo, bool secondAssignment) {
-    for (const M_NormalColumnDAO* pColumn : columns) {
-        const char* newValue = attributeValue(pColumn->_dataType, secondAssignment);
+// The columns and, at the same index, their attribute names.
+struct Attributes {
+    const std::vector<M_NormalColumnDAO*>& columns;
+    const std::vector<std::string>& names;
+};
+
+void genAttributeLines(OutputText& content, const Attributes& attributes, int instanceNo, bool secondAssignment) {
+    for (std::size_t i = 0; i < attributes.columns.size(); ++i) {
+        const char* newValue = attributeValue(attributes.columns[i]->_dataType, secondAssignment);
         if (!newValue) continue;
-        const std::string attName = M_NormalColumnDAO::NameToDAOAttriName(pColumn->_name);
-        appendFormatted(content, "\t\tp%d.%s = %s; \n", instanceNo, attName.c_str(), newValue);
+        content.put<"\t\tp%d.%s = %s; \n">(instanceNo, attributes.names[i], newValue);
     }
 }
 
-void genSaveLine(std::string& content, int instanceNo) {
-    appendFormatted(content, "\t\trm = p%d.save(); \n", instanceNo);
+void genSaveLine(OutputText& content, int instanceNo) {
+    content.put<"\t\trm = p%d.save(); \n">(instanceNo);
 }
 
 // Creation, attribute values and save of one instance; its blob accessor calls follow.
-void genNewInstance(std::string& content, const std::string& dao,
-                    const std::vector<M_NormalColumnDAO*>& columns, int instanceNo) {
-    appendFormatted(content, "\t\t%sWrapper p%d = new %sWrapper();\n", dao.c_str(), instanceNo, dao.c_str());
-    genAttributeLines(content, columns, instanceNo, false);
+void genNewInstance(OutputText& content, const std::string& dao, const Attributes& attributes, int instanceNo) {
+    content.put<"\t\t%sWrapper p%d = new %sWrapper();\n">(dao, instanceNo, dao);
+    genAttributeLines(content, attributes, instanceNo, false);
     genSaveLine(content, instanceNo);
 }
 
-void genSecondAssignment(std::string& content, const std::vector<M_NormalColumnDAO*>& columns) {
+void genSecondAssignment(OutputText& content, const Attributes& attributes) {
     for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) {
-        content += "\n";
-        genAttributeLines(content, columns, instanceNo, true);
+        content.put<"\n">();
+        genAttributeLines(content, attributes, instanceNo, true);
         genSaveLine(content, instanceNo);
     }
 }
 
-void genFindByIdLines(std::string& content, const std::string& dao) {
-    content += "\n";
-    appendFormatted(content, "\t\t%sWrapper pFind = NULL;\n", dao.c_str());
-    appendFormatted(content, "\t\t%sWrapper FindByID(p1._id, ref pFind);\n", dao.c_str());
+void genFindByIdLines(OutputText& content, const std::string& dao) {
+    content.put<"\n"
+                "\t\t%sWrapper pFind = NULL;\n"
+                "\t\t%sWrapper FindByID(p1._id, ref pFind);\n">(dao, dao);
 }
 
-void genFindAllLines(std::string& content, const std::string& dao) {
-    content += "\n";
-    appendFormatted(content, "\t\tList<%sWrapper>\t   pFindList = new List<%swrapper>();\n", dao.c_str(), dao.c_str());
-    appendFormatted(content, "\t\t%sWrapper.FindAll(ref pFindList);\n", dao.c_str());
+void genFindAllLines(OutputText& content, const std::string& dao) {
+    content.put<"\n"
+                "\t\tList<%sWrapper>\t   pFindList = new List<%swrapper>();\n"
+                "\t\t%sWrapper.FindAll(ref pFindList);\n">(dao, dao, dao);
 }
 
-// Declares one argument variable per key parameter, named after the parameter and numbered with
-// callNo, and returns the call's argument text. A parameter whose type has no declaration still
-// takes its place in the call.
-std::string genArgumentDecls(std::string& content, const FuncInfo& func, int callNo) {
-    std::vector<std::string> paraVec;
+// Declares one argument variable per key parameter. A parameter whose type has no declaration
+// still takes its place in the call.
+void genArgumentDecls(OutputText& content, const FuncInfo& func, int callNo) {
     for (int k = 0; k < func.keyParamCount(); ++k) {
-        const std::string paraname = formatted("%s%d", func.paraNames[k].c_str(), callNo);
-        if (const char* declaration = argumentDeclTemplate(func.paraTypes[k])) {
-            appendFormatted(content, declaration, paraname.c_str());
-        }
-        paraVec.push_back(paraname);
+        genArgumentDecl(content, func.paraTypes[k], argumentName(func, k, callNo));
     }
-    return joinStrings(paraVec);
+}
+
+// The call's argument text: the argument variables.
+auto callArgs(const FuncInfo& func, int callNo) {
+    return commaSeparated(func.keyParamCount(), [&func, callNo](OutputText& content, int k) {
+        content.put<"%s">(argumentName(func, k, callNo));
+    });
 }
 
 // Each call gets its own result list, declared anew before every call.
-void genFindCalls(std::string& content, const std::string& dao, const std::vector<FuncInfo*>& findFuncs,
+void genFindCalls(OutputText& content, const std::string& dao, const std::vector<FuncInfo*>& findFuncs,
                   int& callNo) {
     for (const FuncInfo* func : findFuncs) {
         ++callNo;
-        content += "\n";
-        const std::string paraVecStr = genArgumentDecls(content, *func, callNo);
-        appendFormatted(content, "\t\tList<%sWrapper>\t   pFindList2 = new List<%swrapper>();\n", dao.c_str(),
-                        dao.c_str());
+        content.put<"\n">();
+        genArgumentDecls(content, *func, callNo);
+        content.put<"\t\tList<%sWrapper>\t   pFindList2 = new List<%swrapper>();\n">(dao, dao);
         if (func->keyParamCount() == 0) {
-            appendFormatted(content, "\t\trm = %sWrapper.%s(pFindList2);\n", dao.c_str(), func->funcName.c_str());
+            content.put<"\t\trm = %sWrapper.%s(pFindList2);\n">(dao, func->funcName);
         } else {
-            appendFormatted(content, "\t\trm = %sWrapper.%s(%s, pFindList2);\n", dao.c_str(),
-                            func->funcName.c_str(), paraVecStr.c_str());
+            content.put<"\t\trm = %sWrapper.%s(%s, pFindList2);\n">(dao, func->funcName, callArgs(*func, callNo));
         }
     }
 }
 
-void genDelCalls(std::string& content, const std::string& dao, const std::vector<FuncInfo*>& delFuncs,
+void genDelCalls(OutputText& content, const std::string& dao, const std::vector<FuncInfo*>& delFuncs,
                  int& callNo) {
     for (const FuncInfo* func : delFuncs) {
-        content += "\n";
+        content.put<"\n">();
         ++callNo;
-        const std::string paraVecStr = genArgumentDecls(content, *func, callNo);
-        appendFormatted(content, "\t\trm = %sWrapper.%s(%s);\n", dao.c_str(), func->funcName.c_str(),
-                        paraVecStr.c_str());
+        genArgumentDecls(content, *func, callNo);
+        content.put<"\t\trm = %sWrapper.%s(%s);\n">(dao, func->funcName, callArgs(*func, callNo));
     }
 }
 
-void genDeleteFirst(std::string& content) {
-    content += "\n";
-    content += "\t\trm = p1.delself();\n";
+void genDeleteFirst(OutputText& content) {
+    content.put<"\n"
+                "\t\trm = p1.delself();\n">();
 }
 
 }  // namespace
@@ -172,20 +192,21 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     const std::string stamp = dateStamp(_dateSource());
     fileName = outDir + "Test_" + _daoName + "Wrapper_" + stamp + ".cs";
 
-    std::string content;
+    OutputText content(_lineEnd, expectedScaffoldSize(_daoName, _columnList, _blobFuncList, _findFuncList,
+                                                      _delFuncList));
     genScaffoldHead(content, _daoName);
 
     std::vector<std::string> whiteBoxSet;
     splitString(_pTable->_whiteBoxSet, ',', whiteBoxSet);
 
     if (sectionOn(whiteBoxSet, kNewInstances)) {
-        content += "\n";
+        content.put<"\n">();
         for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) {
-            genNewInstance(content, _daoName, _columnList, instanceNo);
+            genNewInstance(content, _daoName, {_columnList, _attNames}, instanceNo);
             genBlobTestLines(content, instanceNo);
         }
     }
-    if (sectionOn(whiteBoxSet, kSecondAssignment)) genSecondAssignment(content, _columnList);
+    if (sectionOn(whiteBoxSet, kSecondAssignment)) genSecondAssignment(content, {_columnList, _attNames});
     if (sectionOn(whiteBoxSet, kFindById)) genFindByIdLines(content, _daoName);
     if (sectionOn(whiteBoxSet, kFindAll)) genFindAllLines(content, _daoName);
 
@@ -196,29 +217,28 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     if (sectionOn(whiteBoxSet, kDelCalls)) genDelCalls(content, _daoName, _delFuncList, callNo);
     if (sectionOn(whiteBoxSet, kDeleteFirst)) genDeleteFirst(content);
 
-    content += "}\n";
+    content.put<"}\n">();
     return writeFile(fileName, content);
 }
 
 // The blob accessor calls of one instance: each accessor gets a block of its own with a file to
 // read. The numbering starts afresh for each instance, so both instances use the same names.
-void CodeGenerator::genBlobTestLines(std::string& content, int instanceNo) {
+void CodeGenerator::genBlobTestLines(OutputText& content, int instanceNo) {
     int blobNo = 1;
     for (const FuncInfo* func : _blobFuncList) {
-        content += "\n";
-        appendFormatted(content, "\t\tstring filePath%d = \"D:/1.bmp\";\n", blobNo);
-        appendFormatted(content, "\t\tbyte[] content%d = File.ReadAllBytes(filePath%d);\n", blobNo, blobNo);
+        content.put<"\n"
+                    "\t\tstring filePath%d = \"D:/1.bmp\";\n"
+                    "\t\tbyte[] content%d = File.ReadAllBytes(filePath%d);\n">(blobNo, blobNo, blobNo);
         if (func->funcName.starts_with("save")) {
-            appendFormatted(content, "\t\tp%d.%s(content%d, content%d.Length);\n", instanceNo,
-                            func->funcName.c_str(), blobNo, blobNo);
+            content.put<"\t\tp%d.%s(content%d, content%d.Length);\n">(instanceNo, func->funcName, blobNo, blobNo);
         }
         if (func->funcName.starts_with("get")) {
-            appendFormatted(content, "\t\tbyte[] outData%d = null;\n", blobNo);
-            appendFormatted(content, "\t\tint count%d = 0;\n", blobNo);
-            appendFormatted(content, "\t\tp%d.%s(ref outData%d, ref count%d);\n", instanceNo,
-                            func->funcName.c_str(), blobNo, blobNo);
+            content.put<"\t\tbyte[] outData%d = null;\n"
+                        "\t\tint count%d = 0;\n"
+                        "\t\tp%d.%s(ref outData%d, ref count%d);\n">(blobNo, blobNo, instanceNo, func->funcName,
+                                                                     blobNo, blobNo);
         }
         ++blobNo;
     }
-    content += "\n";
+    content.put<"\n">();
 }

@@ -17,51 +17,55 @@ bool isSaveAccessor(const FuncInfo& func) { return func.funcName.starts_with("sa
 // The DAO sees a blob of doubles through a pointer to double, any other blob as bytes.
 bool isDoublesBlob(const FuncInfo& func) { return func.paraTypes[0] == TYPE_DOUBLES; }
 
-void genSaveAccessorBody(std::string& content, const FuncInfo& func) {
-    appendFormatted(content, "\tpin_ptr<Byte> pp = &%s[0];\n", func.bufName.c_str());
-    content += "\tchar* pch = reinterpret_cast<char*>(pp);\n";
+void genSaveAccessorBody(OutputText& content, const FuncInfo& func) {
+    content.put<"\tpin_ptr<Byte> pp = &%s[0];\n"
+                "\tchar* pch = reinterpret_cast<char*>(pp);\n">(func.bufName);
     if (isDoublesBlob(func)) {
-        appendFormatted(content, "\tResultMsg rm = _pdao->%s((double*)pch, dataSize);\n", func.funcName.c_str());
+        content.put<"\tResultMsg rm = _pdao->%s((double*)pch, dataSize);\n">(func.funcName);
     } else {
-        appendFormatted(content, "\tResultMsg rm = _pdao->%s(pch, dataSize);\n", func.funcName.c_str());
+        content.put<"\tResultMsg rm = _pdao->%s(pch, dataSize);\n">(func.funcName);
     }
-    content += "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n";
-    content += "\treturn ret;\n";
+    content.put<"\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
+                "\treturn ret;\n">();
 }
 
-void genGetAccessorBody(std::string& content, const FuncInfo& func) {
-    content += isDoublesBlob(func) ? "\tdouble* pdata = NULL;\n" : "\tchar* pdata = NULL;\n";
-    content += "\tint size = 0;\n";
-    appendFormatted(content, "\tResultMsg rm = _pdao->%s(pdata, size);\n", func.funcName.c_str());
-    appendFormatted(content, "\t%s = gcnew cli::array<Byte>(size);\n", func.bufName.c_str());
-    appendFormatted(content, "\tMarshal::Copy((IntPtr)pdata, %s, 0, size);\n", func.bufName.c_str());
-    content += "\tdataSize = size;\n";
-    content += "\tRMWrapper ^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n";
-    content += "\treturn ret;\n";
+void genGetAccessorBody(OutputText& content, const FuncInfo& func) {
+    if (isDoublesBlob(func)) {
+        content.put<"\tdouble* pdata = NULL;\n">();
+    } else {
+        content.put<"\tchar* pdata = NULL;\n">();
+    }
+    content.put<"\tint size = 0;\n"
+                "\tResultMsg rm = _pdao->%s(pdata, size);\n"
+                "\t%s = gcnew cli::array<Byte>(size);\n"
+                "\tMarshal::Copy((IntPtr)pdata, %s, 0, size);\n"
+                "\tdataSize = size;\n"
+                "\tRMWrapper ^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
+                "\treturn ret;\n">(func.funcName, func.bufName, func.bufName);
 }
 
 }  // namespace
 
 // The accessors are instance methods, unlike the static find and del methods.
-ResultMsg CodeGenerator::genBlobFuncDecls(std::string& content) {
-    content += "\n";
+ResultMsg CodeGenerator::genBlobFuncDecls(OutputText& content) {
+    content.put<"\n">();
     for (const FuncInfo* func : _blobFuncList) {
-        appendFormatted(content, "\t  RMWrapper^ %s;\n", func->funcDecl.c_str());
+        content.put<"\t  RMWrapper^ %s;\n">(func->funcDecl);
     }
     return {};
 }
 
-ResultMsg CodeGenerator::genBlobFuncBodies(std::string& content) {
+ResultMsg CodeGenerator::genBlobFuncBodies(OutputText& content) {
     for (const FuncInfo* func : _blobFuncList) {
-        content += "\n";
-        appendFormatted(content, "RMWrapper^ %sWrapper::%s\n", _daoName.c_str(), func->funcDecl.c_str());
-        content += "{\n";
+        content.put<"\n"
+                    "RMWrapper^ %sWrapper::%s\n"
+                    "{\n">(_daoName, func->funcDecl);
         if (isSaveAccessor(*func)) {
             genSaveAccessorBody(content, *func);
         } else {
             genGetAccessorBody(content, *func);
         }
-        content += "}\n";
+        content.put<"}\n">();
     }
     return {};
 }

@@ -7,67 +7,80 @@
 #include "FuncInfo.h"
 #include "TextFormat.h"
 
-
 using namespace VantrelSpace;
 
 namespace {
 
-// Writes a conversion line for each text parameter, where that parameter is reached, and returns
-// the arguments of the DAO call: the converted name of a text parameter, the plain name of others.
-std::string genKeyParamPass(std::string& content, const FuncInfo& func) {
-    std::vector<std::string> callpara;
-    for (int i = 0; i < func.keyParamCount(); ++i) {
-        std::string namestring = func.paraNames[i];
+// The name under which the body passes key parameter i to the DAO: a text parameter is converted
+// to native text first, into a variable of its own.
+auto nativeParamName(const FuncInfo& func, int i) {
+    return [&func, i](OutputText& content) {
         if (func.paraTypes[i] == TYPE_TEXT) {
-            namestring = "str" + func.paraNames[i];
-            appendFormatted(content, "\tstring %s = (char*)(Marshal::StringToHGlobalAnsi(%s)).ToPointer();\n",
-                            namestring.c_str(), func.paraNames[i].c_str());
+            content.put<"str%s">(func.paraNames[i]);
+        } else {
+            content.put<"%s">(func.paraNames[i]);
         }
-        callpara.push_back(namestring);
-    }
-    return joinStrings(callpara);
+    };
 }
 
-void genFindFuncBody(std::string& content, const std::string& dao, const FuncInfo& func) {
-    content += "\n";
-    content += "RMWrapper^ " + dao + "Wrapper::" + func.funcDecl + "\n";
-    content += "{\n";
-    content += "\tlist<" + dao + "*> daolist; \n";
-    const std::string args = genKeyParamPass(content, func);
-    if (func.keyParamCount() == 0) {
-        appendFormatted(content, "\tResultMsg rm = %s::%s(daolist);\n", dao.c_str(), func.funcName.c_str());
-    } else {
-        appendFormatted(content, "\tResultMsg rm = %s::%s(%s,daolist);\n", dao.c_str(), func.funcName.c_str(),
-                        args.c_str());
+// A conversion line for each text parameter, in parameter order.
+void genTextParamConversions(OutputText& content, const FuncInfo& func) {
+    for (int i = 0; i < func.keyParamCount(); ++i) {
+        if (func.paraTypes[i] != TYPE_TEXT) continue;
+        content.put<"\tstring %s = (char*)(Marshal::StringToHGlobalAnsi(%s)).ToPointer();\n">(
+            nativeParamName(func, i), func.paraNames[i]);
     }
-    appendFormatted(content, "\tcopydaolistT<%s,%sWrapper>(daolist, pnewlist);\n", dao.c_str(), dao.c_str());
-    content += "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n";
-    content += "\treturn ret;\n";
-    content += "}\n";
+}
+
+// The arguments of the DAO call: the native names of the key parameters.
+auto daoCallArgs(const FuncInfo& func) {
+    return commaSeparated(func.keyParamCount(),
+                          [&func](OutputText& content, int i) { content.put<"%s">(nativeParamName(func, i)); });
+}
+
+void genFindFuncBody(OutputText& content, const std::string& dao, const FuncInfo& func) {
+    content.put<"\n"
+                "RMWrapper^ %sWrapper::%s\n"
+                "{\n"
+                "\tlist<%s*> daolist; \n">(dao, func.funcDecl, dao);
+    genTextParamConversions(content, func);
+    if (func.keyParamCount() == 0) {
+        content.put<"\tResultMsg rm = %s::%s(daolist);\n">(dao, func.funcName);
+    } else {
+        content.put<"\tResultMsg rm = %s::%s(%s,daolist);\n">(dao, func.funcName, daoCallArgs(func));
+    }
+    content.put<"\tcopydaolistT<%s,%sWrapper>(daolist, pnewlist);\n"
+                "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
+                "\treturn ret;\n"
+                "}\n">(dao, dao);
 }
 
 // The commit type closes the parameter list that a del record leaves open, after a comma only when
 // key parameters precede it. The body does not pass it on.
-void genDelFuncBody(std::string& content, const std::string& dao, const FuncInfo& func) {
-    const char* commitTail = func.keyParamCount() == 0 ? "int commitType ) \n" : ",int commitType ) \n";
-    content += "\n";
-    content += "RMWrapper^ " + dao + "Wrapper::" + func.funcDecl + commitTail;
-    content += "{\n";
-    const std::string args = genKeyParamPass(content, func);
-    appendFormatted(content, "\tResultMsg rm = %s::%s(%s);\n", dao.c_str(), func.funcName.c_str(), args.c_str());
-    content += "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n";
-    content += "\treturn ret;\n";
-    content += "}\n";
+void genDelFuncBody(OutputText& content, const std::string& dao, const FuncInfo& func) {
+    if (func.keyParamCount() == 0) {
+        content.put<"\n"
+                    "RMWrapper^ %sWrapper::%sint commitType ) \n">(dao, func.funcDecl);
+    } else {
+        content.put<"\n"
+                    "RMWrapper^ %sWrapper::%s,int commitType ) \n">(dao, func.funcDecl);
+    }
+    content.put<"{\n">();
+    genTextParamConversions(content, func);
+    content.put<"\tResultMsg rm = %s::%s(%s);\n"
+                "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
+                "\treturn ret;\n"
+                "}\n">(dao, func.funcName, daoCallArgs(func));
 }
 
 }  // namespace
 
-ResultMsg CodeGenerator::genFindFuncBodies(std::string& content) {
+ResultMsg CodeGenerator::genFindFuncBodies(OutputText& content) {
     for (const FuncInfo* func : _findFuncList) genFindFuncBody(content, _daoName, *func);
     return {};
 }
 
-ResultMsg CodeGenerator::genDelFuncBodies(std::string& content) {
+ResultMsg CodeGenerator::genDelFuncBodies(OutputText& content) {
     for (const FuncInfo* func : _delFuncList) genDelFuncBody(content, _daoName, *func);
     return {};
 }

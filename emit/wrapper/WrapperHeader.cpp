@@ -13,65 +13,75 @@ using namespace VantrelSpace;
 
 namespace {
 
-void genHeaderOpening(std::string& content, const std::string& dao) {
-    content += "#pragma once";
-    content += "\n";
-    content += "#include \"common.h\"\n";
-    content += "#include \"" + dao + ".h\"";
-    content += "\n";
-    content += "#include \"DAOWrapper.h\"";
-    content += "\n";
-    content += "using namespace System;\n";
-    content += "using namespace System::Collections::Generic;\n";
-    content += "using namespace VantrelSpace;\n";
-    content += "\n";
-    content += "namespace clrDBwrapper { \n";
-    appendFormatted(content, "\tpublic ref class %sWrapper:public DAOWrapper\n", dao.c_str());
-    content += "\t{\n";
-    content += "\tpublic:\n";
+// Room for the header of a usual table: the frame, and for each column its member or accessor
+// declarations and a find declaration, for each interface its declaration.
+std::size_t expectedHeaderSize(const std::string& dao, const std::vector<M_NormalColumnDAO*>& columns,
+                               std::size_t interfaceCount) {
+    std::size_t size = 700 + 8 * dao.size() + interfaceCount * (200 + 2 * dao.size());
+    for (const M_NormalColumnDAO* pColumn : columns) {
+        size += 80 + dao.size() / 2 + 3 * pColumn->_name.size() + pColumn->_remark.size();
+    }
+    return size;
 }
 
-void genMemberDecl(std::string& content, const char* type, const std::string& attName,
+void genHeaderOpening(OutputText& content, const std::string& dao) {
+    content.put<"#pragma once\n"
+                "#include \"common.h\"\n"
+                "#include \"%s.h\"\n"
+                "#include \"DAOWrapper.h\"\n"
+                "using namespace System;\n"
+                "using namespace System::Collections::Generic;\n"
+                "using namespace VantrelSpace;\n"
+                "\n"
+                "namespace clrDBwrapper { \n"
+                "\tpublic ref class %sWrapper:public DAOWrapper\n"
+                "\t{\n"
+                "\tpublic:\n">(dao, dao);
+}
+
+void genMemberDecl(OutputText& content, const char* type, const std::string& attName,
                    const std::string& remark) {
-    appendFormatted(content, "\t\t%s\t\t%s;\t//%s\n", type, attName.c_str(), remark.c_str());
+    content.put<"\t\t%s\t\t%s;\t//%s\n">(type, attName, remark);
 }
 
-void genFixedMethodDecls(std::string& content, const std::string& dao) {
-    content += "\n";
-    appendFormatted(content, "\t\t%sWrapper();\n", dao.c_str());
-    appendFormatted(content, "\t\t~%sWrapper();\n", dao.c_str());
-    content += "\n";
-    content += "\t\tRMWrapper^ save() ;\n";
-    content += "\t\tRMWrapper^ delself() ;\n";
-    content += "\t\tRMWrapper^ delAll() ;\n";
+void genFixedMethodDecls(OutputText& content, const std::string& dao) {
+    content.put<"\n"
+                "\t\t%sWrapper();\n"
+                "\t\t~%sWrapper();\n"
+                "\n"
+                "\t\tRMWrapper^ save() ;\n"
+                "\t\tRMWrapper^ delself() ;\n"
+                "\t\tRMWrapper^ delAll() ;\n">(dao, dao);
 }
 
-void genFindAllAndByIDDecls(std::string& content, const std::string& dao) {
-    content += "\n";
-    appendFormatted(content, "\t\tstatic RMWrapper^ FindAll(List<%sWrapper^>^%% pnewlist);\n", dao.c_str());
-    appendFormatted(content, "\t\tstatic RMWrapper^ FindByID(int id, %sWrapper^%% pnewdao);\n", dao.c_str());
+void genFindAllAndByIDDecls(OutputText& content, const std::string& dao) {
+    content.put<"\n"
+                "\t\tstatic RMWrapper^ FindAll(List<%sWrapper^>^%% pnewlist);\n"
+                "\t\tstatic RMWrapper^ FindByID(int id, %sWrapper^%% pnewdao);\n">(dao, dao);
 }
 
-void genFindFuncDecl(std::string& content, const FuncInfo& func) {
-    appendFormatted(content, "\t\tstatic RMWrapper^ %s;\n", func.funcDecl.c_str());
+void genFindFuncDecl(OutputText& content, const FuncInfo& func) {
+    content.put<"\t\tstatic RMWrapper^ %s;\n">(func.funcDecl);
 }
 
 // A del record leaves its parameter list open for the commit type; a method without key parameters
 // takes the commit type alone, so no comma goes before it.
-void genDelFuncDecl(std::string& content, const FuncInfo& func) {
-    const char* commitTail = func.keyParamCount() == 0 ? "int commitType = COMMIT_T_IMMEDIATELY ); \n"
-                                                : ",int commitType = COMMIT_T_IMMEDIATELY ); \n";
-    content += "\t\tstatic RMWrapper^ " + func.funcDecl + commitTail;
+void genDelFuncDecl(OutputText& content, const FuncInfo& func) {
+    if (func.keyParamCount() == 0) {
+        content.put<"\t\tstatic RMWrapper^ %sint commitType = COMMIT_T_IMMEDIATELY ); \n">(func.funcDecl);
+    } else {
+        content.put<"\t\tstatic RMWrapper^ %s,int commitType = COMMIT_T_IMMEDIATELY ); \n">(func.funcDecl);
+    }
 }
 
-void genHeaderClosing(std::string& content, const std::string& dao) {
-    content += "\n";
-    content += "\tpublic:\n";
-    content += "\t\tvoid load();\n";
-    content += "\t\tvoid savetoDao();\n";
-    appendFormatted(content, "\t\t%s*\t\t_pdao = NULL;\n", dao.c_str());
-    content += "\t};\n";
-    content += "}\n";
+void genHeaderClosing(OutputText& content, const std::string& dao) {
+    content.put<"\n"
+                "\tpublic:\n"
+                "\t\tvoid load();\n"
+                "\t\tvoid savetoDao();\n"
+                "\t\t%s*\t\t_pdao = NULL;\n"
+                "\t};\n"
+                "}\n">(dao);
 }
 
 }  // namespace
@@ -82,13 +92,15 @@ ResultMsg CodeGenerator::genWrapperHeader(std::string& fileName, std::string out
     ResultMsg rm = setDaoName();
     if (rm.rCode != 0) return rm;
 
-    std::string content;
+    OutputText content(_lineEnd, expectedHeaderSize(_daoName, _columnList,
+                                                    _findInterfaceList.size() + _delInterfaceList.size()));
     genHeaderOpening(content, _daoName);
 
     // One member per column, except blob columns, which get a save and a get accessor instead and
     // no find method, however findable they are.
-    for (const M_NormalColumnDAO* pColumn : _columnList) {
-        const std::string attName = M_NormalColumnDAO::NameToDAOAttriName(pColumn->_name);
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const M_NormalColumnDAO* pColumn = _columnList[i];
+        const std::string& attName = _attNames[i];
         if (isBlobColumn(pColumn->_dataType)) {
             addBlobFuncs(attName, pColumn->_dataType);
             continue;
@@ -107,13 +119,13 @@ ResultMsg CodeGenerator::genWrapperHeader(std::string& fileName, std::string out
     for (const M_FindByInterfaceDAO* pInterface : _findInterfaceList) {
         rm = addFindInterfaceFunc(*pInterface);
         if (rm.rCode != 0) return rm;
-        content += "\n";
+        content.put<"\n">();
         genFindFuncDecl(content, *_findFuncList.back());
     }
     for (const M_DelByInterfaceDAO* pInterface : _delInterfaceList) {
         rm = addDelInterfaceFunc(*pInterface);
         if (rm.rCode != 0) return rm;
-        content += "\n";
+        content.put<"\n">();
         genDelFuncDecl(content, *_delFuncList.back());
     }
     genHeaderClosing(content, _daoName);

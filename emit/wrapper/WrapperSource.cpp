@@ -4,6 +4,7 @@
 
 #include "CodeGenerator.h"
 
+#include "FuncInfo.h"
 #include "MemberType.h"
 #include "TextFormat.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // The value a new wrapper gives a member: the column's default as stored, without quoting or
 // conversion, or the type's zero when the column has none (an empty text for a text column).
-std::string initialValue(const M_NormalColumnDAO& column) {
+std::string_view initialValue(const M_NormalColumnDAO& column) {
     if (!column._defaultValue.empty()) return column._defaultValue;
     switch (column._dataType) {
         case TYPE_INT: return "0";
@@ -23,46 +24,61 @@ std::string initialValue(const M_NormalColumnDAO& column) {
     }
 }
 
-std::string attNameOf(const M_NormalColumnDAO& column) {
-    return M_NormalColumnDAO::NameToDAOAttriName(column._name);
+// Room for the source of a usual table: the fixed methods, three lines for each column, and the
+// body of each method of the catalogue.
+std::size_t expectedSourceSize(const std::string& dao, const std::vector<M_NormalColumnDAO*>& columns,
+                               const std::vector<FuncInfo*>& blobFuncs, const std::vector<FuncInfo*>& findFuncs,
+                               const std::vector<FuncInfo*>& delFuncs) {
+    std::size_t size = 1500 + 20 * dao.size();
+    for (const M_NormalColumnDAO* pColumn : columns) {
+        size += 100 + 6 * pColumn->_name.size() + pColumn->_defaultValue.size();
+    }
+    for (const FuncInfo* func : blobFuncs) size += 360 + dao.size() + func->funcDecl.size();
+    for (const FuncInfo* func : findFuncs) {
+        size += 260 + 3 * dao.size() + func->funcDecl.size() + 60 * static_cast<std::size_t>(func->keyParamCount());
+    }
+    for (const FuncInfo* func : delFuncs) {
+        size += 200 + 2 * dao.size() + func->funcDecl.size() + 60 * static_cast<std::size_t>(func->keyParamCount());
+    }
+    return size;
 }
 
-void genSourceOpening(std::string& content, const std::string& dao) {
-    appendFormatted(content, "#include \"%sWrapper.h\"\n", dao.c_str());
-    content += "#include \"templateFun.h\"\n";
-    content += "using namespace System::Runtime::InteropServices;\n";
-    content += "using namespace clrDBwrapper;\n";
+void genSourceOpening(OutputText& content, const std::string& dao) {
+    content.put<"#include \"%sWrapper.h\"\n"
+                "#include \"templateFun.h\"\n"
+                "using namespace System::Runtime::InteropServices;\n"
+                "using namespace clrDBwrapper;\n">(dao);
 }
 
-void genDestructorBody(std::string& content, const std::string& dao) {
-    content += dao + "Wrapper::~" + dao + "Wrapper()\n";
-    content += "{\n";
-    content += "\tif (_pdao)\n";
-    content += "\t{\n";
-    content += "\t\tdelete _pdao;\n";
-    content += "\t\t_pdao = NULL;\n";
-    content += "\t}\n";
-    content += "}\n";
-    content += "\n";
+void genDestructorBody(OutputText& content, const std::string& dao) {
+    content.put<"%sWrapper::~%sWrapper()\n"
+                "{\n"
+                "\tif (_pdao)\n"
+                "\t{\n"
+                "\t\tdelete _pdao;\n"
+                "\t\t_pdao = NULL;\n"
+                "\t}\n"
+                "}\n"
+                "\n">(dao, dao);
 }
 
-void genFindAllBody(std::string& content, const std::string& dao) {
-    appendFormatted(content, "RMWrapper^  %sWrapper::FindAll(List<%sWrapper^>^%% pnewlist)\n", dao.c_str(), dao.c_str());
-    content += "{\n";
-    content += "\tlist<" + dao + "*> daolist; \n";
-    content += "\tResultMsg rm = " + dao + "::FindAll(daolist); \n";
-    appendFormatted(content, "\tcopydaolistT<%s,%sWrapper>(daolist, pnewlist);\n", dao.c_str(), dao.c_str());
-    content += "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n";
-    content += "\treturn ret;\n";
-    content += "}\n";
-    content += "\n";
+void genFindAllBody(OutputText& content, const std::string& dao) {
+    content.put<"RMWrapper^  %sWrapper::FindAll(List<%sWrapper^>^%% pnewlist)\n"
+                "{\n"
+                "\tlist<%s*> daolist; \n"
+                "\tResultMsg rm = %s::FindAll(daolist); \n"
+                "\tcopydaolistT<%s,%sWrapper>(daolist, pnewlist);\n"
+                "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
+                "\treturn ret;\n"
+                "}\n"
+                "\n">(dao, dao, dao, dao, dao, dao);
 }
 
-void genFindByIDBody(std::string& content, const std::string& dao) {
-    appendFormatted(content, "RMWrapper^ %sWrapper::FindByID(int id, %sWrapper^%% pnewdao)\n", dao.c_str(), dao.c_str());
-    content += "{\n";
-    appendFormatted(content, "\treturn findbyIdT<%s,%sWrapper>(id,pnewdao);\n", dao.c_str(), dao.c_str());
-    content += "}\n";
+void genFindByIDBody(OutputText& content, const std::string& dao) {
+    content.put<"RMWrapper^ %sWrapper::FindByID(int id, %sWrapper^%% pnewdao)\n"
+                "{\n"
+                "\treturn findbyIdT<%s,%sWrapper>(id,pnewdao);\n"
+                "}\n">(dao, dao, dao, dao);
 }
 
 }  // namespace
@@ -70,11 +86,12 @@ void genFindByIDBody(std::string& content, const std::string& dao) {
 ResultMsg CodeGenerator::genWrapperSource(std::string& fileName, std::string outDir) {
     // The header emission of this run has set the DAO name, filled the catalogue and made the
     // output directory.
-    std::string content;
+    OutputText content(_lineEnd, expectedSourceSize(_daoName, _columnList, _blobFuncList, _findFuncList,
+                                                    _delFuncList));
     genSourceOpening(content, _daoName);
     genConstructorBody(content);
-    content += "\n";
-    content += "\n";
+    content.put<"\n"
+                "\n">();
     genDestructorBody(content, _daoName);
     genFindAllBody(content, _daoName);
     genFindByIDBody(content, _daoName);
@@ -91,77 +108,77 @@ ResultMsg CodeGenerator::genWrapperSource(std::string& fileName, std::string out
 
 // Members of type codes 1 to 3 only: blob columns are no members, and a member of an unknown type
 // gets no initial value.
-ResultMsg CodeGenerator::genConstructorBody(std::string& content) {
-    content += "\n";
-    content += _daoName + "Wrapper::" + _daoName + "Wrapper()\n";
-    content += "{\n";
-    for (const M_NormalColumnDAO* pColumn : _columnList) {
-        const char* type = memberTypeText(pColumn->_dataType);
+ResultMsg CodeGenerator::genConstructorBody(OutputText& content) {
+    content.put<"\n"
+                "%sWrapper::%sWrapper()\n"
+                "{\n">(_daoName, _daoName);
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const char* type = memberTypeText(_columnList[i]->_dataType);
         if (!type) continue;
-        appendFormatted(content, "\t\t%s  %s = %s; \n", type, attNameOf(*pColumn).c_str(),
-                        initialValue(*pColumn).c_str());
+        content.put<"\t\t%s  %s = %s; \n">(type, _attNames[i], initialValue(*_columnList[i]));
     }
-    content += "}\n";
+    content.put<"}\n">();
     return {};
 }
 
-ResultMsg CodeGenerator::genSaveDelBodies(std::string& content) {
-    content += "\n";
-    content += "RMWrapper^ " + _daoName + "Wrapper::save()\n";
-    content += "{\n";
-    content += "\tif( !_pdao )\n";
-    content += "\t{\n";
-    content += "\t\t_pdao = new " + _daoName + "(); \n";
-    content += "\t}\n";
-    content += "\treturn saveT<" + _daoName + "," + _daoName + "Wrapper>(_pdao, this); \n";
-    content += "}\n";
-    content += "\n";
-    content += "RMWrapper^ " + _daoName + "Wrapper::delself()\n";
-    content += "{\n";
-    content += "\treturn delselfT(_pdao);\n";
-    content += "}\n";
-    content += "\n";
-    content += "RMWrapper^ " + _daoName + "Wrapper::delAll()\n";
-    content += "{\n";
-    content += "\treturn delAllT(_pdao);\n";
-    content += "}\n";
+ResultMsg CodeGenerator::genSaveDelBodies(OutputText& content) {
+    content.put<"\n"
+                "RMWrapper^ %sWrapper::save()\n"
+                "{\n"
+                "\tif( !_pdao )\n"
+                "\t{\n"
+                "\t\t_pdao = new %s(); \n"
+                "\t}\n"
+                "\treturn saveT<%s,%sWrapper>(_pdao, this); \n"
+                "}\n"
+                "\n"
+                "RMWrapper^ %sWrapper::delself()\n"
+                "{\n"
+                "\treturn delselfT(_pdao);\n"
+                "}\n"
+                "\n"
+                "RMWrapper^ %sWrapper::delAll()\n"
+                "{\n"
+                "\treturn delAllT(_pdao);\n"
+                "}\n">(_daoName, _daoName, _daoName, _daoName, _daoName, _daoName);
     return {};
 }
 
 // Copies the DAO's values into the members; a text member gets a managed copy of the native text.
-ResultMsg CodeGenerator::genLoadBody(std::string& content) {
-    content += "\n";
-    content += "void " + _daoName + "Wrapper::load()\n";
-    content += "{\n";
-    content += "\t_id = _pdao->_ID;\n";
-    for (const M_NormalColumnDAO* pColumn : _columnList) {
+ResultMsg CodeGenerator::genLoadBody(OutputText& content) {
+    content.put<"\n"
+                "void %sWrapper::load()\n"
+                "{\n"
+                "\t_id = _pdao->_ID;\n">(_daoName);
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const M_NormalColumnDAO* pColumn = _columnList[i];
         if (isBlobColumn(pColumn->_dataType)) continue;
-        const std::string attName = attNameOf(*pColumn);
+        const std::string& attName = _attNames[i];
         if (pColumn->_dataType == TYPE_TEXT) {
-            appendFormatted(content, "\t%s = gcnew String(_pdao->%s.c_str());\n", attName.c_str(), attName.c_str());
+            content.put<"\t%s = gcnew String(_pdao->%s.c_str());\n">(attName, attName);
         } else {
-            appendFormatted(content, "\t%s = _pdao->%s;\n", attName.c_str(), attName.c_str());
+            content.put<"\t%s = _pdao->%s;\n">(attName, attName);
         }
     }
-    content += "}\n";
+    content.put<"}\n">();
     return {};
 }
 
 // Copies the members back into the DAO; a text member goes through a native copy of its text.
-ResultMsg CodeGenerator::genSavetoDaoBody(std::string& content) {
-    content += "\n";
-    content += "void " + _daoName + "Wrapper::savetoDao()\n";
-    content += "{\n";
-    for (const M_NormalColumnDAO* pColumn : _columnList) {
+ResultMsg CodeGenerator::genSavetoDaoBody(OutputText& content) {
+    content.put<"\n"
+                "void %sWrapper::savetoDao()\n"
+                "{\n">(_daoName);
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const M_NormalColumnDAO* pColumn = _columnList[i];
         if (isBlobColumn(pColumn->_dataType)) continue;
-        const std::string attName = attNameOf(*pColumn);
+        const std::string& attName = _attNames[i];
         if (pColumn->_dataType == TYPE_TEXT) {
-            appendFormatted(content, "\t_pdao->%s = (char*)(Marshal::StringToHGlobalAnsi(%s)).ToPointer();\n",
-                            attName.c_str(), attName.c_str());
+            content.put<"\t_pdao->%s = (char*)(Marshal::StringToHGlobalAnsi(%s)).ToPointer();\n">(attName, attName);
         } else {
-            appendFormatted(content, "\t_pdao->%s = this->%s;\n", attName.c_str(), attName.c_str());
+            content.put<"\t_pdao->%s = this->%s;\n">(attName, attName);
         }
     }
-    content += "}\n";
+    content.put<"}\n">();
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "CodeGenerator.h"
 #include "FuncInfo.h"
+#include "TextFormat.h"
 
 #include <string>
 #include <vector>
@@ -47,11 +48,23 @@ struct GeneratorInternals {
     VantrelSpace::ResultMsg genTestScaffold(std::string& fileName, const std::string& outDir) {
         return g.genTestScaffold(fileName, outDir);
     }
-    void genBlobFuncDecls(std::string& content) { g.genBlobFuncDecls(content); }
-    void genBlobFuncBodies(std::string& content) { g.genBlobFuncBodies(content); }
-    void genFindFuncBodies(std::string& content) { g.genFindFuncBodies(content); }
-    void genDelFuncBodies(std::string& content) { g.genDelFuncBodies(content); }
-    void genBlobTestLines(std::string& content, int instanceNo) { g.genBlobTestLines(content, instanceNo); }
+    // A section's text is appended to content with LF line ends.
+    void genBlobFuncDecls(std::string& content) { appendSection(content, &CodeGenerator::genBlobFuncDecls); }
+    void genBlobFuncBodies(std::string& content) { appendSection(content, &CodeGenerator::genBlobFuncBodies); }
+    void genFindFuncBodies(std::string& content) { appendSection(content, &CodeGenerator::genFindFuncBodies); }
+    void genDelFuncBodies(std::string& content) { appendSection(content, &CodeGenerator::genDelFuncBodies); }
+    void genBlobTestLines(std::string& content, int instanceNo) {
+        OutputText text(LineEnd::Lf);
+        g.genBlobTestLines(text, instanceNo);
+        content += text.text();
+    }
 
     CodeGenerator& g;
+
+private:
+    void appendSection(std::string& content, VantrelSpace::ResultMsg (CodeGenerator::*section)(OutputText&)) {
+        OutputText text(LineEnd::Lf);
+        (g.*section)(text);
+        content += text.text();
+    }
 };
