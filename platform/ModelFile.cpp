@@ -436,21 +436,9 @@ public:
     AcrossRecords(const ModelSpec& model, const WorkDatabase& db) : _model(model), _db(db) {}
 
     void check() {
-        std::unordered_map<std::string, std::size_t> tablesByFoldedName;
-        for (std::size_t t = 0; t < _model.tables.size(); ++t) {
-            const TableSpec& table = _model.tables[t];
-            const auto [first, isNew] = tablesByFoldedName.try_emplace(foldedCase(table.name), t);
-            if (!isNew) {
-                const std::string& earlier = _model.tables[first->second].name;
-                const std::string firstPlace = "/tables/" + std::to_string(first->second) + "/name";
-                refuse(tablePlace(t) + "/name",
-                       earlier == table.name
-                           ? "duplicate table name \"" + shown(table.name) + "\"; it is used at " + firstPlace + " already"
-                           : "table name \"" + shown(table.name) + "\" differs from \"" + shown(earlier) + "\" at " +
-                                 firstPlace + " only in case; on Windows and macOS their files would be the same files");
-            }
-            checkColumns(t);
-        }
+        indexColumns();
+        // Sorting finds whether any name or ID is there twice; only then is the first one looked for.
+        if (!allUnique()) refuseFirstDuplicate();
         for (std::size_t t = 0; t < _model.tables.size(); ++t) checkMembers(t);
     }
 
@@ -463,30 +451,83 @@ private:
         throw ModelError{place, message};
     }
 
-    void checkColumns(std::size_t t) {
-        std::unordered_map<std::string_view, std::size_t> namesInTable;
-        const std::vector<ColumnSpec>& columns = _model.tables[t].columns;
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            const ColumnSpec& column = columns[c];
-            // Column IDs are global: an interface of one table may name a column of any table.
-            const auto [first, isNew] = _columnsByID.try_emplace(column._ID, Seen{t, c});
-            if (!isNew)
-                refuse(columnPlace(t, c) + "/id", "duplicate column ID " + std::to_string(column._ID) + "; it is used at " +
-                                                      columnPlace(first->second.table, first->second.column) + "/id already");
-            if (_db.findColumn(column._ID))
-                refuse(columnPlace(t, c) + "/id", "column ID " + std::to_string(column._ID) + " is in the work database already");
-            // Two columns of one name would be two members of one name in the wrapper class.
-            const auto [same, isNewName] = namesInTable.try_emplace(column._name, c);
-            if (!isNewName)
-                refuse(columnPlace(t, c) + "/name", "duplicate column name \"" + shown(column._name) + "\"; it is used at " +
-                                                        columnPlace(t, same->second) + "/name already");
+    struct ColumnAt {
+        std::int32_t id;
+        std::size_t table;
+        std::size_t column;
+    };
+
+    // The model's columns by ID; of equal IDs, the first in the file comes first.
+    void indexColumns() {
+        for (std::size_t t = 0; t < _model.tables.size(); ++t)
+            for (std::size_t c = 0; c < _model.tables[t].columns.size(); ++c)
+                _byID.push_back({_model.tables[t].columns[c]._ID, t, c});
+        std::stable_sort(_byID.begin(), _byID.end(), [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; });
+    }
+
+    template <typename Name>
+    static bool noneTwice(std::vector<Name>& names) {
+        std::sort(names.begin(), names.end());
+        return std::adjacent_find(names.begin(), names.end()) == names.end();
+    }
+
+    bool allUnique() const {
+        const auto sameID = [](const ColumnAt& a, const ColumnAt& b) { return a.id == b.id; };
+        if (std::adjacent_find(_byID.begin(), _byID.end(), sameID) != _byID.end()) return false;
+        for (const ColumnAt& c : _byID)
+            if (_db.findColumn(c.id)) return false;
+        std::vector<std::string> tableNames;
+        std::vector<std::string_view> columnNames;
+        for (const TableSpec& table : _model.tables) {
+            tableNames.push_back(foldedCase(table.name));
+            columnNames.clear();
+            for (const ColumnSpec& c : table.columns) columnNames.push_back(c._name);
+            if (!noneTwice(columnNames)) return false;
+        }
+        return noneTwice(tableNames);
+    }
+
+    // Refuses the first name or ID that must be unique and is not, in file order: each table's name,
+    // then its columns' IDs and names.
+    void refuseFirstDuplicate() const {
+        std::unordered_map<std::string, std::size_t> tablesByFoldedName;
+        std::unordered_map<std::int32_t, ColumnAt> columnsByID;
+        for (std::size_t t = 0; t < _model.tables.size(); ++t) {
+            const TableSpec& table = _model.tables[t];
+            const auto [first, isNew] = tablesByFoldedName.try_emplace(foldedCase(table.name), t);
+            if (!isNew) {
+                const std::string& earlier = _model.tables[first->second].name;
+                const std::string firstPlace = tablePlace(first->second) + "/name";
+                refuse(tablePlace(t) + "/name",
+                       earlier == table.name
+                           ? "duplicate table name \"" + shown(table.name) + "\"; it is used at " + firstPlace + " already"
+                           : "table name \"" + shown(table.name) + "\" differs from \"" + shown(earlier) + "\" at " +
+                                 firstPlace + " only in case; on Windows and macOS their files would be the same files");
+            }
+            std::unordered_map<std::string_view, std::size_t> namesInTable;
+            for (std::size_t c = 0; c < table.columns.size(); ++c) {
+                const ColumnSpec& column = table.columns[c];
+                // Column IDs are global: an interface of one table may name a column of any table.
+                const auto [seen, isNewID] = columnsByID.try_emplace(column._ID, ColumnAt{column._ID, t, c});
+                if (!isNewID)
+                    refuse(columnPlace(t, c) + "/id", "duplicate column ID " + std::to_string(column._ID) + "; it is used at " +
+                                                          columnPlace(seen->second.table, seen->second.column) + "/id already");
+                if (_db.findColumn(column._ID))
+                    refuse(columnPlace(t, c) + "/id", "column ID " + std::to_string(column._ID) + " is in the work database already");
+                // Two columns of one name would be two members of one name in the wrapper class.
+                const auto [same, isNewName] = namesInTable.try_emplace(column._name, c);
+                if (!isNewName)
+                    refuse(columnPlace(t, c) + "/name", "duplicate column name \"" + shown(column._name) + "\"; it is used at " +
+                                                            columnPlace(t, same->second) + "/name already");
+            }
         }
     }
 
     // The column an interface's ID names: in this file, or already in the database.
     const M_NormalColumnDAO* column(std::int32_t id) const {
-        const auto it = _columnsByID.find(id);
-        if (it != _columnsByID.end()) return &_model.tables[it->second.table].columns[it->second.column];
+        const auto it = std::lower_bound(_byID.begin(), _byID.end(), id,
+                                         [](const ColumnAt& c, std::int32_t wanted) { return c.id < wanted; });
+        if (it != _byID.end() && it->id == id) return &_model.tables[it->table].columns[it->column];
         return _db.findColumn(id);
     }
 
@@ -510,14 +551,9 @@ private:
         if (const auto clash = wrapper_members::firstClash(table)) refuse(clash->place, clash->message);
     }
 
-    struct Seen {
-        std::size_t table;
-        std::size_t column;
-    };
-
     const ModelSpec& _model;
     const WorkDatabase& _db;
-    std::unordered_map<std::int32_t, Seen> _columnsByID;
+    std::vector<ColumnAt> _byID;
 };
 
 // The first pass of the checking path, over the parser's events: it refuses a JSON fault with its

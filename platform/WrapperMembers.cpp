@@ -2,6 +2,8 @@
 
 #include "EntityDAO.h"
 
+#include <deque>
+#include <initializer_list>
 #include <unordered_map>
 
 namespace VantrelSpace::wrapper_members {
@@ -10,7 +12,7 @@ namespace {
 
 // Parameter types as the header declares them. Key parameters have their column's type code; the
 // others are numbered above every type code.
-enum Param : std::int32_t {
+enum Param : char {
     kInt = TYPE_INT,        // int: key columns of type 1, the commit type, FindByID's id, a blob's size
     kString = TYPE_TEXT,    // String^
     kDouble = TYPE_DOUBLE,  // double
@@ -21,7 +23,7 @@ enum Param : std::int32_t {
     kIntRef,                // int%: a blob get accessor's size
 };
 
-std::string typeText(std::int32_t param, const std::string& wrapper) {
+std::string typeText(char param, const std::string& wrapper) {
     switch (param) {
         case kInt: return "int";
         case kString: return "String^";
@@ -34,113 +36,137 @@ std::string typeText(std::int32_t param, const std::string& wrapper) {
     }
 }
 
+// What in the model makes a member: the class itself, or a column or interface of the table.
+struct Origin {
+    enum Source { own, column, find, del } source = own;
+    std::size_t index = 0;
+};
+
 struct Member {
     enum Kind { method, dataMember, className } kind = method;
     std::string name;
-    std::vector<std::int32_t> params;
+    std::string params;          // one character per parameter: its Param, in order
     bool lastDefaulted = false;  // a del method's commit type: a call may leave it out
-    std::string place;           // the name in the model that makes it; empty for the class's own
-
-    // The parameter lists that a call can match: every parameter, and without a defaulted one.
-    std::vector<std::vector<std::int32_t>> callForms() const {
-        std::vector<std::vector<std::int32_t>> forms{params};
-        if (lastDefaulted) forms.emplace_back(params.begin(), params.end() - 1);
-        return forms;
-    }
+    Origin origin;
 };
 
-std::string declaration(const std::string& name, const std::vector<std::int32_t>& params, bool lastDefaulted,
-                        const std::string& wrapper) {
+std::string declaration(const std::string& name, const std::string& params, std::size_t count,
+                        bool lastDefaulted, const std::string& wrapper) {
     std::string text = name + "(";
-    for (std::size_t i = 0; i < params.size(); ++i) text += (i ? ", " : "") + typeText(params[i], wrapper);
+    for (std::size_t i = 0; i < count; ++i) text += (i ? ", " : "") + typeText(params[i], wrapper);
     return text + (lastDefaulted ? " = COMMIT_T_IMMEDIATELY)" : ")");
 }
 
-// "Photo" of a column "photo": what the generator appends to FindBy, save and get.
-std::string byName(std::string_view column) {
-    std::string name(column);
-    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+// The name of a column's member, prefix "_", or of its methods: prefix "FindBy", "save" or "get",
+// then the column's name with its first letter upper-cased ("savePhoto" of a column "photo").
+std::string columnMember(const char* prefix, std::string_view column) {
+    std::string name = prefix;
+    const std::size_t first = name.size();
+    name += column;
+    if (*prefix != '_' && name.size() > first && name[first] >= 'a' && name[first] <= 'z')
+        name[first] = static_cast<char>(name[first] - 'a' + 'A');
     return name;
 }
 
+// The members added so far, found by name and by the parameter types that a call can give.
 class Catalogue {
 public:
-    explicit Catalogue(const Table& table) : _wrapper(std::string(table.dao) + "Wrapper") {}
+    Catalogue(const Table& table, std::size_t members) : _table(table), _wrapper(std::string(table.dao) + "Wrapper") {
+        _byName.reserve(members);
+        _byCall.reserve(members);
+    }
 
     const std::string& wrapper() const { return _wrapper; }
 
+    // The JSON pointer of the name that makes a member; empty for the class's own members.
+    std::string placeOf(const Origin& o) const {
+        switch (o.source) {
+            case Origin::column: return _table.place + "/columns/" + std::to_string(o.index) + "/name";
+            case Origin::find: return _table.place + "/findInterfaces/" + std::to_string(o.index) + "/name";
+            case Origin::del: return _table.place + "/delInterfaces/" + std::to_string(o.index) + "/name";
+            default: return {};
+        }
+    }
+
     // Adds a member unless it clashes with one added before; returns the clash's message if it does.
     std::optional<std::string> add(Member m) {
-        std::optional<std::string> clash = clashOf(m);
-        if (clash) return clash;
-        const std::size_t at = _members.size();
-        _byName.try_emplace(m.name, at);
-        for (const auto& form : m.callForms()) _byCall.try_emplace(callKey(m.name, form), at);
-        _members.push_back(std::move(m));
-        return std::nullopt;
-    }
-
-private:
-    static std::string callKey(const std::string& name, const std::vector<std::int32_t>& params) {
-        std::string key = name;
-        for (const std::int32_t p : params) key += "," + std::to_string(p);
-        return key;
-    }
-
-    std::string render(const Member& m) const {
-        return declaration(m.name, m.params, m.lastDefaulted, _wrapper);
-    }
-
-    static std::string origin(const Member& m) {
-        return m.place.empty() ? ", one of the class's own" : ", from " + m.place;
-    }
-
-    std::optional<std::string> clashOf(const Member& m) const {
         const auto sameName = _byName.find(m.name);
-        if (sameName == _byName.end()) return std::nullopt;
-        const Member& first = _members[sameName->second];
-        if (first.kind == Member::className)
-            return m.name + " is the name of the class (" + first.place + "); no member may have it";
-        if (first.kind == Member::dataMember || m.kind != Member::method)
-            return _wrapper + " would have two members named " + m.name + "; the first is " +
-                   (first.kind == Member::dataMember ? "a data member" : render(first)) + origin(first);
-        // Methods of one name are overloads, unless a call could mean either.
-        for (const auto& form : m.callForms()) {
-            const auto other = _byCall.find(callKey(m.name, form));
-            if (other == _byCall.end()) continue;
-            const Member& clash = _members[other->second];
-            if (clash.params == m.params)
-                return _wrapper + " would declare " + render(m) + " twice; the first is" + origin(clash).substr(1);
-            return "a call " + declaration(m.name, form, false, _wrapper) + " would be ambiguous between " +
-                   render(m) + " and " + render(clash) + origin(clash);
+        if (sameName != _byName.end()) {
+            if (std::optional<std::string> clash = clashOf(m, *sameName->second)) return clash;
+        }
+        const Member& added = _members.emplace_back(std::move(m));
+        _byName.try_emplace(added.name, &added);
+        if (added.kind == Member::method) {
+            _byCall.try_emplace(callKey(added, added.params.size()), &added);
+            if (added.lastDefaulted) _byCall.try_emplace(callKey(added, added.params.size() - 1), &added);
         }
         return std::nullopt;
     }
 
+private:
+    // A call of the first `count` parameters of m.
+    static std::string callKey(const Member& m, std::size_t count) {
+        std::string key = m.name;
+        key += '(';
+        key.append(m.params, 0, count);
+        return key;
+    }
+
+    std::string render(const Member& m) const {
+        return declaration(m.name, m.params, m.params.size(), m.lastDefaulted, _wrapper);
+    }
+
+    std::string origin(const Member& m) const {
+        return m.origin.source == Origin::own ? "one of the class's own" : "from " + placeOf(m.origin);
+    }
+
+    // Whether m clashes with the first member of its name, or with a method of its name that a call
+    // of m could mean too.
+    std::optional<std::string> clashOf(const Member& m, const Member& first) const {
+        if (first.kind == Member::className)
+            return m.name + " is the name of the class (" + _table.place + "/name); no member may have it";
+        if (first.kind == Member::dataMember || m.kind != Member::method)
+            return _wrapper + " would have two members named " + m.name + "; the first is " +
+                   (first.kind == Member::dataMember ? "a data member" : render(first)) + ", " + origin(first);
+        // Methods of one name are overloads, unless a call could mean either.
+        const std::size_t fullCall = m.params.size();
+        for (const std::size_t count : {fullCall, m.lastDefaulted ? fullCall - 1 : fullCall}) {
+            const auto other = _byCall.find(callKey(m, count));
+            if (other == _byCall.end()) continue;
+            const Member& clash = *other->second;
+            if (clash.params == m.params)
+                return _wrapper + " would declare " + render(m) + " twice; the first is " + origin(clash);
+            return "a call " + declaration(m.name, m.params, count, false, _wrapper) + " would be ambiguous between " +
+                   render(m) + " and " + render(clash) + ", " + origin(clash);
+        }
+        return std::nullopt;
+    }
+
+    const Table& _table;
     std::string _wrapper;
-    std::vector<Member> _members;
-    std::unordered_map<std::string, std::size_t> _byName;  // the first member of each name
-    std::unordered_map<std::string, std::size_t> _byCall;  // the first member of each call form
+    std::deque<Member> _members;  // a deque, so that the maps' views of names stay valid
+    std::unordered_map<std::string_view, const Member*> _byName;  // the first member of each name
+    std::unordered_map<std::string, const Member*> _byCall;       // the first method of each call
 };
 
-Member method(std::string name, std::vector<std::int32_t> params, std::string place = {}) {
+Member member(Member::Kind kind, std::string name, std::initializer_list<char> params, Origin origin = {}) {
     Member m;
+    m.kind = kind;
     m.name = std::move(name);
-    m.params = std::move(params);
-    m.place = std::move(place);
+    m.params.assign(params);
+    m.origin = origin;
     return m;
 }
 
-// The interface's parameters, or the message of two of one name: the key columns' names, then the
-// result list of a find method or the commit type of a del method.
+// The message of two parameters of one name, if an interface's method has them: its key columns'
+// names, then the result list of a find method or the commit type of a del method.
 std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys, std::string_view last) {
-    std::unordered_map<std::string_view, std::size_t> names;
     for (std::size_t i = 0; i <= keys.size(); ++i) {
         const std::string_view name = i < keys.size() ? keys[i].name : last;
-        const auto [it, inserted] = names.try_emplace(name, i);
-        if (!inserted)
-            return "parameters " + std::to_string(it->second + 1) + " and " + std::to_string(i + 1) +
-                   " of the method would both be named " + std::string(name);
+        for (std::size_t j = 0; j < i; ++j)
+            if (keys[j].name == name)
+                return "parameters " + std::to_string(j + 1) + " and " + std::to_string(i + 1) +
+                       " of the method would both be named " + std::string(name);
     }
     return std::nullopt;
 }
@@ -148,62 +174,52 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
 }  // namespace
 
 std::optional<Clash> firstClash(const Table& table) {
-    Catalogue catalogue(table);
-    auto clash = [](std::string place, std::optional<std::string> message) -> std::optional<Clash> {
-        if (!message) return std::nullopt;
-        return Clash{std::move(place), std::move(*message)};
-    };
+    // The class's own members, a member and a method for each column, a method for each interface.
+    Catalogue catalogue(table, 9 + 2 * table.columns.size() + table.finds.size() + table.dels.size());
 
-    // The class's own members, which no model can leave out.
-    Member ctor;
-    ctor.kind = Member::className;
-    ctor.name = catalogue.wrapper();
-    ctor.place = table.place + "/name";
-    catalogue.add(ctor);
-    for (const char* name : {"save", "delself", "delAll", "load", "savetoDao"}) catalogue.add(method(name, {}));
-    Member pdao;
-    pdao.kind = Member::dataMember;
-    pdao.name = "_pdao";
-    catalogue.add(pdao);
-    catalogue.add(method("FindAll", {kResultList}));
-    catalogue.add(method("FindByID", {kInt, kWrapperRef}));
+    // The class's own, which no model can leave out.
+    catalogue.add(member(Member::className, catalogue.wrapper(), {}));
+    for (const char* name : {"save", "delself", "delAll", "load", "savetoDao"}) catalogue.add(member(Member::method, name, {}));
+    catalogue.add(member(Member::dataMember, "_pdao", {}));
+    catalogue.add(member(Member::method, "FindAll", {kResultList}));
+    catalogue.add(member(Member::method, "FindByID", {kInt, kWrapperRef}));
 
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const Column& c = table.columns[i];
-        const std::string place = table.place + "/columns/" + std::to_string(i) + "/name";
-        std::vector<Member> made;
+        const Origin origin{Origin::column, i};
+        std::optional<std::string> clash;
         if (c.type == TYPE_BYTES || c.type == TYPE_DOUBLES) {
-            made.push_back(method("save" + byName(c.name), {kBytes, kInt}, place));
-            made.push_back(method("get" + byName(c.name), {kBytesRef, kIntRef}, place));
+            clash = catalogue.add(member(Member::method, columnMember("save", c.name), {kBytes, kInt}, origin));
+            if (!clash) clash = catalogue.add(member(Member::method, columnMember("get", c.name), {kBytesRef, kIntRef}, origin));
         } else {
-            Member data;
-            data.kind = Member::dataMember;
-            data.name = "_" + std::string(c.name);
-            data.place = place;
-            made.push_back(data);
-            if (c.findable) made.push_back(method("FindBy" + byName(c.name), {c.type, kResultList}, place));
+            clash = catalogue.add(member(Member::dataMember, columnMember("_", c.name), {}, origin));
+            if (!clash && c.findable)
+                clash = catalogue.add(member(Member::method, columnMember("FindBy", c.name), {static_cast<char>(c.type), kResultList}, origin));
         }
-        for (Member& m : made)
-            if (auto found = clash(place, catalogue.add(std::move(m)))) return found;
+        if (clash) return Clash{catalogue.placeOf(origin), std::move(*clash)};
     }
 
-    auto addInterfaces = [&](const std::vector<Interface>& list, const char* key, bool isFind) -> std::optional<Clash> {
+    auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Source source) -> std::optional<Clash> {
+        const bool isFind = source == Origin::find;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Interface& iface = list[i];
             if (!iface.keys) continue;
-            const std::string place = table.place + "/" + key + "/" + std::to_string(i);
-            if (auto found = clash(place + "/paraSpec", sameParameterNames(*iface.keys, isFind ? "pnewlist" : "commitType")))
-                return found;
-            Member m = method(std::string(iface.name), {}, place + "/name");
-            for (const KeyColumn& k : *iface.keys) m.params.push_back(k.type);
-            m.params.push_back(isFind ? kResultList : kInt);
+            const Origin origin{source, i};
+            std::string place = catalogue.placeOf(origin);
+            if (auto same = sameParameterNames(*iface.keys, isFind ? "pnewlist" : "commitType")) {
+                place.replace(place.size() - std::string_view("name").size(), std::string::npos, "paraSpec");
+                return Clash{std::move(place), std::move(*same)};
+            }
+            Member m = member(Member::method, std::string(iface.name), {}, origin);
+            for (const KeyColumn& k : *iface.keys) m.params += static_cast<char>(k.type);
+            m.params += static_cast<char>(isFind ? kResultList : kInt);
             m.lastDefaulted = !isFind;
-            if (auto found = clash(m.place, catalogue.add(m))) return found;
+            if (auto clash = catalogue.add(std::move(m))) return Clash{std::move(place), std::move(*clash)};
         }
         return std::nullopt;
     };
-    if (auto found = addInterfaces(table.finds, "findInterfaces", true)) return found;
-    return addInterfaces(table.dels, "delInterfaces", false);
+    if (auto found = addInterfaces(table.finds, Origin::find)) return found;
+    return addInterfaces(table.dels, Origin::del);
 }
 
 }  // namespace VantrelSpace::wrapper_members
