@@ -26,8 +26,8 @@ struct Column {
 
 struct Interface {
     std::string_view name;
-    // Null when the generator refuses to declare the method (an ID of no column, a blob column,
-    // too many keys): that table fails to generate, so its declaration is not judged here.
+    // Null when the generator refuses to declare the method (an ID that names no column, or a
+    // column of a blob type): that table fails to generate, so its members are not judged here.
     std::optional<std::vector<KeyColumn>> keys;
 };
 
