@@ -43,7 +43,9 @@ struct Origin {
 };
 
 struct Member {
-    enum Kind { method, dataMember, className } kind = method;
+    // The names of the class and of the DAO class it wraps are no members, but a member of either
+    // name would hide the class from the code that names it.
+    enum Kind { method, dataMember, className, daoClassName } kind = method;
     std::string name;
     std::string params;          // one character per parameter: its Param, in order
     bool lastDefaulted = false;  // a del method's commit type: a call may leave it out
@@ -125,6 +127,9 @@ private:
     std::optional<std::string> clashOf(const Member& m, const Member& first) const {
         if (first.kind == Member::className)
             return m.name + " is the name of the class (" + _table.place + "/name); no member may have it";
+        if (first.kind == Member::daoClassName)
+            return m.name + " is the name of the DAO class that the class wraps (" + _table.place +
+                   "/name); a member of that name would hide it";
         if (first.kind == Member::dataMember || m.kind != Member::method)
             return _wrapper + " would have two members named " + m.name + "; the first is " +
                    (first.kind == Member::dataMember ? "a data member" : render(first)) + ", " + origin(first);
@@ -175,10 +180,11 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
 
 std::optional<Clash> firstClash(const Table& table) {
     // The class's own members, a member and a method for each column, a method for each interface.
-    Catalogue catalogue(table, 9 + 2 * table.columns.size() + table.finds.size() + table.dels.size());
+    Catalogue catalogue(table, 10 + 2 * table.columns.size() + table.finds.size() + table.dels.size());
 
     // The class's own, which no model can leave out.
     catalogue.add(member(Member::className, catalogue.wrapper(), {}));
+    catalogue.add(member(Member::daoClassName, std::string(table.dao), {}));
     for (const char* name : {"save", "delself", "delAll", "load", "savetoDao"}) catalogue.add(member(Member::method, name, {}));
     catalogue.add(member(Member::dataMember, "_pdao", {}));
     catalogue.add(member(Member::method, "FindAll", {kResultList}));

@@ -307,6 +307,13 @@ inline const BadModel kClashingModels[] = {
     {"interface named like the class", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "ItemWrapper", "paraSpec": "1"}])"),
      "/tables/0/findInterfaces/0/name: ItemWrapper is the name of the class (/tables/0/name); no member may have it",
      kBeyondSchema},
+    {"interface named like the DAO class", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "Item", "paraSpec": "1"}])"),
+     "/tables/0/findInterfaces/0/name: Item is the name of the DAO class that the class wraps (/tables/0/name); "
+     "a member of that name would hide it", kBeyondSchema},
+    {"column whose member is named like the DAO class",
+     R"({"tables": [{"name": "_code", "columns": [{"id": 1, "name": "code", "type": 1}]}]})",
+     "/tables/0/columns/0/name: _code is the name of the DAO class that the class wraps (/tables/0/name); "
+     "a member of that name would hide it", kBeyondSchema},
     {"column whose member is the DAO pointer", WRAPGEN_ITEM(R"(, {"id": 5, "name": "pdao", "type": 3})", R"("delInterfaces": [])"),
      "/tables/0/columns/4/name: ItemWrapper would have two members named _pdao; the first is a data member, "
      "one of the class's own", kBeyondSchema},
@@ -370,7 +377,7 @@ inline const GoodModel kCloseButLegalModels[] = {
     {"columns whose names differ in the first letter's case, findable of other types",
      WRAPGEN_ITEM(R"(, {"id": 5, "name": "Code", "type": 3, "findable": 1}, {"id": 6, "name": "Photo", "type": 1})",
                   R"("delInterfaces": [])")},
-    {"interface names like members but for case", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "_Code"}, {"name": "itemWrapper"},
+    {"interface names like members but for case", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "_Code"}, {"name": "itemWrapper"}, {"name": "item"},
                                                                                        {"name": "_pDao"}, {"name": "Save"}])")},
     // The generator refuses these interfaces when it declares them; the loader does not judge their members.
     {"interfaces whose keys the generator refuses",
