@@ -984,7 +984,6 @@ ResultMsg loadModelText(const std::string& text, const std::string& fileName, Wo
     return addToDatabase(checkedSpec, db, loaded);
 }
 
-
 ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded) {
     auto cannotRead = [&path] {
         return ResultMsg{MODEL_FILE_UNREADABLE, path + ": cannot read: " + std::generic_category().message(errno)};
