@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <random>
@@ -60,9 +61,14 @@ nlohmann::ordered_json makeTable(int index, int columnCount, int interfaceCount,
     nlohmann::ordered_json dels = nlohmann::ordered_json::array();
     for (int i = 0; i < interfaceCount && !keyIDs.empty(); ++i) {
         std::string paraText;
+        std::vector<std::int64_t> keys;  // a column is one key parameter at most
         const std::uint32_t params = draw.below(5) + 1;
-        for (std::uint32_t p = 0; p < params; ++p)
-            paraText += std::to_string(keyIDs[draw.below(static_cast<std::uint32_t>(keyIDs.size()))]) + "#";
+        for (std::uint32_t p = 0; p < params; ++p) {
+            const std::int64_t id = keyIDs[draw.below(static_cast<std::uint32_t>(keyIDs.size()))];
+            if (std::find(keys.begin(), keys.end(), id) != keys.end()) continue;
+            keys.push_back(id);
+            paraText += std::to_string(id) + "#";
+        }
         const bool isFind = i % 2 == 0;
         nlohmann::ordered_json iface;
         iface["name"] = std::string(isFind ? "QueryBy" : "DelBy") + "Key" + std::to_string(i);

@@ -1,5 +1,7 @@
 #include "ModelFile.h"
 
+#include "WrapperMembers.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -8,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace VantrelSpace {
@@ -51,21 +55,33 @@ struct ModelError {
     std::string message;
 };
 
-// A JSON pointer as shown in messages; control characters in keys are spelled out so that a
-// message stays on one line.
+// A text as a message shows it: a long one (a key or name of a hostile file can be a megabyte) is
+// cut to its start and its end, between UTF-8 characters.
+std::string shown(std::string_view s) {
+    constexpr std::size_t kEnds = 60;
+    if (s.size() <= 2 * kEnds + 20) return std::string(s);
+    auto isContinuation = [&](std::size_t i) { return (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; };
+    std::size_t head = kEnds, tail = s.size() - kEnds;
+    while (head > 0 && isContinuation(head)) --head;
+    while (tail < s.size() && isContinuation(tail)) ++tail;
+    return std::string(s.substr(0, head)) + "..." + std::string(s.substr(tail));
+}
+
+// A JSON pointer as shown in messages: cut to a readable length, and control characters in keys
+// spelt out so that a message stays on one line.
 std::string placeOf(const Pointer& at) {
     if (at.empty()) return "(top level)";
-    std::string shown;
-    for (const char c : at.to_string()) {
+    std::string shownPlace;
+    for (const char c : shown(at.to_string())) {
         if (static_cast<unsigned char>(c) < 0x20) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-            shown += escaped;
+            shownPlace += escaped;
         } else {
-            shown += c;
+            shownPlace += c;
         }
     }
-    return shown;
+    return shownPlace;
 }
 
 std::string placeOf(const Place& at) { return placeOf(at.pointer()); }
@@ -76,14 +92,83 @@ std::string placeOf(const Place& at) { return placeOf(at.pointer()); }
 
 std::string found(const json& value) { return std::string(" (found ") + value.type_name() + ")"; }
 
-// The rules of a model that both readers below apply: the fast one to accept a file, the checking
-// one to word what is wrong with it.
+// "line 3, column 5" of the character that ends the first `count` bytes of text, counted as the
+// parser counts in its messages: lines from 1, columns from 1, a line break at column 0 of the
+// line it starts.
+std::string positionText(std::string_view text, std::size_t count) {
+    const std::string_view read = text.substr(0, count);
+    const std::size_t lineStart = read.rfind('\n') == std::string_view::npos ? 0 : read.rfind('\n') + 1;
+    const auto lines = std::count(read.begin(), read.end(), '\n');
+    return "line " + std::to_string(lines + 1) + ", column " + std::to_string(read.size() - lineStart);
+}
+
+// The rules of a model, which both readers below apply (the fast one to accept a file, the
+// checking one to word what is wrong with it), and the checks across records that follow either.
+
+// No model nests deeper than its columns' and interfaces' objects (5 levels); a file nested much
+// deeper is refused at once, before its depth costs anything.
+constexpr std::size_t kMaxNesting = 16;
 
 // The members of each object of a model, in the order that messages list them.
-constexpr std::string_view kModelKeys[] = {"name", "tables"};
+// A model file may name its JSON schema, for editors; the loader ignores it.
+constexpr std::string_view kModelKeys[] = {"name", "tables", "$schema"};
 constexpr std::string_view kTableKeys[] = {"name", "whiteBoxSet", "columns", "findInterfaces", "delInterfaces"};
 constexpr std::string_view kColumnKeys[] = {"id", "name", "type", "default", "remark", "findable"};
 constexpr std::string_view kInterfaceKeys[] = {"name", "paraSpec"};
+
+// What a value of the file is to a model: one of its objects, one of its lists, or any other value.
+enum class Shape : unsigned char { other, model, tables, table, columns, column, interfaces, interfaceItem };
+
+// The shape of an object's member, or of an array's element, when it is an object or an array.
+Shape memberShape(Shape object, std::string_view key) {
+    if (object == Shape::model && key == "tables") return Shape::tables;
+    if (object == Shape::table && key == "columns") return Shape::columns;
+    if (object == Shape::table && (key == "findInterfaces" || key == "delInterfaces")) return Shape::interfaces;
+    return Shape::other;
+}
+
+Shape elementShape(Shape array) {
+    switch (array) {
+        case Shape::tables: return Shape::table;
+        case Shape::columns: return Shape::column;
+        case Shape::interfaces: return Shape::interfaceItem;
+        default: return Shape::other;
+    }
+}
+
+bool isObjectShape(Shape s) {
+    return s == Shape::model || s == Shape::table || s == Shape::column || s == Shape::interfaceItem;
+}
+
+struct ObjectRules {
+    std::span<const std::string_view> keys;  // no other key may be there
+    unsigned required;                       // bit i: keys[i] must be there
+};
+
+// Of an object of the model: the model, a table, a column or an interface.
+const ObjectRules& rulesOf(Shape object) {
+    static const ObjectRules model{kModelKeys, 0b10};        // tables
+    static const ObjectRules table{kTableKeys, 0b1};         // name
+    static const ObjectRules column{kColumnKeys, 0b111};     // id, name, type
+    static const ObjectRules interfaceItem{kInterfaceKeys, 0b1};  // name
+    switch (object) {
+        case Shape::model: return model;
+        case Shape::table: return table;
+        case Shape::column: return column;
+        default: return interfaceItem;
+    }
+}
+
+// The index of key in keys, or keys.size().
+std::size_t keyIndex(std::span<const std::string_view> keys, std::string_view key) {
+    return static_cast<std::size_t>(std::find(keys.begin(), keys.end(), key) - keys.begin());
+}
+
+std::string unknownKeyMessage(std::span<const std::string_view> known) {
+    std::string expected;
+    for (const std::string_view key : known) expected += (expected.empty() ? "" : ", ") + std::string(key);
+    return "unknown key; expected one of " + expected;
+}
 
 // Where a string has a control character other than tab, if it has one: a line break in a remark or
 // a default value would end the comment or line of generated code that it is written into.
@@ -96,7 +181,8 @@ std::size_t controlCharacterIn(std::string_view s) {
 bool isText(std::string_view s) { return controlCharacterIn(s) == std::string_view::npos; }
 
 bool isLetterOrUnderscore(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isWordCharacter(char c) { return isLetterOrUnderscore(c) || (c >= '0' && c <= '9'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWordCharacter(char c) { return isLetterOrUnderscore(c) || isDigit(c); }
 
 // Column names become member names after a "_".
 bool onlyWordCharacters(std::string_view s) {
@@ -121,23 +207,66 @@ std::int32_t typeNamed(std::string_view name) {
     return 0;
 }
 
-// The checking reader's steps: each refuses what breaks a rule, with the message for it.
+// A table's files are named after it, and Windows and macOS file names ignore case.
+std::string foldedCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
 
-// Refuses a value that is no object, and any key outside `known`: a misspelt key must not be
-// skipped silently.
-void expectObject(const json& value, const Place& at, std::span<const std::string_view> known) {
-    if (!value.is_object()) refuse(at, "must be an object" + found(value));
-    for (const auto& member : value.items()) {
-        bool isKnown = false;
-        for (const std::string_view key : known) isKnown = isKnown || member.key() == key;
-        if (isKnown) continue;
-        std::string expected;
-        for (const std::string_view key : known) {
-            if (!expected.empty()) expected += ", ";
-            expected += key;
-        }
-        refuse(at / member.key(), "unknown key; expected one of " + expected);
+// A paraSpec's column IDs, in parameter order, or what is wrong with it. Its items are separated
+// by "#" (empty items are skipped, as the generator skips them); each is a decimal 32-bit column
+// ID, optionally followed by "," and a note. The generator reads any text as an ID (an item "x"
+// would name the column 0), so the loader refuses what is none, and a column named twice, which
+// would be two parameters of one name.
+struct ParaSpecItems {
+    std::vector<std::int32_t> ids;
+    std::string problem;  // empty when the paraSpec is fine
+};
+
+bool decimalInt32(std::string_view text, std::int32_t& id) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return false;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > std::int64_t{INT32_MAX} + 1) return false;
     }
+    if (negative) value = -value;
+    if (!fitsInt32(value)) return false;
+    id = static_cast<std::int32_t>(value);
+    return true;
+}
+
+ParaSpecItems readParaSpec(std::string_view spec) {
+    ParaSpecItems items;
+    for (std::size_t start = 0; start <= spec.size();) {
+        const std::size_t end = std::min(spec.find('#', start), spec.size());
+        const std::string_view item = spec.substr(start, end - start);
+        start = end + 1;
+        if (item.empty()) continue;
+        std::int32_t id = 0;
+        if (!decimalInt32(item.substr(0, item.find(',')), id)) {
+            items.problem = "item \"" + shown(item) +
+                            "\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note";
+            return items;
+        }
+        items.ids.push_back(id);
+    }
+    std::vector<std::int32_t> sorted = items.ids;
+    std::sort(sorted.begin(), sorted.end());
+    if (const auto twice = std::adjacent_find(sorted.begin(), sorted.end()); twice != sorted.end())
+        items.problem = "names the column " + std::to_string(*twice) + " twice; a method takes each key column once";
+    return items;
+}
+
+// The checking reader's steps: each refuses what breaks a rule, with the message for it. Unknown
+// and duplicate keys are refused before, as the file is parsed (see ParsePass).
+
+void expectObject(const json& value, const Place& at) {
+    if (!value.is_object()) refuse(at, "must be an object" + found(value));
 }
 
 const json* member(const json& object, const char* key) {
@@ -155,9 +284,9 @@ std::string text(const json& value, const Place& at) {
     if (!value.is_string()) refuse(at, "must be a string" + found(value));
     const std::string& s = value.get_ref<const std::string&>();
     if (const std::size_t i = controlCharacterIn(s); i != std::string_view::npos) {
-        char shown[8];
-        std::snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(static_cast<unsigned char>(s[i])));
-        refuse(at, std::string("contains the control character ") + shown +
+        char shownCode[8];
+        std::snprintf(shownCode, sizeof shownCode, "U+%04X", static_cast<unsigned>(static_cast<unsigned char>(s[i])));
+        refuse(at, std::string("contains the control character ") + shownCode +
                        "; line breaks and control characters other than tab are not allowed");
     }
     return s;
@@ -184,7 +313,7 @@ std::int32_t int32(const json& value, const Place& at) {
 
 std::int32_t typeCode(const json& value, const Place& at) {
     std::int32_t code = 0;
-    if (value.is_number_integer()) code = int32(value, at);
+    if (value.is_number()) code = int32(value, at);  // 1.0 or 1e0 too: an integer is written as one
     else if (value.is_string()) code = typeNamed(value.get_ref<const std::string&>());
     if (!isTypeCode(code)) refuse(at, "must be 1..5 or one of int, text, double, bytes, doubles");
     return code;
@@ -194,6 +323,12 @@ std::int32_t findable(const json& value, const Place& at) {
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     if (!value.is_number_integer()) refuse(at, "must be an integer or a boolean" + found(value));
     return int32(value, at);
+}
+
+std::string paraSpec(const json& value, const Place& at) {
+    std::string spec = text(value, at);
+    if (const ParaSpecItems items = readParaSpec(spec); !items.problem.empty()) refuse(at, items.problem);
+    return spec;
 }
 
 const json& array(const json& value, const Place& at) {
@@ -235,64 +370,41 @@ struct ModelSpec {
     std::vector<TableSpec> tables;
 };
 
-// Checks the model against itself and against the columns already in the database.
+// Reads the values of a parsed model, each against the rules of its member.
 class ModelReader {
-    // Where a key was first seen: the table, and the column when it is a column's (so that its
-    // place is shown only when a duplicate needs it, without keeping a pointer for every key).
-    static constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
-    struct FirstSeen {
-        std::size_t table;
-        std::size_t column;
-    };
-
 public:
-    explicit ModelReader(const WorkDatabase& db) : _db(db) {}
-
     ModelSpec read(const json& root) {
         const Place at;
-        expectObject(root, at, kModelKeys);
+        expectObject(root, at);
         ModelSpec model;
         model.name = optionalText(root, at, "name");
         const json& tables = array(requiredMember(root, at, "tables"), at / "tables");
-        for (_table = 0; _table < tables.size(); ++_table)
-            model.tables.push_back(readTable(tables[_table], at / "tables" / _table));
+        for (std::size_t t = 0; t < tables.size(); ++t) model.tables.push_back(readTable(tables[t], at / "tables" / t));
+        if (const json* schema = member(root, "$schema"); schema && !schema->is_string())
+            refuse(at / "$schema", "must be a string" + found(*schema));
         return model;
     }
 
 private:
-    TableSpec readTable(const json& value, const Place& at) {
-        expectObject(value, at, kTableKeys);
+    static TableSpec readTable(const json& value, const Place& at) {
+        expectObject(value, at);
         TableSpec table;
         table.name = identifier(requiredMember(value, at, "name"), at / "name");
-        unique(_tableNames, table.name, at / "name", "name", [&] { return "table name \"" + table.name + "\""; });
         table.whiteBoxSet = optionalText(value, at, "whiteBoxSet");
-
-        std::unordered_map<std::string, FirstSeen> columnNames;
         const json& columns = optionalArray(value, at, "columns");
-        for (_column = 0; _column < columns.size(); ++_column)
-            table.columns.push_back(readColumn(columns[_column], at / "columns" / _column, columnNames));
-        _column = kNoColumn;
+        for (std::size_t c = 0; c < columns.size(); ++c) table.columns.push_back(readColumn(columns[c], at / "columns" / c));
         table.findInterfaces = readInterfaces(value, at, "findInterfaces");
         table.delInterfaces = readInterfaces(value, at, "delInterfaces");
         return table;
     }
 
-    ColumnSpec readColumn(const json& value, const Place& at,
-                          std::unordered_map<std::string, FirstSeen>& namesInTable) {
-        expectObject(value, at, kColumnKeys);
+    static ColumnSpec readColumn(const json& value, const Place& at) {
+        expectObject(value, at);
         ColumnSpec column;
         column._ID = int32(requiredMember(value, at, "id"), at / "id");
-        // Column IDs are global: an interface of one table may name a column of any table.
-        unique(_columnIDs, column._ID, at / "id", "id", [&] { return "column ID " + std::to_string(column._ID); });
-        if (_db.findColumn(column._ID))
-            refuse(at / "id", "column ID " + std::to_string(column._ID) + " is in the work database already");
-
         const Place nameAt = at / "name";
         column._name = text(requiredMember(value, at, "name"), nameAt);
         if (!onlyWordCharacters(column._name)) refuse(nameAt, "must be non-empty, of letters, digits and _ only");
-        // Two columns of one name would be two members of one name in the wrapper class.
-        unique(namesInTable, column._name, nameAt, "name", [&] { return "column name \"" + column._name + "\""; });
-
         column._dataType = typeCode(requiredMember(value, at, "type"), at / "type");
         column._defaultValue = optionalText(value, at, "default");
         column._remark = optionalText(value, at, "remark");
@@ -308,122 +420,280 @@ private:
     }
 
     static InterfaceSpec readInterface(const json& value, const Place& at) {
-        expectObject(value, at, kInterfaceKeys);
+        expectObject(value, at);
         InterfaceSpec iface;
         iface.name = identifier(requiredMember(value, at, "name"), at / "name");
-        // Which columns the IDs name is the generator's to judge, when it declares the method.
-        iface.paraSpec = optionalText(value, at, "paraSpec");
+        if (const json* p = member(value, "paraSpec")) iface.paraSpec = paraSpec(*p, at / "paraSpec");
         return iface;
     }
-
-    static std::string placeOf(FirstSeen seen, const char* field) {
-        std::string place = "/tables/" + std::to_string(seen.table);
-        if (seen.column != kNoColumn) place += "/columns/" + std::to_string(seen.column);
-        return place + "/" + field;
-    }
-
-    // Refuses a key seen before; `what` names it in the message and is called only then.
-    template <typename Key, typename What>
-    void unique(std::unordered_map<Key, FirstSeen>& seen, const Key& key, const Place& at, const char* field,
-                What what) const {
-        const auto [it, inserted] = seen.try_emplace(key, FirstSeen{_table, _column});
-        if (!inserted) refuse(at, "duplicate " + what() + "; it is used at " + placeOf(it->second, field) + " already");
-    }
-
-    const WorkDatabase& _db;
-    std::unordered_map<std::string, FirstSeen> _tableNames;
-    std::unordered_map<std::int32_t, FirstSeen> _columnIDs;
-    std::size_t _table = 0;            // the table being read
-    std::size_t _column = kNoColumn;   // the column being read, if any
 };
 
-// The parser keeps the last of two equal keys in an object; this refuses the second one instead.
-// It follows the parser's events to know the pointer of the object being read. Frames are kept
-// for reuse as the parser goes up and down, so a large file costs no allocation per object.
-class DuplicateKeyGuard {
+// The checks across records, after either reader: names and IDs that must be unique, and the
+// members of each table's wrapper class, which must not clash. Refuses the first fault, in file
+// order: tables, each with its columns, then the tables' members.
+class AcrossRecords {
 public:
-    bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                countElement();
-                push(event == json::parse_event_t::object_start);
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                --_depth;
-                break;
-            case json::parse_event_t::key: {
-                Frame& top = _frames[_depth - 1];
-                const std::string& key = parsed.get_ref<const std::string&>();
-                for (const std::string& seen : top.keys) {
-                    if (seen == key) {
-                        top.key = key;
-                        throw ModelError{placeOf(pointer()), "duplicate key"};
-                    }
-                }
-                top.keys.push_back(key);
-                top.key = key;
-                break;
+    AcrossRecords(const ModelSpec& model, const WorkDatabase& db) : _model(model), _db(db) {}
+
+    void check() {
+        indexColumns();
+        // Sorting finds whether any name or ID is there twice; only then is the first one looked for.
+        if (!allUnique()) refuseFirstDuplicate();
+        for (std::size_t t = 0; t < _model.tables.size(); ++t) checkMembers(t);
+    }
+
+private:
+    static std::string tablePlace(std::size_t t) { return "/tables/" + std::to_string(t); }
+    static std::string columnPlace(std::size_t t, std::size_t c) {
+        return tablePlace(t) + "/columns/" + std::to_string(c);
+    }
+    [[noreturn]] static void refuse(const std::string& place, const std::string& message) {
+        throw ModelError{place, message};
+    }
+
+    struct ColumnAt {
+        std::int32_t id;
+        std::size_t table;
+        std::size_t column;
+    };
+
+    // The model's columns by ID; of equal IDs, the first in the file comes first.
+    void indexColumns() {
+        for (std::size_t t = 0; t < _model.tables.size(); ++t)
+            for (std::size_t c = 0; c < _model.tables[t].columns.size(); ++c)
+                _byID.push_back({_model.tables[t].columns[c]._ID, t, c});
+        std::stable_sort(_byID.begin(), _byID.end(), [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; });
+    }
+
+    template <typename Name>
+    static bool noneTwice(std::vector<Name>& names) {
+        std::sort(names.begin(), names.end());
+        return std::adjacent_find(names.begin(), names.end()) == names.end();
+    }
+
+    bool allUnique() const {
+        const auto sameID = [](const ColumnAt& a, const ColumnAt& b) { return a.id == b.id; };
+        if (std::adjacent_find(_byID.begin(), _byID.end(), sameID) != _byID.end()) return false;
+        for (const ColumnAt& c : _byID)
+            if (_db.findColumn(c.id)) return false;
+        std::vector<std::string> tableNames;
+        std::vector<std::string_view> columnNames;
+        for (const TableSpec& table : _model.tables) {
+            tableNames.push_back(foldedCase(table.name));
+            columnNames.clear();
+            for (const ColumnSpec& c : table.columns) columnNames.push_back(c._name);
+            if (!noneTwice(columnNames)) return false;
+        }
+        return noneTwice(tableNames);
+    }
+
+    // Refuses the first name or ID that must be unique and is not, in file order: each table's name,
+    // then its columns' IDs and names.
+    void refuseFirstDuplicate() const {
+        std::unordered_map<std::string, std::size_t> tablesByFoldedName;
+        std::unordered_map<std::int32_t, ColumnAt> columnsByID;
+        for (std::size_t t = 0; t < _model.tables.size(); ++t) {
+            const TableSpec& table = _model.tables[t];
+            const auto [first, isNew] = tablesByFoldedName.try_emplace(foldedCase(table.name), t);
+            if (!isNew) {
+                const std::string& earlier = _model.tables[first->second].name;
+                const std::string firstPlace = tablePlace(first->second) + "/name";
+                refuse(tablePlace(t) + "/name",
+                       earlier == table.name
+                           ? "duplicate table name \"" + shown(table.name) + "\"; it is used at " + firstPlace + " already"
+                           : "table name \"" + shown(table.name) + "\" differs from \"" + shown(earlier) + "\" at " +
+                                 firstPlace + " only in case; on Windows and macOS their files would be the same files");
             }
-            case json::parse_event_t::value:
-                countElement();
-                break;
+            std::unordered_map<std::string_view, std::size_t> namesInTable;
+            for (std::size_t c = 0; c < table.columns.size(); ++c) {
+                const ColumnSpec& column = table.columns[c];
+                // Column IDs are global: an interface of one table may name a column of any table.
+                const auto [seen, isNewID] = columnsByID.try_emplace(column._ID, ColumnAt{column._ID, t, c});
+                if (!isNewID)
+                    refuse(columnPlace(t, c) + "/id", "duplicate column ID " + std::to_string(column._ID) + "; it is used at " +
+                                                          columnPlace(seen->second.table, seen->second.column) + "/id already");
+                if (_db.findColumn(column._ID))
+                    refuse(columnPlace(t, c) + "/id", "column ID " + std::to_string(column._ID) + " is in the work database already");
+                // Two columns of one name would be two members of one name in the wrapper class.
+                const auto [same, isNewName] = namesInTable.try_emplace(column._name, c);
+                if (!isNewName)
+                    refuse(columnPlace(t, c) + "/name", "duplicate column name \"" + shown(column._name) + "\"; it is used at " +
+                                                            columnPlace(t, same->second) + "/name already");
+            }
+        }
+    }
+
+    // The column an interface's ID names: in this file, or already in the database.
+    const M_NormalColumnDAO* column(std::int32_t id) const {
+        const auto it = std::lower_bound(_byID.begin(), _byID.end(), id,
+                                         [](const ColumnAt& c, std::int32_t wanted) { return c.id < wanted; });
+        if (it != _byID.end() && it->id == id) return &_model.tables[it->table].columns[it->column];
+        return _db.findColumn(id);
+    }
+
+    // The key columns of an interface, unless the generator would refuse to declare its method.
+    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface) const {
+        std::vector<wrapper_members::KeyColumn> keys;
+        for (const std::int32_t id : readParaSpec(iface.paraSpec).ids) {
+            const M_NormalColumnDAO* c = column(id);
+            if (!c || c->_dataType < TYPE_INT || c->_dataType > TYPE_DOUBLE) return std::nullopt;
+            keys.push_back({c->_dataType, c->_name});
+        }
+        return keys;
+    }
+
+    void checkMembers(std::size_t t) const {
+        const TableSpec& spec = _model.tables[t];
+        wrapper_members::Table table{tablePlace(t), spec.name, {}, {}, {}};
+        for (const ColumnSpec& c : spec.columns) table.columns.push_back({c._name, c._dataType, c._findable != 0});
+        for (const InterfaceSpec& i : spec.findInterfaces) table.finds.push_back({i.name, keysOf(i)});
+        for (const InterfaceSpec& i : spec.delInterfaces) table.dels.push_back({i.name, keysOf(i)});
+        if (const auto clash = wrapper_members::firstClash(table)) refuse(clash->place, clash->message);
+    }
+
+    const ModelSpec& _model;
+    const WorkDatabase& _db;
+    std::vector<ColumnAt> _byID;
+};
+
+// The first pass of the checking path, over the parser's events: it refuses a JSON fault with its
+// line and column (a number too large for any type too), nesting deeper than kMaxNesting, and, in
+// file order, a key twice in one object and a key that an object of the model does not have.
+// Nesting is bounded, so its frames, and a pointer made of them, stay small.
+class ParsePass final : public nlohmann::json_sax<json> {
+public:
+    explicit ParsePass(const std::string& text) : _text(text) {}
+
+    // The refusal, after a parse that stopped: its code and its message without the file name.
+    const ResultMsg& fault() const { return _fault; }
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(true); }
+    bool start_array(std::size_t) override { return open(false); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool key(string_t& name) override {
+        Frame& object = _frames[_depth - 1];
+        object.key = name;
+        if (isObjectShape(object.shape)) {
+            const ObjectRules& rules = rulesOf(object.shape);
+            const std::size_t i = keyIndex(rules.keys, name);
+            if (i == rules.keys.size()) return refuseAtKey(unknownKeyMessage(rules.keys));
+            if (object.seen & (1u << i)) return refuseAtKey("duplicate key");
+            object.seen |= 1u << i;
+        } else if (!object.otherKeys.insert(name).second) {
+            return refuseAtKey("duplicate key");
         }
         return true;
     }
 
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its bracket.
+        if (const std::size_t end = what.find("] "); what.front() == '[' && end != std::string::npos) what.erase(0, end + 2);
+        // A number beyond every number type (1e999) comes without its place.
+        if (what.rfind("parse error", 0) != 0) what = "parse error at " + positionText(_text, position) + ": " + what;
+        _fault = {MODEL_FILE_NOT_JSON, what};
+        return false;
+    }
+
 private:
     struct Frame {
+        Shape shape = Shape::other;
         bool isObject = false;
-        std::vector<std::string> keys;  // of an object: the keys read so far (a model object has a handful)
-        std::string key;                // of an object: the key being read
-        long index = -1;                // of an array: the element being read
+        unsigned seen = 0;                            // of an object of the model: bit i, keys[i] read
+        std::unordered_set<std::string> otherKeys;    // of any other object: the keys read
+        std::string key;                              // of an object: the key being read
+        std::size_t index = 0;                        // of an array: elements begun so far
     };
 
-    void push(bool isObject) {
-        if (_depth == _frames.size()) _frames.emplace_back();
-        Frame& frame = _frames[_depth++];
-        frame.isObject = isObject;
-        frame.keys.clear();
-        frame.index = -1;
-    }
-
-    void countElement() {
+    bool value() {
         if (_depth > 0 && !_frames[_depth - 1].isObject) ++_frames[_depth - 1].index;
+        return true;
     }
 
-    Pointer pointer() const {
+    bool open(bool isObject) {
+        if (_depth == kMaxNesting) {
+            _fault = {MODEL_FILE_NOT_JSON, "parse error at " + positionText(_text, deepOpeningEnd()) +
+                                               ": nested deeper than " + std::to_string(kMaxNesting) + " levels"};
+            return false;
+        }
+        value();
+        Shape expected = Shape::model;
+        if (_depth > 0) {
+            const Frame& parent = _frames[_depth - 1];
+            expected = parent.isObject ? memberShape(parent.shape, parent.key) : elementShape(parent.shape);
+        }
+        Frame& frame = _frames[_depth++];
+        frame.shape = expected != Shape::other && isObjectShape(expected) == isObject ? expected : Shape::other;
+        frame.isObject = isObject;
+        frame.seen = 0;
+        frame.otherKeys.clear();
+        frame.index = 0;
+        return true;
+    }
+
+    bool close() {
+        --_depth;
+        return true;
+    }
+
+    bool refuseAtKey(const std::string& message) {
         Pointer at;
         for (std::size_t i = 0; i < _depth; ++i) {
             const Frame& f = _frames[i];
-            at = f.isObject ? at / f.key : at / static_cast<std::size_t>(f.index);
+            at = f.isObject ? at / f.key : at / (f.index - 1);
         }
-        return at;
+        _fault = {MODEL_FILE_INVALID, placeOf(at) + ": " + message};
+        return false;
     }
 
-    std::vector<Frame> _frames;
+    // The bytes up to the bracket that opens the level beyond kMaxNesting. The parser has read the
+    // text up to there without a fault, so counting brackets outside strings finds it.
+    std::size_t deepOpeningEnd() const {
+        std::size_t depth = 0;
+        bool inString = false;
+        for (std::size_t i = 0; i < _text.size(); ++i) {
+            const char c = _text[i];
+            if (inString) {
+                if (c == '\\') ++i;
+                else if (c == '"') inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth > kMaxNesting) return i + 1;
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
+        }
+        return _text.size();
+    }
+
+    const std::string& _text;
+    std::array<Frame, kMaxNesting> _frames;
     std::size_t _depth = 0;
+    ResultMsg _fault{MODEL_FILE_NOT_JSON, "parse error: stopped"};
 };
 
-std::string withoutExceptionId(const std::string& what) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its bracket.
-    const std::size_t end = what.find("] ");
-    return what.front() == '[' && end != std::string::npos ? what.substr(end + 2) : what;
-}
-
-// The checking path: the whole document, then ModelReader over it. It is the one source of the
-// messages, and of the order in which a file's faults are found: a JSON fault before any other
-// (the document is complete before it is read), then the reader's fixed order, not the file's.
+// The checking path: the parse pass, the whole document, ModelReader over it, and the checks across
+// records. It is the one source of the messages, and of the order in which a file's faults are
+// found: a fault of the parse pass first, in file order (the parse pass ends at the first fault,
+// whatever follows it), then the reader's fixed order of members, then the checks across records.
 ResultMsg readChecked(const std::string& text, const std::string& fileName, const WorkDatabase& db,
                       ModelSpec& described) {
+    ParsePass pass(text);
+    if (!json::sax_parse(text, &pass)) return {pass.fault().rCode, fileName + ": " + pass.fault().rMsg};
     try {
-        const json root = json::parse(text, DuplicateKeyGuard());
-        described = ModelReader(db).read(root);
-    } catch (const json::parse_error& e) {
-        return {MODEL_FILE_NOT_JSON, fileName + ": " + withoutExceptionId(e.what())};
-    } catch (const json::out_of_range& e) {  // a number beyond every number type, such as 1e999
-        return {MODEL_FILE_NOT_JSON, fileName + ": " + withoutExceptionId(e.what())};
+        const json root = json::parse(text);
+        described = ModelReader().read(root);
+        AcrossRecords(described, db).check();
     } catch (const ModelError& e) {
         return {MODEL_FILE_INVALID, fileName + ": " + e.place + ": " + e.message};
     }
@@ -434,12 +704,13 @@ ResultMsg readChecked(const std::string& text, const std::string& fileName, cons
 // (building and freeing one takes most of the time of a load). It applies every rule ModelReader
 // applies, but words nothing: at the first event that no valid model has, a JSON fault included, it
 // stops, and the caller has the checking path read the text again to say what is wrong. Files are
-// seldom refused, and the messages stay in one place.
+// seldom refused, and the messages stay in one place. The checks across records follow it as they
+// follow the checking path.
 class FastModelReader final : public nlohmann::json_sax<json> {
 public:
-    // Whether text is a valid model; if so, described holds it.
-    static bool read(const std::string& text, const WorkDatabase& db, ModelSpec& described) {
-        FastModelReader reader(db, described);
+    // Whether text is a valid model as far as its values go; if so, described holds it.
+    static bool read(const std::string& text, ModelSpec& described) {
+        FastModelReader reader(described);
         return json::sax_parse(text, &reader);  // strict: nothing may follow the model
     }
 
@@ -460,6 +731,8 @@ public:
             case Field::modelName:
                 _model.name = value;
                 return isText(value);
+            case Field::schemaName:
+                return true;
             case Field::tableName:
                 table().name = value;
                 return isIdentifier(value);
@@ -483,7 +756,7 @@ public:
                 return isIdentifier(value);
             case Field::paraSpec:
                 _interfaces->back().paraSpec = value;
-                return isText(value);
+                return isText(value) && readParaSpec(value).problem.empty();
             default:
                 return false;
         }
@@ -491,18 +764,19 @@ public:
 
     // Objects are the model, and the elements of its arrays; no member's value is one.
     bool start_object(std::size_t) override {
-        switch (_depth == 0 ? In::nothing : top().in) {
-            case In::nothing:
-                return open(In::model);
-            case In::tables:
+        switch (_depth == 0 ? Shape::model : elementShape(top().shape)) {
+            case Shape::model:
+                if (_depth != 0) return false;
+                return open(Shape::model);
+            case Shape::table:
                 _model.tables.emplace_back();
-                return open(In::table);
-            case In::columns:
+                return open(Shape::table);
+            case Shape::column:
                 _columns.emplace_back();
-                return open(In::column);
-            case In::interfaces:
+                return open(Shape::column);
+            case Shape::interfaceItem:
                 _interfaces->emplace_back();
-                return open(In::interfaceItem);
+                return open(Shape::interfaceItem);
             default:
                 return false;
         }
@@ -510,64 +784,59 @@ public:
 
     bool key(string_t& name) override {
         Frame& object = top();
-        const Members& members = membersOf(object.in);
-        for (std::size_t i = 0; i < members.keys.size(); ++i) {
-            if (members.keys[i] != name) continue;
-            const unsigned bit = 1u << i;
-            if (object.seen & bit) return false;  // a duplicate key
-            object.seen |= bit;
-            _field = static_cast<Field>(static_cast<int>(members.first) + static_cast<int>(i));
-            return true;
-        }
-        return false;  // an unknown key
+        const ObjectRules& rules = rulesOf(object.shape);
+        const std::size_t i = keyIndex(rules.keys, name);
+        if (i == rules.keys.size()) return false;  // an unknown key
+        const unsigned bit = 1u << i;
+        if (object.seen & bit) return false;  // a duplicate key
+        object.seen |= bit;
+        _field = static_cast<Field>(static_cast<int>(firstField(object.shape)) + static_cast<int>(i));
+        return true;
     }
 
     bool end_object() override {
         const Frame object = top();
         --_depth;
-        const unsigned required = membersOf(object.in).required;
-        if ((object.seen & required) != required) return false;  // a member is missing
-        // Table names and column IDs are unique in the model; compared once all are known.
-        return object.in != In::model || (allDifferent(_model.tables, &TableSpec::name) && allDifferent(_columnIDs));
+        const unsigned required = rulesOf(object.shape).required;
+        return (object.seen & required) == required;  // else a member is missing
     }
 
     bool start_array(std::size_t) override {
         switch (take()) {
             case Field::tables:
-                return open(In::tables);
+                return open(Shape::tables);
             case Field::columns:
-                return open(In::columns);
+                return open(Shape::columns);
             case Field::findInterfaces:
                 _interfaces = &table().findInterfaces;
-                return open(In::interfaces);
+                return open(Shape::interfaces);
             case Field::delInterfaces:
                 _interfaces = &table().delInterfaces;
-                return open(In::interfaces);
+                return open(Shape::interfaces);
             default:
                 return false;
         }
     }
 
     bool end_array() override {
-        const In array = top().in;
+        const Shape array = top().shape;
         --_depth;
-        if (array != In::columns) return true;
+        if (array != Shape::columns) return true;
         table().columns = std::vector<ColumnSpec>(std::make_move_iterator(_columns.begin()),
                                                   std::make_move_iterator(_columns.end()));
         _columns.clear();
-        // Column names are unique in their table.
-        return allDifferent(table().columns, &M_NormalColumnDAO::_name);
+        return true;
     }
 
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    FastModelReader(const WorkDatabase& db, ModelSpec& model) : _db(db), _model(model) {}
+    explicit FastModelReader(ModelSpec& model) : _model(model) {}
 
     // The member whose value comes next: one per key of each object, in the order of the key lists.
     enum class Field : unsigned char {
         none,  // no value may come: the model itself, or an element of an array, must be an object
-        modelName, tables,
+        modelName, tables, schemaName,
         tableName, whiteBoxSet, columns, findInterfaces, delInterfaces,
         id, columnName, type, defaultValue, remark, findable,
         interfaceName, paraSpec,
@@ -578,37 +847,24 @@ private:
     static_assert(std::size_t(Field::interfaceName) - std::size_t(Field::id) == std::size(kColumnKeys));
     static_assert(std::size_t(Field::end) - std::size_t(Field::interfaceName) == std::size(kInterfaceKeys));
 
-    // What is open: the objects of a model, and the arrays in them.
-    enum class In : unsigned char { nothing, model, tables, table, columns, column, interfaces, interfaceItem };
-
-    struct Members {
-        std::span<const std::string_view> keys;
-        Field first;        // the member of keys[0]; those of the others follow it
-        unsigned required;  // bit i: keys[i] must be there
-    };
-
-    // Of an object that is open: the model, a table, a column or an interface.
-    static const Members& membersOf(In object) {
-        static const Members model{kModelKeys, Field::modelName, 0b10};             // tables
-        static const Members table{kTableKeys, Field::tableName, 0b1};              // name
-        static const Members column{kColumnKeys, Field::id, 0b111};                 // id, name, type
-        static const Members interfaceItem{kInterfaceKeys, Field::interfaceName, 0b1};  // name
+    // The member of an object's first key; those of the others follow it.
+    static Field firstField(Shape object) {
         switch (object) {
-            case In::model: return model;
-            case In::table: return table;
-            case In::column: return column;
-            default: return interfaceItem;
+            case Shape::model: return Field::modelName;
+            case Shape::table: return Field::tableName;
+            case Shape::column: return Field::id;
+            default: return Field::interfaceName;
         }
     }
 
     struct Frame {
-        In in;
+        Shape shape;
         unsigned seen;  // of an object: bit i, keys[i] has been read
     };
 
-    bool open(In in) {
+    bool open(Shape shape) {
         if (_depth == _open.size()) return false;  // not reached: no deeper nesting is accepted
-        _open[_depth++] = Frame{in, 0};
+        _open[_depth++] = Frame{shape, 0};
         return true;
     }
 
@@ -616,21 +872,6 @@ private:
     Field take() { return std::exchange(_field, Field::none); }
     TableSpec& table() { return _model.tables.back(); }
     M_NormalColumnDAO& column() { return _columns.back(); }
-
-    // Whether no two IDs are equal; sorts them.
-    static bool allDifferent(std::vector<std::int32_t>& ids) {
-        std::sort(ids.begin(), ids.end());
-        return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
-    }
-
-    // Whether no two records of list have the same name.
-    template <typename Record, typename Name>
-    bool allDifferent(const std::vector<Record>& list, Name name) {
-        _names.clear();
-        for (const Record& r : list) _names.push_back(r.*name);
-        std::sort(_names.begin(), _names.end());
-        return std::adjacent_find(_names.begin(), _names.end()) == _names.end();
-    }
 
     template <typename Integer>
     bool integer(Integer value) {
@@ -640,9 +881,7 @@ private:
         switch (field) {
             case Field::id:
                 column()._ID = n;
-                // Column IDs are global, in the file and in the database.
-                _columnIDs.push_back(n);
-                return !_db.findColumn(n);
+                return true;
             case Field::type:
                 column()._dataType = n;
                 return isTypeCode(n);
@@ -654,15 +893,12 @@ private:
         }
     }
 
-    const WorkDatabase& _db;
     ModelSpec& _model;
     std::array<Frame, 5> _open{};  // model, tables, table, columns or interfaces, column or interface
     std::size_t _depth = 0;
     Field _field = Field::none;
     std::vector<InterfaceSpec>* _interfaces = nullptr;  // the interface list being read
-    std::vector<ColumnSpec> _columns;      // of the table being read; kept for its room
-    std::vector<std::int32_t> _columnIDs;  // of the model, in file order until compared
-    std::vector<std::string_view> _names;  // for comparing: the names of one list
+    std::vector<ColumnSpec> _columns;  // of the table being read; kept for its room
 };
 
 bool sameColumn(const M_NormalColumnDAO& a, const M_NormalColumnDAO& b) {
@@ -696,6 +932,16 @@ void crossCheck(bool fastAccepted, const ModelSpec& fast, const ResultMsg& check
     std::abort();
 }
 
+// The checks across records of a model that the fast path read.
+ResultMsg checkAcrossRecords(const ModelSpec& described, const WorkDatabase& db, const std::string& fileName) {
+    try {
+        AcrossRecords(described, db).check();
+    } catch (const ModelError& e) {
+        return {MODEL_FILE_INVALID, fileName + ": " + e.place + ": " + e.message};
+    }
+    return {};
+}
+
 ResultMsg addToDatabase(const ModelSpec& described, WorkDatabase& db, LoadedModel& loaded) {
     LoadedModel result;
     result.model = db.addModel(described.name);
@@ -719,14 +965,20 @@ ResultMsg addToDatabase(const ModelSpec& described, WorkDatabase& db, LoadedMode
 
 ResultMsg loadModelText(const std::string& text, const std::string& fileName, WorkDatabase& db,
                         LoadedModel& loaded) {
+    // The parser would take a NUL byte for the end of the text and drop all that follows it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+        return {MODEL_FILE_NOT_JSON, fileName + ": parse error at " + positionText(text, nul + 1) +
+                                         ": a NUL byte; JSON text has none (in a string it is written \\u0000)"};
+
     ModelSpec described;
-    const bool fastAccepted = FastModelReader::read(text, db, described);
+    const bool fastRead = FastModelReader::read(text, described);
+    const ResultMsg fast = fastRead ? checkAcrossRecords(described, db, fileName) : ResultMsg{MODEL_FILE_INVALID, ""};
     const bool checkToo = crossChecking();
-    if (fastAccepted && !checkToo) return addToDatabase(described, db, loaded);
+    if (fastRead && !checkToo) return fast.rCode != 0 ? fast : addToDatabase(described, db, loaded);
 
     ModelSpec checkedSpec;
     const ResultMsg checked = readChecked(text, fileName, db, checkedSpec);
-    if (checkToo) crossCheck(fastAccepted, described, checked, checkedSpec);
+    if (checkToo) crossCheck(fast.rCode == 0, described, checked, checkedSpec);
     if (checked.rCode != 0) return checked;
     // Also when the fast path gave up on a valid model, which would be its fault, not the file's.
     return addToDatabase(checkedSpec, db, loaded);

@@ -19,7 +19,8 @@ struct LoadedModel {
 // Result codes of the model file loader.
 enum ModelFileError : std::int32_t {
     MODEL_FILE_UNREADABLE = 1,  // the file cannot be opened or read
-    MODEL_FILE_NOT_JSON = 2,    // not valid JSON; the message gives line and column
+    MODEL_FILE_NOT_JSON = 2,    // not valid JSON (a NUL byte too), or nested deeper than 16 levels; the
+                                // message gives line and column
     MODEL_FILE_INVALID = 3,     // valid JSON that is no valid model; the message gives a JSON pointer
 };
 

@@ -45,9 +45,11 @@ struct WorkDatabase::Impl {
         return &tables[static_cast<std::size_t>(tableID - 1)];
     }
 
-    // The table behind a record the caller holds: the database's own record or a copy of it.
+    // The table behind a record that this database made; null for any other record, a copy or a
+    // record of another database with the same ID included.
     TableContents* find(const M_EntityTableDAO* table) {
-        return table ? find(table->_ID) : nullptr;
+        TableContents* contents = table ? find(table->_ID) : nullptr;
+        return contents && &contents->table == table ? contents : nullptr;
     }
 
     const TableContents* find(std::int64_t tableID, std::int64_t modelID, ResultMsg& rm) {

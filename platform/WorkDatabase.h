@@ -21,7 +21,8 @@ public:
     // Null when the model is not this database's.
     M_EntityTableDAO* addTable(const M_EntityModelDAO* model, const std::string& name,
                                const std::string& whiteBoxSet = "");
-    // Column IDs are unique in the whole database; a duplicate ID or a foreign table is refused.
+    // Column IDs are unique in the whole database; a duplicate ID is refused, and so is a table
+    // record that this database did not make (another database's, or a copy).
     ResultMsg addColumn(const M_EntityTableDAO* table, const M_NormalColumnDAO& column);
     ResultMsg addFindInterface(const M_EntityTableDAO* table, const std::string& name,
                                const std::string& paraSpec);

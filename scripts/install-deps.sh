@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build make g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libdtl-dev
   time bc help2man man-db
+  python3-jsonschema
 )
 
 missing=()

@@ -1,13 +1,17 @@
+#include "ModelCases.h"
 #include "ModelFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 
 using namespace VantrelSpace;
+using namespace model_cases;
 using testing_support::ScratchDir;
 using testing_support::TestModel;
 
@@ -37,21 +41,6 @@ std::vector<M_FindByInterfaceDAO> findsOf(const M_EntityTableDAO* table, const M
 std::vector<M_DelByInterfaceDAO> delsOf(const M_EntityTableDAO* table, const M_EntityModelDAO* model) {
     return copiesOf<M_DelByInterfaceDAO>([&](auto& list) { table->getDelByInterfaceDAOList(model, list); });
 }
-
-const char* const kEveryField = R"({
-      "name": "Shop",
-      "tables": [
-        {"name": "Item", "whiteBoxSet": "..1,..0",
-         "columns": [
-           {"id": 7, "name": "code", "type": 1, "default": "0", "remark": "item\tcode", "findable": 1},
-           {"id": 2147483647, "name": "title", "type": "text", "findable": true},
-           {"id": -2147483648, "name": "price", "type": "double", "findable": false},
-           {"id": 3, "name": "photo", "type": "bytes"},
-           {"id": 4, "name": "_9", "type": "doubles", "findable": -1}],
-         "findInterfaces": [{"name": "QueryByCode", "paraSpec": "7"}, {"name": "All"}],
-         "delInterfaces": [{"name": "DelByCode", "paraSpec": "7#99,ignored"}]},
-        {"name": "Bare"}
-      ]})";
 
 TEST(ModelFile, LoadsEveryFieldInFileOrder) {
     TestModel work;
@@ -116,213 +105,6 @@ TEST(ModelFile, LoadsEveryFieldInFileOrder) {
     EXPECT_TRUE(delsOf(bare, loaded.model).empty());
 }
 
-struct BadModel {
-    const char* what;
-    const char* text;
-    const char* message;  // after "m.json: "
-};
-
-// Tables of one valid column, to put a fault somewhere specific.
-const BadModel kBadModels[] = {
-    {"top level not an object", R"([])", "(top level): must be an object (found array)"},
-    {"top level a string", R"("Shop")", "(top level): must be an object (found string)"},
-    {"top level null", R"(null)", "(top level): must be an object (found null)"},
-    {"no tables", R"({"name": "Shop"})", "/tables: missing; it is required"},
-    {"misspelt top key", R"({"tables": [], "nmae": "Shop"})",
-     "/nmae: unknown key; expected one of name, tables"},
-    // The whole key is shown, the NUL in it too, spelt out.
-    {"top key with a NUL", R"({"tables": [], "name\u0000x": ""})",
-     "/name\\u0000x: unknown key; expected one of name, tables"},
-    {"tables not an array", R"({"tables": {}})", "/tables: must be an array (found object)"},
-    {"model name not text", R"({"name": 1, "tables": []})", "/name: must be a string (found number)"},
-    {"model name a boolean", R"({"name": true, "tables": []})", "/name: must be a string (found boolean)"},
-    {"table not an object", R"({"tables": ["Item"]})", "/tables/0: must be an object (found string)"},
-    {"misspelt table key", R"({"tables": [{"name": "A", "colums": []}]})",
-     "/tables/0/colums: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
-    {"table without name", R"({"tables": [{"columns": []}]})", "/tables/0/name: missing; it is required"},
-    {"table name with a space", R"({"tables": [{"name": "My Table"}]})",
-     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
-    {"table name with a leading digit", R"({"tables": [{"name": "9Lives"}]})",
-     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
-    {"empty table name", R"({"tables": [{"name": ""}]})",
-     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
-    {"table name with a tab", R"({"tables": [{"name": "A\tB"}]})",
-     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
-    {"table name with a line break", R"({"tables": [{"name": "A\nB"}]})",
-     "/tables/0/name: contains the control character U+000A; line breaks and control characters other than tab are not allowed"},
-    {"table name in an array", R"({"tables": [{"name": ["A"]}]})", "/tables/0/name: must be a string (found array)"},
-    {"duplicate table name", R"({"tables": [{"name": "A"}, {"name": "B"}, {"name": "A"}]})",
-     "/tables/2/name: duplicate table name \"A\"; it is used at /tables/0/name already"},
-    {"switch text not text", R"({"tables": [{"name": "A", "whiteBoxSet": 1}]})",
-     "/tables/0/whiteBoxSet: must be a string (found number)"},
-    // An object that would be a valid interface, where no object may be.
-    {"switch text an object", R"({"tables": [{"name": "A", "whiteBoxSet": {"name": "Q"}}]})",
-     "/tables/0/whiteBoxSet: must be a string (found object)"},
-    {"columns not an array", R"({"tables": [{"name": "A", "columns": null}]})",
-     "/tables/0/columns: must be an array (found null)"},
-    {"misspelt column key", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remarks": ""}]}]})",
-     "/tables/0/columns/0/remarks: unknown key; expected one of id, name, type, default, remark, findable"},
-    {"column without ID", R"({"tables": [{"name": "A", "columns": [{"name": "a", "type": 1}]}]})",
-     "/tables/0/columns/0/id: missing; it is required"},
-    {"ID as text", R"({"tables": [{"name": "A", "columns": [{"id": "7", "name": "a", "type": 1}]}]})",
-     "/tables/0/columns/0/id: must be an integer (found string)"},
-    {"ID with a fraction", R"({"tables": [{"name": "A", "columns": [{"id": 7.5, "name": "a", "type": 1}]}]})",
-     "/tables/0/columns/0/id: must be an integer (found number)"},
-    {"ID with a zero fraction", R"({"tables": [{"name": "A", "columns": [{"id": 1.0, "name": "a", "type": 1}]}]})",
-     "/tables/0/columns/0/id: must be an integer (found number)"},
-    {"ID with an exponent", R"({"tables": [{"name": "A", "columns": [{"id": 1e2, "name": "a", "type": 1}]}]})",
-     "/tables/0/columns/0/id: must be an integer (found number)"},
-    {"ID of 64 bits", R"({"tables": [{"name": "A", "columns": [{"id": 18446744073709551615, "name": "a", "type": 1}]}]})",
-     "/tables/0/columns/0/id: must fit in 32 bits (-2147483648..2147483647)"},
-    {"ID above 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": 2147483648, "name": "a", "type": 1}]}]})",
-     "/tables/0/columns/0/id: must fit in 32 bits (-2147483648..2147483647)"},
-    {"ID below 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": -2147483649, "name": "a", "type": 1}]}]})",
-     "/tables/0/columns/0/id: must fit in 32 bits (-2147483648..2147483647)"},
-    {"ID beyond 64 bits", R"({"tables": [{"name": "A", "columns": [{"id": 18446744073709551616, "name": "a", "type": 1}]}]})",
-     "/tables/0/columns/0/id: must be an integer (found number)"},
-    {"ID of another table's column",
-     R"({"tables": [{"name": "A", "columns": [{"id": 7, "name": "a", "type": 1}]},
-                    {"name": "B", "columns": [{"id": 8, "name": "b", "type": 1}, {"id": 7, "name": "c", "type": 1}]}]})",
-     "/tables/1/columns/1/id: duplicate column ID 7; it is used at /tables/0/columns/0/id already"},
-    {"ID twice in a table",
-     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}, {"id": 1, "name": "b", "type": 1}]}]})",
-     "/tables/0/columns/1/id: duplicate column ID 1; it is used at /tables/0/columns/0/id already"},
-    {"column in an array", R"({"tables": [{"name": "A", "columns": [[{"id": 1, "name": "a", "type": 1}]]}]})",
-     "/tables/0/columns/0: must be an object (found array)"},
-    {"empty column name", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "", "type": 1}]}]})",
-     "/tables/0/columns/0/name: must be non-empty, of letters, digits and _ only"},
-    {"column name with a hyphen", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "co-de", "type": 1}]}]})",
-     "/tables/0/columns/0/name: must be non-empty, of letters, digits and _ only"},
-    {"column name with a NUL", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a\u0000", "type": 1}]}]})",
-     "/tables/0/columns/0/name: contains the control character U+0000; line breaks and control characters other than tab are not allowed"},
-    {"duplicate column name in a table",
-     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}, {"id": 2, "name": "a", "type": 2}]}]})",
-     "/tables/0/columns/1/name: duplicate column name \"a\"; it is used at /tables/0/columns/0/name already"},
-    {"column without type", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a"}]}]})",
-     "/tables/0/columns/0/type: missing; it is required"},
-    {"type code 0", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 0}]}]})",
-     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
-    {"type code 6", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 6}]}]})",
-     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
-    {"unknown type name", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": "string"}]}]})",
-     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
-    {"type as a boolean", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": true}]}]})",
-     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
-    {"type code -1", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": -1}]}]})",
-     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
-    {"type code with a zero fraction", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1.0}]}]})",
-     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
-    {"type code above 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 4294967297}]}]})",
-     "/tables/0/columns/0/type: must fit in 32 bits (-2147483648..2147483647)"},
-    {"type name capitalised", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": "Int"}]}]})",
-     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
-    {"findable as text", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": "yes"}]}]})",
-     "/tables/0/columns/0/findable: must be an integer or a boolean (found string)"},
-    {"findable above 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": 4294967296}]}]})",
-     "/tables/0/columns/0/findable: must fit in 32 bits (-2147483648..2147483647)"},
-    {"findable with a fraction", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": 0.5}]}]})",
-     "/tables/0/columns/0/findable: must be an integer or a boolean (found number)"},
-    {"findable null", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": null}]}]})",
-     "/tables/0/columns/0/findable: must be an integer or a boolean (found null)"},
-    {"LF in a default", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 2, "default": "\"a\nb\""}]}]})",
-     "/tables/0/columns/0/default: contains the control character U+000A; line breaks and control characters other than tab are not allowed"},
-    {"CR in a remark", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "a\r"}]}]})",
-     "/tables/0/columns/0/remark: contains the control character U+000D; line breaks and control characters other than tab are not allowed"},
-    {"escape character in the model name", R"({"name": "\u001b[31m", "tables": []})",
-     "/name: contains the control character U+001B; line breaks and control characters other than tab are not allowed"},
-    {"control character in a paraSpec", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "1\u0000"}]}]})",
-     "/tables/0/findInterfaces/0/paraSpec: contains the control character U+0000; line breaks and control characters other than tab are not allowed"},
-    {"misspelt interface key", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraspec": "1"}]}]})",
-     "/tables/0/delInterfaces/0/paraspec: unknown key; expected one of name, paraSpec"},
-    {"interface without name", R"({"tables": [{"name": "A", "findInterfaces": [{"paraSpec": "1"}]}]})",
-     "/tables/0/findInterfaces/0/name: missing; it is required"},
-    {"interface name with a space", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Query By"}]}]})",
-     "/tables/0/findInterfaces/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
-    {"paraSpec as a number", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraSpec": 7}]}]})",
-     "/tables/0/delInterfaces/0/paraSpec: must be a string (found number)"},
-    {"interfaces not an array", R"({"tables": [{"name": "A", "findInterfaces": "Q"}]})",
-     "/tables/0/findInterfaces: must be an array (found string)"},
-    {"interface in an array", R"({"tables": [{"name": "A", "findInterfaces": [["Q"]]}]})",
-     "/tables/0/findInterfaces/0: must be an object (found array)"},
-    // The parser alone would keep the last of two equal keys.
-    {"duplicate key", R"({"tables": [{"name": "A", "name": "B"}]})", "/tables/0/name: duplicate key"},
-    {"duplicate key deep in arrays",
-     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}], "findInterfaces": []},
-                    {"name": "B", "columns": [{"id": 2, "name": "b", "type": [1, {"x": 1}]}, {"id": 3, "name": "c", "id": 4}]}]})",
-     "/tables/1/columns/1/id: duplicate key"},
-    {"duplicate key at the top", R"({"tables": [], "tables": []})", "/tables: duplicate key"},
-    {"duplicate key spelt with an escape", R"({"tables": [], "t\u0061bles": []})", "/tables: duplicate key"},
-    {"empty key", R"({"tables": [], "": 1})", "/: unknown key; expected one of name, tables"},
-    // A key with a line break must not break the message's line.
-    {"unknown key with a line break", R"({"tables": [], "a\nb": 1})",
-     "/a\\u000Ab: unknown key; expected one of name, tables"},
-    // Of several faults, the one reported comes first in a fixed order, not in the file: duplicate
-    // keys, then an object's unknown keys, then its members in the order of the messages' key lists,
-    // a table's columns before its interfaces.
-    {"duplicate key before a bad name", R"({"tables": [{"name": "9Lives", "x": 1, "x": 2}]})", "/tables/0/x: duplicate key"},
-    {"unknown key after a bad table", R"({"tables": [{"name": "9Lives"}], "nmae": 1})",
-     "/nmae: unknown key; expected one of name, tables"},
-    {"unknown key after a duplicate ID",
-     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}]},
-                    {"name": "B", "columns": [{"id": 1, "name": "a", "type": 1}], "nmae": 2}]})",
-     "/tables/1/nmae: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
-    {"columns after a bad interface",
-     R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": 1}], "columns": [{"id": "1"}]}]})",
-     "/tables/0/columns/0/id: must be an integer (found string)"},
-    {"ID after a bad type and name", R"({"tables": [{"name": "A", "columns": [{"type": 0, "name": "a-b", "id": "x"}]}]})",
-     "/tables/0/columns/0/id: must be an integer (found string)"},
-    {"missing ID after a bad type", R"({"tables": [{"name": "A", "columns": [{"type": 9, "name": "a"}]}]})",
-     "/tables/0/columns/0/id: missing; it is required"},
-};
-
-TEST(ModelFile, RefusesBadModelsNamingThePlace) {
-    for (const BadModel& bad : kBadModels) {
-        SCOPED_TRACE(bad.what);
-        TestModel work;
-        const long recordsBefore = DAORecord::liveCount();
-        LoadedModel loaded;
-        const ResultMsg rm = loadModelText(bad.text, "m.json", work.db, loaded);
-        EXPECT_EQ(rm.rCode, MODEL_FILE_INVALID);
-        EXPECT_EQ(rm.rMsg, std::string("m.json: ") + bad.message);
-        // Everything is checked before anything is added.
-        EXPECT_EQ(DAORecord::liveCount(), recordsBefore);
-        EXPECT_EQ(loaded.model, nullptr);
-        EXPECT_TRUE(loaded.tables.empty());
-        EXPECT_EQ(work.db.findColumn(1), nullptr);
-        EXPECT_EQ(work.db.findColumn(7), nullptr);
-    }
-}
-
-TEST(ModelFile, InvalidJsonNamesLineAndColumn) {
-    const struct {
-        const char* text;
-        const char* start;
-    } cases[] = {
-        {"{\n  \"tables\": [\n    }\n", "m.json: parse error at line 3, column 5: "},
-        {"", "m.json: parse error at line 1, column 1: "},
-        {"{\"tables\": []} x", "m.json: parse error at line 1, column 16: "},
-        // A raw line break inside a string is no JSON either.
-        {"{\"name\": \"a\nb\", \"tables\": []}", "m.json: parse error at line 2, column 0: "},
-        // A number too large for any number type (found by fuzzing: it used to escape as an exception).
-        {"{\"tables\": [{\"name\": \"T\", \"columns\": [{\"id\": -21474e83648}]}]}",
-         "m.json: number overflow parsing '-21474e83648'"},
-        // A JSON fault is reported before any fault of the model, wherever it is in the file.
-        {"{\"tables\": [{\"name\": \"9Lives\"}]", "m.json: parse error at line 1, column 32: "},
-        {"{\"tables\": [{\"name\": \"9Lives\"}, {\"id\": 1e999}]}", "m.json: number overflow parsing '1e999'"},
-        {"{\"tables\": [{\"name\": \"9Lives\"}]} {}", "m.json: parse error at line 1, column 34: "},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        TestModel work;
-        LoadedModel loaded;
-        const ResultMsg rm = loadModelText(c.text, "m.json", work.db, loaded);
-        EXPECT_EQ(rm.rCode, MODEL_FILE_NOT_JSON);
-        EXPECT_EQ(rm.rMsg.rfind(c.start, 0), 0u) << rm.rMsg;
-        EXPECT_EQ(rm.rMsg.find('\n'), std::string::npos) << rm.rMsg;
-        EXPECT_EQ(loaded.model, nullptr);
-    }
-}
-
 // Has the loader read every text both ways, for the object's lifetime: its fast path, and the
 // checking path that words refusals. The loader aborts when the two disagree on whether a text is a
 // valid model or on what it holds.
@@ -351,53 +133,95 @@ private:
     std::optional<std::string> _old;
 };
 
-// Many tables of many columns, the IDs falling from table to table and the column names the same
-// in every table.
-std::string largeModel() {
-    std::string text = R"({"name": "Large", "tables": [)";
-    for (int t = 0; t < 200; ++t) {
-        text += (t ? ", " : "") + std::string(R"({"name": "T)") + std::to_string(t) + R"(", "columns": [)";
-        for (int c = 0; c < 25; ++c)
-            text += (c ? ", " : "") + std::string(R"({"id": )") + std::to_string((200 - t) * 100 - c) +
-                    R"(, "name": "c)" + std::to_string(c) + R"(", "type": )" + std::to_string(c % 5 + 1) + "}";
-        text += R"(], "findInterfaces": [{"name": "Q", "paraSpec": "1"}]})";
+// Each model is refused with its message, by the fast path and the checks that follow it, and by
+// the checking path, which reads every text too when the loader cross-checks.
+void expectRefused(std::span<const BadModel> models) {
+    for (const bool crossChecked : {false, true}) {
+        std::optional<CrossCheck> both;
+        if (crossChecked) both.emplace();
+        for (const BadModel& bad : models) {
+            SCOPED_TRACE(std::string(bad.what) + (crossChecked ? ", cross-checked" : ""));
+            TestModel work;
+            const long recordsBefore = DAORecord::liveCount();
+            LoadedModel loaded;
+            const ResultMsg rm = loadModelText(bad.text, "m.json", work.db, loaded);
+            EXPECT_EQ(rm.rCode, MODEL_FILE_INVALID);
+            EXPECT_EQ(rm.rMsg, std::string("m.json: ") + bad.message);
+            // Everything is checked before anything is added.
+            EXPECT_EQ(DAORecord::liveCount(), recordsBefore);
+            EXPECT_EQ(loaded.model, nullptr);
+            EXPECT_TRUE(loaded.tables.empty());
+            EXPECT_EQ(work.db.findColumn(1), nullptr);
+            EXPECT_EQ(work.db.findColumn(7), nullptr);
+        }
     }
-    return text + "]}";
 }
+
+TEST(ModelFile, RefusesBadModelsNamingThePlace) { expectRefused(kBadModels); }
+
+// Names that would not compile, or files that would be one, named with the place of the second
+// name and that of the first.
+TEST(ModelFile, RefusesModelsWhoseWrapperMembersClash) { expectRefused(kClashingModels); }
+
+// What C++ and C# take as overloads or different names passes, and the generator declares it.
+TEST(ModelFile, AcceptsCloseButLegalNames) {
+    const CrossCheck both;
+    for (const GoodModel& good : kCloseButLegalModels) {
+        SCOPED_TRACE(good.what);
+        TestModel work;
+        LoadedModel loaded;
+        const ResultMsg rm = loadModelText(good.text, "m.json", work.db, loaded);
+        EXPECT_EQ(rm.rCode, 0) << rm.rMsg;
+        EXPECT_FALSE(loaded.tables.empty());
+    }
+}
+
+TEST(ModelFile, InvalidJsonNamesLineAndColumn) {
+    const struct {
+        std::string text;
+        const char* start;
+    } cases[] = {
+        {"{\n  \"tables\": [\n    }\n", "m.json: parse error at line 3, column 5: "},
+        {"", "m.json: parse error at line 1, column 1: "},
+        {"{\"tables\": []} x", "m.json: parse error at line 1, column 16: "},
+        // A raw line break inside a string is no JSON either.
+        {"{\"name\": \"a\nb\", \"tables\": []}", "m.json: parse error at line 2, column 0: "},
+        // A number too large for any number type (found by fuzzing: it used to escape as an exception).
+        {"{\"tables\": [{\"name\": \"T\", \"columns\": [{\"id\": -21474e83648}]}]}",
+         "m.json: parse error at line 1, column 57: number overflow parsing '-21474e83648'"},
+        // A JSON fault is reported before any fault of the model that follows it in the file.
+        {"{\"tables\": [{\"name\": \"9Lives\"}]", "m.json: parse error at line 1, column 32: "},
+        {"{\"tables\": [{\"name\": \"9Lives\"},\n {\"name\": 1e999}]}",
+         "m.json: parse error at line 2, column 15: number overflow parsing '1e999'"},
+        {"{\"tables\": [{\"name\": \"9Lives\"}]} {}", "m.json: parse error at line 1, column 34: "},
+        // No model nests deeper than 5 levels; a file that nests deeper than 16 is refused where it does.
+        {"{\"tables\": [{\"name\": \"A\", \"whiteBoxSet\": " + std::string(14, '[') + std::string(14, ']') + "}]}",
+         "m.json: parse error at line 1, column 55: nested deeper than 16 levels"},
+        {"{\"tables\": [\n" + std::string(100000, '[') + "{\"a\": 1, \"a\": 2}" + std::string(100000, ']') + "]}",
+         "m.json: parse error at line 2, column 15: nested deeper than 16 levels"},
+        // A NUL byte would end the text for the parser: before, inside and after a model.
+        {std::string("\0{\"tables\": []}", 15), "m.json: parse error at line 1, column 1: a NUL byte; "},
+        {std::string("{\"tables\": [{\"name\": \"A\0B\"}]}", 29), "m.json: parse error at line 1, column 24: a NUL byte; "},
+        {std::string("{\"tables\": []}\n\0{\"garbage", 25), "m.json: parse error at line 2, column 1: a NUL byte; "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        TestModel work;
+        LoadedModel loaded;
+        const ResultMsg rm = loadModelText(c.text, "m.json", work.db, loaded);
+        EXPECT_EQ(rm.rCode, MODEL_FILE_NOT_JSON);
+        EXPECT_EQ(rm.rMsg.rfind(c.start, 0), 0u) << rm.rMsg;
+        EXPECT_EQ(rm.rMsg.find('\n'), std::string::npos) << rm.rMsg;
+        EXPECT_EQ(loaded.model, nullptr);
+    }
+}
+
 
 // The bad models above show that the fast path refuses every fault (it reads each of them first,
 // and would let it through). These show that it takes every valid model, however it is written,
 // and reads it as the checking path does.
 TEST(ModelFile, FastPathTakesEveryValidModelAsTheCheckingPathDoes) {
-    const struct {
-        const char* what;
-        std::string text;
-    } cases[] = {
-        {"every field", kEveryField},
-        {"members in any order",
-         R"({"tables": [{"delInterfaces": [{"paraSpec": "1", "name": "D"}],
-                         "columns": [{"findable": true, "remark": "r", "default": "d", "type": "int", "name": "a", "id": 1}],
-                         "whiteBoxSet": "..1", "name": "A"}], "name": "M"})"},
-        {"keys and texts with escapes",
-         R"({"n\u0061me": "\u0053hop", "tables": [{"name": "A", "columns": [
-               {"id": 1, "name": "a", "type": "te\u0078t", "remark": "caf\u00e9 \ud83d\ude00 \" \\ \/ \t \u007f"}]}]})"},
-        {"byte order mark and white space", "\xEF\xBB\xBF \r\n\t{ \"tables\" : [ ] } \n"},
-        {"integers at their limits",
-         R"({"tables": [{"name": "A", "columns": [
-               {"id": -0, "name": "a", "type": 5, "findable": -2147483648},
-               {"id": 2147483647, "name": "b", "type": 1, "findable": 2147483647},
-               {"id": -2147483648, "name": "c", "type": 4, "findable": false}]}]})"},
-        {"empty texts and lists",
-         R"({"name": "", "tables": [{"name": "_", "whiteBoxSet": "", "columns": [], "findInterfaces": [],
-                                    "delInterfaces": []}, {"name": "B", "columns": [{"id": 1, "name": "a", "type": 1,
-                                    "default": "", "remark": ""}]}]})"},
-        {"names unique only where they must be",
-         R"({"tables": [
-               {"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}, {"id": 2, "name": "A", "type": 1}],
-                "findInterfaces": [{"name": "Q"}, {"name": "Q"}], "delInterfaces": [{"name": "Q"}]},
-               {"name": "a", "columns": [{"id": 3, "name": "a", "type": 1}]}]})"},
-        {"many tables", largeModel()},
-    };
+    const std::vector<GoodModel> cases = goodModels();
     const CrossCheck both;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -459,6 +283,112 @@ TEST(ModelFile, ReadsAFileAndNamesOneItCannotRead) {
     rm = loadModelFile(path, work.db, loaded);
     EXPECT_EQ(rm.rCode, MODEL_FILE_NOT_JSON);
     EXPECT_NE(rm.rMsg.find("line 1, column 13"), std::string::npos) << rm.rMsg;
+}
+
+// Hostile files of about a megabyte: each is refused within a few times the time that a valid model
+// of that size takes to load, however its fault is made.
+TEST(ModelFile, RefusesHostileFilesInTimeLinearInTheirSize) {
+    using Clock = std::chrono::steady_clock;
+    auto secondsToLoad = [](const std::string& text, ResultMsg& rm) {
+        TestModel work;
+        LoadedModel loaded;
+        const auto start = Clock::now();
+        rm = loadModelText(text, "m.json", work.db, loaded);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    constexpr int kItems = 100000;
+    auto repeated = [](const std::string& piece, int times, const char* separator = ", ") {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += (i ? separator : "") + piece;
+        return text;
+    };
+    auto numbered = [](const std::string& before, int times, const std::string& after) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += (i ? ", " : "") + before + std::to_string(i) + after;
+        return text;
+    };
+    // A valid model of 1 MB: tables of columns, each table with interfaces.
+    std::string valid = R"({"tables": [)";
+    for (int t = 0, id = 0; valid.size() < (1u << 20); ++t) {
+        valid += (t ? ", " : "") + std::string(R"({"name": "T)") + std::to_string(t) + R"(", "columns": [)";
+        for (int c = 0; c < 50; ++c, ++id)
+            valid += (c ? ", " : "") + std::string(R"({"id": )") + std::to_string(id) + R"(, "name": "c)" +
+                     std::to_string(c) + R"(", "type": )" + std::to_string(c % 5 + 1) + R"(, "findable": 1})";
+        valid += R"(], "findInterfaces": [{"name": "Q", "paraSpec": ")" + std::to_string(id - 50) + R"("}]})";
+    }
+    const std::string validModel = valid + "]}";
+    const std::string lastFaulty = valid + R"(, {"name": "Last", "columns": [{"id": -1, "name": "x", "type": 9}]}]})";
+
+    const struct {
+        const char* what;
+        std::string text;
+        std::int32_t code;
+    } hostile[] = {
+        {"100,000 unknown keys in a table", R"({"tables": [{"name": "A", )" + numbered(R"("k)", kItems, R"(": 1)") + "}]}",
+         MODEL_FILE_INVALID},
+        {"100,000 keys in a value that must be a string",
+         R"({"tables": [{"name": "A", "whiteBoxSet": {)" + numbered(R"("k)", kItems, R"(": 1)") + "}}]}", MODEL_FILE_INVALID},
+        {"a duplicate key under 100,000 arrays",
+         "{\"tables\": " + std::string(kItems, '[') + R"({"a": 1, "a": 2})" + std::string(kItems, ']') + "}", MODEL_FILE_NOT_JSON},
+        {"100,000 nested objects", repeated(R"({"tables": )", kItems, "") + "[]" + std::string(kItems, '}'), MODEL_FILE_NOT_JSON},
+        {"a key of a megabyte", R"({"tables": [], ")" + std::string(1 << 20, 'k') + R"(": 1})", MODEL_FILE_INVALID},
+        {"a table name of a megabyte, twice",
+         R"({"tables": [{"name": "A)" + std::string(1 << 19, 'n') + R"("}, {"name": "A)" + std::string(1 << 19, 'n') + R"("}]})",
+         MODEL_FILE_INVALID},
+        {"100,000 tables of one name", R"({"tables": [)" + repeated(R"({"name": "T"})", kItems) + "]}", MODEL_FILE_INVALID},
+        {"100,000 tables whose names differ in case only at the end",
+         R"({"tables": [)" + numbered(R"({"name": "T)", kItems, R"("})") + R"(, {"name": "t99999"}]})", MODEL_FILE_INVALID},
+        {"30,000 interfaces, the last of one name and key types with another",
+         R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}], "findInterfaces": [)" +
+             numbered(R"({"name": "Q)", 30000, R"(", "paraSpec": "1"})") + R"(, {"name": "Q29999", "paraSpec": "1"}]}]})",
+         MODEL_FILE_INVALID},
+        {"a paraSpec of 100,000 items naming one column twice",
+         R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": ")" + repeated("1", 1, "") +
+             [] { std::string items; for (int i = 2; i <= kItems; ++i) items += "#" + std::to_string(i); return items; }() +
+             R"(#1"}]}]})",
+         MODEL_FILE_INVALID},
+        {"a valid megabyte, then a bad column", lastFaulty, MODEL_FILE_INVALID},
+        {"a valid megabyte, then a NUL byte", validModel + std::string(1, '\0') + "{", MODEL_FILE_NOT_JSON},
+    };
+
+    ResultMsg rm;
+    double validTime = 1e9;
+    for (int i = 0; i < 3; ++i) validTime = std::min(validTime, secondsToLoad(validModel, rm));
+    ASSERT_EQ(rm.rCode, 0) << rm.rMsg;
+    for (const auto& h : hostile) {
+        SCOPED_TRACE(h.what);
+        ASSERT_LT(h.text.size(), 2u << 20);
+        const double took = secondsToLoad(h.text, rm);
+        EXPECT_EQ(rm.rCode, h.code) << rm.rMsg.substr(0, 300);
+        // A message stays readable, whatever the size of what it names.
+        EXPECT_LT(rm.rMsg.size(), 400u) << rm.rMsg.substr(0, 300);
+        EXPECT_LT(took, 20 * validTime + 0.1) << "valid 1 MB model: " << validTime << " s";
+    }
+}
+
+TEST(WorkDatabase, RefusesATableRecordItDidNotMake) {
+    WorkDatabase mine, other;
+    M_EntityTableDAO* table = mine.addTable(mine.addModel("M"), "Item");
+    M_EntityTableDAO* foreign = other.addTable(other.addModel("O"), "Order");
+    ASSERT_EQ(table->_ID, foreign->_ID);  // the lookup by ID alone would take it
+    const M_EntityTableDAO copy = *table;
+    M_NormalColumnDAO column;
+    column._ID = 7;
+    column._name = "code";
+    column._dataType = TYPE_INT;
+    for (const M_EntityTableDAO* record : {static_cast<const M_EntityTableDAO*>(foreign), &copy,
+                                           static_cast<const M_EntityTableDAO*>(nullptr)}) {
+        EXPECT_NE(mine.addColumn(record, column).rCode, 0);
+        EXPECT_NE(mine.addFindInterface(record, "Q", "7").rCode, 0);
+        EXPECT_NE(mine.addDelInterface(record, "D", "7").rCode, 0);
+    }
+    EXPECT_EQ(mine.findColumn(7), nullptr);
+    std::vector<M_FindByInterfaceDAO*> finds;
+    ASSERT_EQ(mine.copyFindInterfaces(table->_ID, table->_modelID, finds).rCode, 0);
+    EXPECT_TRUE(finds.empty());
+    // The database's own record is taken.
+    EXPECT_EQ(mine.addColumn(table, column).rCode, 0);
+    EXPECT_EQ(mine.findColumn(7)->_tableID, table->_ID);
 }
 
 }  // namespace

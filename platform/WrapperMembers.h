@@ -1,0 +1,53 @@
+#pragma once
+
+// The members that the generated wrapper class of one table declares, and C++'s rule of which of
+// them clash: the model file loader refuses a model whose wrapper class could not be compiled.
+// Internal to the platform library.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VantrelSpace::wrapper_members {
+
+// A key parameter of an interface: the type code of its column (1, 2 or 3) and the column's name.
+struct KeyColumn {
+    std::int32_t type;
+    std::string_view name;
+};
+
+struct Column {
+    std::string_view name;
+    std::int32_t type;
+    bool findable;
+};
+
+struct Interface {
+    std::string_view name;
+    // Null when the generator refuses to declare the method (an ID that names no column, or a
+    // column of a blob type): that table fails to generate, so its members are not judged here.
+    std::optional<std::vector<KeyColumn>> keys;
+};
+
+// What of a table makes its wrapper's members. `place` is the table's JSON pointer ("/tables/3").
+struct Table {
+    std::string place;
+    std::string_view dao;
+    std::vector<Column> columns;
+    std::vector<Interface> finds;
+    std::vector<Interface> dels;
+};
+
+// The first clash, in the order of the model (the class's own members, then each column, then the
+// find and del interfaces): the JSON pointer of the name that makes the second member, and what is
+// wrong there, naming the place of the first.
+struct Clash {
+    std::string place;
+    std::string message;
+};
+
+std::optional<Clash> firstClash(const Table& table);
+
+}  // namespace VantrelSpace::wrapper_members

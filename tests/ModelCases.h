@@ -1,0 +1,391 @@
+#pragma once
+
+// Model files that the loader refuses, with their messages, and that it accepts. The loader's tests
+// read them, and so does the test that the JSON schema of the model file agrees with the loader
+// (through model_verdicts), so that both judge the same files.
+
+#include <string>
+#include <vector>
+
+namespace model_cases {
+
+// Whether a JSON schema can tell the fault of a refused model: most rules (types, required and
+// unknown keys, ranges, the patterns of names) it can; uniqueness, duplicate keys, what the IDs of
+// a paraSpec name, and an integer written as 1.0 or 1e0 it cannot.
+enum class Schema { tells, cannotTell };
+inline constexpr Schema kBeyondSchema = Schema::cannotTell;
+
+struct BadModel {
+    const char* what;
+    const char* text;
+    const char* message;  // after "m.json: "
+    Schema schema = Schema::tells;
+};
+
+struct GoodModel {
+    const char* what;
+    std::string text;
+};
+
+inline const char* const kEveryField = R"({
+      "name": "Shop",
+      "tables": [
+        {"name": "Item", "whiteBoxSet": "..1,..0",
+         "columns": [
+           {"id": 7, "name": "code", "type": 1, "default": "0", "remark": "item\tcode", "findable": 1},
+           {"id": 2147483647, "name": "title", "type": "text", "findable": true},
+           {"id": -2147483648, "name": "price", "type": "double", "findable": false},
+           {"id": 3, "name": "photo", "type": "bytes"},
+           {"id": 4, "name": "_9", "type": "doubles", "findable": -1}],
+         "findInterfaces": [{"name": "QueryByCode", "paraSpec": "7"}, {"name": "All"}],
+         "delInterfaces": [{"name": "DelByCode", "paraSpec": "7#99,ignored"}]},
+        {"name": "Bare"}
+      ]})";
+
+// Tables of one valid column, to put a fault somewhere specific.
+inline const BadModel kBadModels[] = {
+    {"top level not an object", R"([])", "(top level): must be an object (found array)"},
+    {"top level a string", R"("Shop")", "(top level): must be an object (found string)"},
+    {"top level null", R"(null)", "(top level): must be an object (found null)"},
+    {"no tables", R"({"name": "Shop"})", "/tables: missing; it is required"},
+    {"misspelt top key", R"({"tables": [], "nmae": "Shop"})",
+     "/nmae: unknown key; expected one of name, tables, $schema"},
+    // The whole key is shown, the NUL in it too, spelt out.
+    {"top key with a NUL", R"({"tables": [], "name\u0000x": ""})",
+     "/name\\u0000x: unknown key; expected one of name, tables, $schema"},
+    {"tables not an array", R"({"tables": {}})", "/tables: must be an array (found object)"},
+    {"model name not text", R"({"name": 1, "tables": []})", "/name: must be a string (found number)"},
+    {"model name a boolean", R"({"name": true, "tables": []})", "/name: must be a string (found boolean)"},
+    {"table not an object", R"({"tables": ["Item"]})", "/tables/0: must be an object (found string)"},
+    {"misspelt table key", R"({"tables": [{"name": "A", "colums": []}]})",
+     "/tables/0/colums: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
+    {"table without name", R"({"tables": [{"columns": []}]})", "/tables/0/name: missing; it is required"},
+    {"table name with a space", R"({"tables": [{"name": "My Table"}]})",
+     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
+    {"table name with a leading digit", R"({"tables": [{"name": "9Lives"}]})",
+     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
+    {"empty table name", R"({"tables": [{"name": ""}]})",
+     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
+    {"table name with a tab", R"({"tables": [{"name": "A\tB"}]})",
+     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
+    {"table name with a line break", R"({"tables": [{"name": "A\nB"}]})",
+     "/tables/0/name: contains the control character U+000A; line breaks and control characters other than tab are not allowed"},
+    {"table name in an array", R"({"tables": [{"name": ["A"]}]})", "/tables/0/name: must be a string (found array)"},
+    {"duplicate table name", R"({"tables": [{"name": "A"}, {"name": "B"}, {"name": "A"}]})",
+     "/tables/2/name: duplicate table name \"A\"; it is used at /tables/0/name already", kBeyondSchema},
+    {"switch text not text", R"({"tables": [{"name": "A", "whiteBoxSet": 1}]})",
+     "/tables/0/whiteBoxSet: must be a string (found number)"},
+    // An object that would be a valid interface, where no object may be.
+    {"switch text an object", R"({"tables": [{"name": "A", "whiteBoxSet": {"name": "Q"}}]})",
+     "/tables/0/whiteBoxSet: must be a string (found object)"},
+    {"columns not an array", R"({"tables": [{"name": "A", "columns": null}]})",
+     "/tables/0/columns: must be an array (found null)"},
+    {"misspelt column key", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remarks": ""}]}]})",
+     "/tables/0/columns/0/remarks: unknown key; expected one of id, name, type, default, remark, findable"},
+    {"column without ID", R"({"tables": [{"name": "A", "columns": [{"name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: missing; it is required"},
+    {"ID as text", R"({"tables": [{"name": "A", "columns": [{"id": "7", "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found string)"},
+    {"ID with a fraction", R"({"tables": [{"name": "A", "columns": [{"id": 7.5, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found number)"},
+    {"ID with a zero fraction", R"({"tables": [{"name": "A", "columns": [{"id": 1.0, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found number)", kBeyondSchema},
+    {"ID with an exponent", R"({"tables": [{"name": "A", "columns": [{"id": 1e2, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found number)", kBeyondSchema},
+    {"ID of 64 bits", R"({"tables": [{"name": "A", "columns": [{"id": 18446744073709551615, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must fit in 32 bits (-2147483648..2147483647)"},
+    {"ID above 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": 2147483648, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must fit in 32 bits (-2147483648..2147483647)"},
+    {"ID below 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": -2147483649, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must fit in 32 bits (-2147483648..2147483647)"},
+    {"ID beyond 64 bits", R"({"tables": [{"name": "A", "columns": [{"id": 18446744073709551616, "name": "a", "type": 1}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found number)"},
+    {"ID of another table's column",
+     R"({"tables": [{"name": "A", "columns": [{"id": 7, "name": "a", "type": 1}]},
+                    {"name": "B", "columns": [{"id": 8, "name": "b", "type": 1}, {"id": 7, "name": "c", "type": 1}]}]})",
+     "/tables/1/columns/1/id: duplicate column ID 7; it is used at /tables/0/columns/0/id already", kBeyondSchema},
+    {"ID twice in a table",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}, {"id": 1, "name": "b", "type": 1}]}]})",
+     "/tables/0/columns/1/id: duplicate column ID 1; it is used at /tables/0/columns/0/id already", kBeyondSchema},
+    {"column in an array", R"({"tables": [{"name": "A", "columns": [[{"id": 1, "name": "a", "type": 1}]]}]})",
+     "/tables/0/columns/0: must be an object (found array)"},
+    {"empty column name", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "", "type": 1}]}]})",
+     "/tables/0/columns/0/name: must be non-empty, of letters, digits and _ only"},
+    {"column name with a hyphen", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "co-de", "type": 1}]}]})",
+     "/tables/0/columns/0/name: must be non-empty, of letters, digits and _ only"},
+    {"column name with a NUL", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a\u0000", "type": 1}]}]})",
+     "/tables/0/columns/0/name: contains the control character U+0000; line breaks and control characters other than tab are not allowed"},
+    {"duplicate column name in a table",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}, {"id": 2, "name": "a", "type": 2}]}]})",
+     "/tables/0/columns/1/name: duplicate column name \"a\"; it is used at /tables/0/columns/0/name already", kBeyondSchema},
+    {"column without type", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a"}]}]})",
+     "/tables/0/columns/0/type: missing; it is required"},
+    {"type code 0", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 0}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"type code 6", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 6}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"unknown type name", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": "string"}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"type as a boolean", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": true}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"type code -1", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": -1}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"type code with a zero fraction", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1.0}]}]})",
+     "/tables/0/columns/0/type: must be an integer (found number)", kBeyondSchema},
+    {"type code with an exponent", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1e0}]}]})",
+     "/tables/0/columns/0/type: must be an integer (found number)", kBeyondSchema},
+    {"type code above 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 4294967297}]}]})",
+     "/tables/0/columns/0/type: must fit in 32 bits (-2147483648..2147483647)"},
+    {"type name capitalised", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": "Int"}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"findable as text", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": "yes"}]}]})",
+     "/tables/0/columns/0/findable: must be an integer or a boolean (found string)"},
+    {"findable above 32 bits", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": 4294967296}]}]})",
+     "/tables/0/columns/0/findable: must fit in 32 bits (-2147483648..2147483647)"},
+    {"findable with a fraction", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": 0.5}]}]})",
+     "/tables/0/columns/0/findable: must be an integer or a boolean (found number)"},
+    {"findable null", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "findable": null}]}]})",
+     "/tables/0/columns/0/findable: must be an integer or a boolean (found null)"},
+    {"LF in a default", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 2, "default": "\"a\nb\""}]}]})",
+     "/tables/0/columns/0/default: contains the control character U+000A; line breaks and control characters other than tab are not allowed"},
+    {"CR in a remark", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "a\r"}]}]})",
+     "/tables/0/columns/0/remark: contains the control character U+000D; line breaks and control characters other than tab are not allowed"},
+    {"escape character in the model name", R"({"name": "\u001b[31m", "tables": []})",
+     "/name: contains the control character U+001B; line breaks and control characters other than tab are not allowed"},
+    {"control character in a paraSpec", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "1\u0000"}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: contains the control character U+0000; line breaks and control characters other than tab are not allowed"},
+    {"misspelt interface key", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraspec": "1"}]}]})",
+     "/tables/0/delInterfaces/0/paraspec: unknown key; expected one of name, paraSpec"},
+    {"interface without name", R"({"tables": [{"name": "A", "findInterfaces": [{"paraSpec": "1"}]}]})",
+     "/tables/0/findInterfaces/0/name: missing; it is required"},
+    {"interface name with a space", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Query By"}]}]})",
+     "/tables/0/findInterfaces/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
+    {"paraSpec as a number", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraSpec": 7}]}]})",
+     "/tables/0/delInterfaces/0/paraSpec: must be a string (found number)"},
+    // Items of a paraSpec that are no decimal column ID, and a column named twice.
+    {"paraSpec item of letters", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "x"}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: item \"x\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note"},
+    {"paraSpec item with a space and letters", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraSpec": "1# 12abc"}]}]})",
+     "/tables/0/delInterfaces/0/paraSpec: item \" 12abc\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note"},
+    {"paraSpec item of a note only", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": ",note"}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: item \",note\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note"},
+    {"paraSpec item of two numbers", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "1-2"}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: item \"1-2\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note"},
+    {"paraSpec item with a plus sign", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "+1"}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: item \"+1\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note"},
+    {"paraSpec item beyond 32 bits", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "2147483648,n"}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: item \"2147483648,n\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note",
+     kBeyondSchema},
+    {"paraSpec naming a column twice", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "1#1"}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: names the column 1 twice; a method takes each key column once", kBeyondSchema},
+    {"paraSpec naming a column twice, once with zeros", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraSpec": "-0#7,a##007,b"}]}]})",
+     "/tables/0/delInterfaces/0/paraSpec: names the column 7 twice; a method takes each key column once", kBeyondSchema},
+    // Nested 16 levels deep, as deep as a file may: refused for its type only.
+    {"nested as deep as allowed", R"({"tables": [{"name": "A", "whiteBoxSet": [[[[[[[[[[[[{}]]]]]]]]]]]]}]})",
+     "/tables/0/whiteBoxSet: must be a string (found array)"},
+    {"$schema not a string", R"({"$schema": 1, "tables": []})", "/$schema: must be a string (found number)"},
+    {"interfaces not an array", R"({"tables": [{"name": "A", "findInterfaces": "Q"}]})",
+     "/tables/0/findInterfaces: must be an array (found string)"},
+    {"interface in an array", R"({"tables": [{"name": "A", "findInterfaces": [["Q"]]}]})",
+     "/tables/0/findInterfaces/0: must be an object (found array)"},
+    // The parser alone would keep the last of two equal keys.
+    {"duplicate key", R"({"tables": [{"name": "A", "name": "B"}]})", "/tables/0/name: duplicate key", kBeyondSchema},
+    {"duplicate key deep in arrays",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}], "findInterfaces": []},
+                    {"name": "B", "columns": [{"id": 2, "name": "b", "type": [1, {"x": 1}]}, {"id": 3, "name": "c", "id": 4}]}]})",
+     "/tables/1/columns/1/id: duplicate key", kBeyondSchema},
+    {"duplicate key at the top", R"({"tables": [], "tables": []})", "/tables: duplicate key", kBeyondSchema},
+    {"duplicate key spelt with an escape", R"({"tables": [], "t\u0061bles": []})", "/tables: duplicate key", kBeyondSchema},
+    // A duplicate in an object that no model has is a duplicate key still.
+    {"duplicate key in a value that must be a string", R"({"tables": [{"name": "A", "whiteBoxSet": {"a": 1, "a": 2}}]})",
+     "/tables/0/whiteBoxSet/a: duplicate key", kBeyondSchema},
+    {"empty key", R"({"tables": [], "": 1})", "/: unknown key; expected one of name, tables, $schema"},
+    // A key with a line break must not break the message's line.
+    {"unknown key with a line break", R"({"tables": [], "a\nb": 1})",
+     "/a\\u000Ab: unknown key; expected one of name, tables, $schema"},
+    // Of several faults, the one reported is the first duplicate or unknown key in the file; else
+    // the first in a fixed order: each object's members in the order of the messages' key lists, a
+    // table's columns before its interfaces; then names and IDs that must be unique.
+    {"duplicate key before a bad name", R"({"tables": [{"name": "9Lives", "name": "A"}]})", "/tables/0/name: duplicate key",
+     kBeyondSchema},
+    {"unknown keys in file order", R"({"tables": [{"name": "A", "zeta": 1, "alpha": 2}]})",
+     "/tables/0/zeta: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
+    {"unknown key deep before one at the top", R"({"tables": [{"name": "A", "columns": [{"id": 1, "x": 1}]}], "a": 2})",
+     "/tables/0/columns/0/x: unknown key; expected one of id, name, type, default, remark, findable"},
+    {"unknown key after a duplicate table name", R"({"tables": [{"name": "A"}, {"name": "A"}], "nmae": 1})",
+     "/nmae: unknown key; expected one of name, tables, $schema"},
+    {"bad value before a duplicate table name", R"({"tables": [{"name": "A"}, {"name": "A"}, {"name": "B", "whiteBoxSet": 1}]})",
+     "/tables/2/whiteBoxSet: must be a string (found number)"},
+    {"unknown key after a bad table", R"({"tables": [{"name": "9Lives"}], "nmae": 1})",
+     "/nmae: unknown key; expected one of name, tables, $schema"},
+    {"unknown key after a duplicate ID",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}]},
+                    {"name": "B", "columns": [{"id": 1, "name": "a", "type": 1}], "nmae": 2}]})",
+     "/tables/1/nmae: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
+    {"columns after a bad interface",
+     R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": 1}], "columns": [{"id": "1"}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found string)"},
+    {"ID after a bad type and name", R"({"tables": [{"name": "A", "columns": [{"type": 0, "name": "a-b", "id": "x"}]}]})",
+     "/tables/0/columns/0/id: must be an integer (found string)"},
+    {"missing ID after a bad type", R"({"tables": [{"name": "A", "columns": [{"type": 9, "name": "a"}]}]})",
+     "/tables/0/columns/0/id: missing; it is required"},
+};
+
+// Many tables of many columns, the IDs falling from table to table and the column names the same
+// in every table.
+inline std::string largeModel() {
+    std::string text = R"({"name": "Large", "tables": [)";
+    for (int t = 0; t < 200; ++t) {
+        text += (t ? ", " : "") + std::string(R"({"name": "T)") + std::to_string(t) + R"(", "columns": [)";
+        for (int c = 0; c < 25; ++c)
+            text += (c ? ", " : "") + std::string(R"({"id": )") + std::to_string((200 - t) * 100 - c) +
+                    R"(, "name": "c)" + std::to_string(c) + R"(", "type": )" + std::to_string(c % 5 + 1) + "}";
+        text += R"(], "findInterfaces": [{"name": "Q", "paraSpec": "1"}]})";
+    }
+    return text + "]}";
+}
+
+// Valid models, however they are written.
+inline std::vector<GoodModel> goodModels() {
+    return {
+        {"every field", kEveryField},
+        {"members in any order",
+         R"({"tables": [{"delInterfaces": [{"paraSpec": "1", "name": "D"}],
+                         "columns": [{"findable": true, "remark": "r", "default": "d", "type": "int", "name": "a", "id": 1}],
+                         "whiteBoxSet": "..1", "name": "A"}], "name": "M"})"},
+        {"keys and texts with escapes",
+         R"({"n\u0061me": "\u0053hop", "tables": [{"name": "A", "columns": [
+               {"id": 1, "name": "a", "type": "te\u0078t", "remark": "caf\u00e9 \ud83d\ude00 \" \\ \/ \t \u007f"}]}]})"},
+        {"byte order mark and white space", "\xEF\xBB\xBF \r\n\t{ \"tables\" : [ ] } \n"},
+        {"integers at their limits",
+         R"({"tables": [{"name": "A", "columns": [
+               {"id": -0, "name": "a", "type": 5, "findable": -2147483648},
+               {"id": 2147483647, "name": "b", "type": 1, "findable": 2147483647},
+               {"id": -2147483648, "name": "c", "type": 4, "findable": false}]}]})"},
+        {"empty texts and lists",
+         R"({"name": "", "tables": [{"name": "_", "whiteBoxSet": "", "columns": [], "findInterfaces": [],
+                                    "delInterfaces": []}, {"name": "B", "columns": [{"id": 1, "name": "a", "type": 1,
+                                    "default": "", "remark": ""}]}]})"},
+        {"names unique only where they must be",
+         R"({"tables": [
+               {"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}, {"id": 2, "name": "A", "type": 1}],
+                "findInterfaces": [{"name": "Q"}, {"name": "Q", "paraSpec": "1"}], "delInterfaces": [{"name": "Q"}]},
+               {"name": "B", "columns": [{"id": 3, "name": "a", "type": 1}]}]})"},
+        {"a schema named", R"({"$schema": "https://example.org/wrapgen-model.schema.json", "tables": []})"},
+        {"many tables", largeModel()},
+    };
+}
+
+// Models whose wrapper class would declare a member twice, or make a call ambiguous, or whose
+// tables' files would be one on a file system that ignores case. Table Item has the columns code
+// (1, int, findable), title (2, text), photo (3, bytes) and stock (4, int) before the columns and
+// interfaces that each case adds.
+#define WRAPGEN_ITEM_COLUMNS                                                                         \
+    R"({"id": 1, "name": "code", "type": 1, "findable": 1}, {"id": 2, "name": "title", "type": 2}, )" \
+    R"({"id": 3, "name": "photo", "type": 4}, {"id": 4, "name": "stock", "type": 1})"
+#define WRAPGEN_ITEM(columns, interfaces) \
+    R"({"tables": [{"name": "Item", "columns": [)" WRAPGEN_ITEM_COLUMNS columns "], " interfaces "}]}"
+
+inline const BadModel kClashingModels[] = {
+    {"find interface named like a findable column's method, with its key",
+     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "FindByCode", "paraSpec": "1"}])"),
+     "/tables/0/findInterfaces/0/name: ItemWrapper would declare FindByCode(int, List<ItemWrapper^>^%) twice; "
+     "the first is from /tables/0/columns/0/name", kBeyondSchema},
+    {"two find interfaces of one name and the same key types",
+     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "Q", "paraSpec": "1"}, {"name": "Q", "paraSpec": "4"}])"),
+     "/tables/0/findInterfaces/1/name: ItemWrapper would declare Q(int, List<ItemWrapper^>^%) twice; "
+     "the first is from /tables/0/findInterfaces/0/name", kBeyondSchema},
+    {"find interface FindAll without keys", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "FindAll"}])"),
+     "/tables/0/findInterfaces/0/name: ItemWrapper would declare FindAll(List<ItemWrapper^>^%) twice; "
+     "the first is one of the class's own", kBeyondSchema},
+    {"interface named like a column's member", WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "_code", "paraSpec": "2"}])"),
+     "/tables/0/delInterfaces/0/name: ItemWrapper would have two members named _code; the first is a data member, "
+     "from /tables/0/columns/0/name", kBeyondSchema},
+    {"interface named like the DAO pointer", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "_pdao"}])"),
+     "/tables/0/findInterfaces/0/name: ItemWrapper would have two members named _pdao; the first is a data member, "
+     "one of the class's own", kBeyondSchema},
+    {"interface named like the class", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "ItemWrapper", "paraSpec": "1"}])"),
+     "/tables/0/findInterfaces/0/name: ItemWrapper is the name of the class (/tables/0/name); no member may have it",
+     kBeyondSchema},
+    {"interface named like the DAO class", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "Item", "paraSpec": "1"}])"),
+     "/tables/0/findInterfaces/0/name: Item is the name of the DAO class that the class wraps (/tables/0/name); "
+     "a member of that name would hide it", kBeyondSchema},
+    {"column whose member is named like the DAO class",
+     R"({"tables": [{"name": "_code", "columns": [{"id": 1, "name": "code", "type": 1}]}]})",
+     "/tables/0/columns/0/name: _code is the name of the DAO class that the class wraps (/tables/0/name); "
+     "a member of that name would hide it", kBeyondSchema},
+    {"column whose member is the DAO pointer", WRAPGEN_ITEM(R"(, {"id": 5, "name": "pdao", "type": 3})", R"("delInterfaces": [])"),
+     "/tables/0/columns/4/name: ItemWrapper would have two members named _pdao; the first is a data member, "
+     "one of the class's own", kBeyondSchema},
+    {"column whose member is named like the class",
+     R"({"tables": [{"name": "_x", "columns": [{"id": 1, "name": "xWrapper", "type": 1}]}]})",
+     "/tables/0/columns/0/name: _xWrapper is the name of the class (/tables/0/name); no member may have it", kBeyondSchema},
+    {"two findable columns whose names differ in the first letter's case",
+     WRAPGEN_ITEM(R"(, {"id": 5, "name": "Code", "type": "int", "findable": true})", R"("delInterfaces": [])"),
+     "/tables/0/columns/4/name: ItemWrapper would declare FindByCode(int, List<ItemWrapper^>^%) twice; "
+     "the first is from /tables/0/columns/0/name", kBeyondSchema},
+    {"two blob columns whose names differ in the first letter's case",
+     WRAPGEN_ITEM(R"(, {"id": 5, "name": "Photo", "type": "doubles"})", R"("delInterfaces": [])"),
+     "/tables/0/columns/4/name: ItemWrapper would declare savePhoto(cli::array<Byte>^, int) twice; "
+     "the first is from /tables/0/columns/2/name", kBeyondSchema},
+    // A call of a del method may leave out its commit type.
+    {"del interface save without keys", WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "save"}])"),
+     "/tables/0/delInterfaces/0/name: a call save() would be ambiguous between save(int = COMMIT_T_IMMEDIATELY) "
+     "and save(), one of the class's own", kBeyondSchema},
+    {"del interfaces whose calls one key apart are alike",
+     WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "D", "paraSpec": "1"}, {"name": "D"}])"),
+     "/tables/0/delInterfaces/1/name: a call D(int) would be ambiguous between D(int = COMMIT_T_IMMEDIATELY) "
+     "and D(int, int = COMMIT_T_IMMEDIATELY), from /tables/0/delInterfaces/0/name", kBeyondSchema},
+    {"del interfaces whose calls with keys only are alike",
+     WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "D", "paraSpec": "1#4"}, {"name": "D", "paraSpec": "4"}])"),
+     "/tables/0/delInterfaces/1/name: a call D(int, int) would be ambiguous between D(int, int = COMMIT_T_IMMEDIATELY) "
+     "and D(int, int, int = COMMIT_T_IMMEDIATELY), from /tables/0/delInterfaces/0/name", kBeyondSchema},
+    {"two del interfaces of one name and the same key types",
+     WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "D", "paraSpec": "2"}, {"name": "D", "paraSpec": "2,again"}])"),
+     "/tables/0/delInterfaces/1/name: ItemWrapper would declare D(String^, int = COMMIT_T_IMMEDIATELY) twice; "
+     "the first is from /tables/0/delInterfaces/0/name", kBeyondSchema},
+    // Key parameters are named after their columns, and IDs name columns of any table.
+    {"key columns of one name from two tables",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "code", "type": 1}],
+                     "findInterfaces": [{"name": "Q", "paraSpec": "1#2"}]},
+                    {"name": "B", "columns": [{"id": 2, "name": "code", "type": 2}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: parameters 1 and 2 of the method would both be named code", kBeyondSchema},
+    {"key column named like a find method's result list",
+     WRAPGEN_ITEM(R"(, {"id": 5, "name": "pnewlist", "type": 1})", R"("findInterfaces": [{"name": "Q", "paraSpec": "5"}])"),
+     "/tables/0/findInterfaces/0/paraSpec: parameters 1 and 2 of the method would both be named pnewlist", kBeyondSchema},
+    {"key column named like a del method's commit type",
+     WRAPGEN_ITEM(R"(, {"id": 5, "name": "commitType", "type": 1})", R"("delInterfaces": [{"name": "D", "paraSpec": "1#5"}])"),
+     "/tables/0/delInterfaces/0/paraSpec: parameters 2 and 3 of the method would both be named commitType", kBeyondSchema},
+    {"table names that differ only in case", R"({"tables": [{"name": "Item"}, {"name": "Order"}, {"name": "item"}]})",
+     "/tables/2/name: table name \"item\" differs from \"Item\" at /tables/0/name only in case; on Windows and macOS "
+     "their files would be the same files", kBeyondSchema},
+};
+
+// Names close to the clashes above that C++ and C# take as overloads or as different names.
+inline const GoodModel kCloseButLegalModels[] = {
+    {"a find and a del interface of one name",
+     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "Q", "paraSpec": "1"}], "delInterfaces": [{"name": "Q", "paraSpec": "1"}])")},
+    {"interfaces of one name whose key types differ",
+     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "Q", "paraSpec": "1"}, {"name": "Q", "paraSpec": "2"}, {"name": "Q"}],
+                         "delInterfaces": [{"name": "D", "paraSpec": "1#2"}, {"name": "D", "paraSpec": "2#1"}])")},
+    {"save with key parameters, and a find save",
+     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "save"}], "delInterfaces": [{"name": "save", "paraSpec": "1"}])")},
+    {"findByCode beside FindByCode", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "findByCode", "paraSpec": "1"}])")},
+    {"FindByCode with a key of another type", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "FindByCode", "paraSpec": "2"}])")},
+    {"FindByID and FindAll with keys", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "FindByID", "paraSpec": "1"},
+                                                                             {"name": "FindAll", "paraSpec": "4"}])")},
+    {"columns whose names differ in the first letter's case, findable of other types",
+     WRAPGEN_ITEM(R"(, {"id": 5, "name": "Code", "type": 3, "findable": 1}, {"id": 6, "name": "Photo", "type": 1})",
+                  R"("delInterfaces": [])")},
+    {"interface names like members but for case", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "_Code"}, {"name": "itemWrapper"}, {"name": "item"},
+                                                                                       {"name": "_pDao"}, {"name": "Save"}])")},
+    // The generator refuses these interfaces when it declares them; the loader does not judge their members.
+    {"interfaces whose keys the generator refuses",
+     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "FindAll", "paraSpec": "99"}], "delInterfaces": [{"name": "save", "paraSpec": "3"}])")},
+    {"table names that differ by more than case", R"({"tables": [{"name": "Item"}, {"name": "Items"}, {"name": "item_"}]})"},
+};
+
+#undef WRAPGEN_ITEM
+#undef WRAPGEN_ITEM_COLUMNS
+
+}  // namespace model_cases
