@@ -877,7 +877,8 @@ TEST_F(Cli, ReplacedFilesKeepTheirMode) {
     fs::create_symlink(path("theirs.h"), out + "CustomerWrapper.h");
 
     args.insert(args.end(), {"--table", "Customer"});
-    const mode_t savedMask = umask(027);
+    // The umask takes group read away; nobody but the owner gets write, whatever the umask allows.
+    const mode_t savedMask = umask(040);
     const Outcome run = wrapgen(args);
     umask(savedMask);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -886,7 +887,7 @@ TEST_F(Cli, ReplacedFilesKeepTheirMode) {
         EXPECT_NE(readFile(out + k.name), "edited") << k.name;
         EXPECT_EQ(modeOf(out + k.name), k.mode) << k.name;
     }
-    for (const char* name : {"CustomerWrapper.cpp", "Test_CustomerWrapper_20240305.cs"}) EXPECT_EQ(modeOf(out + name), 0640u) << name;
+    for (const char* name : {"CustomerWrapper.cpp", "Test_CustomerWrapper_20240305.cs"}) EXPECT_EQ(modeOf(out + name), 0604u) << name;
     EXPECT_EQ(fs::symlink_status(out + "CustomerWrapper.h").type(), fs::file_type::regular);
     EXPECT_NE(readFile(out + "CustomerWrapper.h").find("CustomerWrapper"), std::string::npos);
     EXPECT_EQ(readFile(path("theirs.h")), "theirs");
