@@ -114,7 +114,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> firstFailure{tableCount};
     // Once for the run: a run that goes past midnight still stamps every scaffold with one date.
-    const CalendarDate date = options.date.value_or(localToday());
+    const CalendarDate date = options.date ? *options.date : localToday();
 
     auto fail = [&](std::size_t i, std::string error) {
         results[i].error = std::move(error);
