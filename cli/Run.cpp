@@ -6,8 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <new>
 #include <system_error>
@@ -52,14 +53,16 @@ Comparison compareWithTarget(const std::string& bytes, const std::string& target
         return Comparison::Differs;
     }
     if (size != bytes.size()) return Comparison::Differs;
-    std::ifstream present(targetPath, std::ios::binary);
-    std::string held(bytes.size(), '\0');
-    present.read(held.data(), static_cast<std::streamsize>(held.size()));
-    if (!present || present.gcount() != static_cast<std::streamsize>(held.size())) {
-        reason = "cannot read it";
+    std::FILE* present = std::fopen(targetPath.c_str(), "rb");
+    if (!present) {
+        reason = std::generic_category().message(errno);
         return Comparison::Differs;
     }
-    return held == bytes ? Comparison::Same : Comparison::Differs;
+    std::string held(bytes.size(), '\0');
+    const std::size_t got = std::fread(held.data(), 1, held.size(), present);
+    if (std::ferror(present)) reason = std::generic_category().message(errno);
+    std::fclose(present);
+    return got == held.size() && held == bytes ? Comparison::Same : Comparison::Differs;
 }
 
 // What the run does with one file that the generator hands over: the path is the file's target.
