@@ -18,6 +18,7 @@
 #else
 #  include <fcntl.h>
 #  include <spawn.h>
+#  include <sys/file.h>
 #  include <sys/stat.h>
 #  include <sys/wait.h>
 #  include <unistd.h>
@@ -390,8 +391,8 @@ TEST_F(Cli, RerunReplacesOnlyTheFilesThatChanged) {
 }
 
 // A run removes only the staging directories that killed runs left: of the exact name shape, holding
-// the marker that a run writes first, with nobody holding the marker's lock. Whatever else is named
-// like one is the user's and stays, and a run with nothing to write removes nothing.
+// the marker that a run writes first, with nobody holding the marker's lock. A running run's stays,
+// and whatever else is named like one is the user's and stays too.
 TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
     const std::string out = path("out") + "/";
     const std::string killed = ".wrapgen-staging-99999999-1";  // what SIGKILL leaves: the marker, unlocked
@@ -409,6 +410,14 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
         writeFile(dir + ".wrapgen-staging-12-34x/.wrapgen-lock", "");
     };
     makeLeftovers(out);
+#if !defined(_WIN32)
+    // A running run's: its marker is locked, here by this process.
+    const std::string running = ".wrapgen-staging-5-6";
+    fs::create_directories(out + running);
+    writeFile(out + running + "/ItemWrapper.h", "staged");
+    const int held = open((out + running + "/.wrapgen-lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+#endif
     const auto before = listing(out);
 
     for (const char* mode : {"--check", "--dry-run"}) {
@@ -419,7 +428,13 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(out + killed));
     for (const std::string& user : users) EXPECT_EQ(readFile(out + user + "/notes.txt"), "precious") << user;
-    EXPECT_EQ(listing(out).size(), 12u + 2 * users.size() + 1);  // the files, the user's directories and notes
+    std::size_t others = 2 * users.size() + 1;  // the user's directories and notes, and the odd marker
+#if !defined(_WIN32)
+    EXPECT_EQ(readFile(out + running + "/ItemWrapper.h"), "staged");
+    close(held);
+    others += 3;
+#endif
+    EXPECT_EQ(listing(out).size(), 12u + others);
 
     // A new output directory is staged in its parent: the same holds there.
     const std::string parent = path("p") + "/";
