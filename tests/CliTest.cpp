@@ -745,18 +745,33 @@ TEST_F(Cli, ModelFileLargerThanTheLimitIsRefused) {
 // When the threads asked for cannot all be made, the tables are shared among those that could be.
 TEST_F(Cli, RunWithFewerThreadsThanAskedForIsTheSame) {
 #if defined(_WIN32)
-    GTEST_SKIP() << "limits the address space with ulimit";
+    GTEST_SKIP() << "limits the number of processes with prlimit";
 #else
-    // About a gigabyte of address space has room for a hundred threads' stacks, not for four hundred.
-    const std::string limited = "ulimit -v 1000000 && exec \"$@\"";
-    if (shell(limited, {WRAPGEN_EXE, "--version"}).exitCode != 0)
-        GTEST_SKIP() << "the tool does not start in a limited address space (a sanitizer build)";
-    const std::string file = model("large.json", largeModel(400));
+    // With at most one process for its user the tool cannot make a single thread more. The limit
+    // does not bind root: a root test runs the tool as nobody.
+    std::vector<std::string> limited = {"prlimit", "--nproc=1"};
+    if (geteuid() == 0) limited.insert(limited.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    auto limitedRun = [&limited](const std::vector<std::string>& command) {
+        std::vector<std::string> args(limited.begin() + 1, limited.end());
+        args.insert(args.end(), command.begin(), command.end());
+        return runProgram(limited.front(), args);
+    };
+    if (limitedRun({"/bin/sh", "-c", "/bin/true; /bin/true"}).exitCode == 0)
+        GTEST_SKIP() << "cannot limit the number of processes here (" << limited.front() << ")";
+
+    const std::string file = model("large.json", largeModel(40));
     const std::string one = path("one") + "/", many = path("many") + "/";
     ASSERT_EQ(wrapgen({"--model", file, "--out", one, "--date", "2024-03-05", "--jobs", "1"}).exitCode, 0);
-    const Outcome run = shell(limited, {WRAPGEN_EXE, "--model", file, "--out", many, "--date", "2024-03-05", "--jobs", "1024"});
+    fs::create_directory(many);
+    const fs::perms everybody = fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(_scratch.path(), everybody, fs::perm_options::add);
+    fs::permissions(many, fs::perms::all);
+    // LeakSanitizer's check at the end needs a thread of its own.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
+    const Outcome run = limitedRun({WRAPGEN_EXE, "--model", file, "--out", many, "--date", "2024-03-05", "--jobs", "16"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "wrapgen: 1200 files: 1200 written, 0 up to date\n");
+    EXPECT_EQ(run.err, "wrapgen: 120 files: 120 written, 0 up to date\n");
     const auto names = namesIn(listing(one));
     EXPECT_EQ(namesIn(listing(many)), names);
     for (const std::string& name : names) EXPECT_TRUE(readFile(many + name) == readFile(one + name)) << name;
