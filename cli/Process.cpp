@@ -35,7 +35,8 @@ void noteSignal(int signal) {
 
 void catchInterruptions() {
 #if defined(_WIN32)
-    // Only Ctrl+C and Ctrl+Break reach a console program as signals.
+    // Of a console's events only Ctrl+C arrives as a signal (SIGINT); Ctrl+Break and closing the
+    // console still end the process.
     std::signal(SIGINT, noteSignal);
     std::signal(SIGTERM, noteSignal);
 #else
