@@ -1,36 +1,65 @@
 #include "Process.h"
 
-#include <climits>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <system_error>
 
 #if defined(_WIN32)
 #  define WIN32_LEAN_AND_MEAN
-#  define NOMINMAX
+#  ifndef NOMINMAX
+#    define NOMINMAX
+#  endif
 #  include <windows.h>
 #else
-#  include <cerrno>
 #  include <signal.h>
 #  include <unistd.h>
 #endif
 
 namespace {
 
-volatile std::sig_atomic_t caughtSignal = 0;
+// Read by the worker threads while a handler may write it.
+std::atomic<int> caughtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch a lock-free atomic");
 
-// All a handler may safely do here: note the signal. The run does the cleaning up.
-void noteSignal(int signal) { caughtSignal = signal; }
+// All a handler may safely do here: note the signal, unless one came before. The run does the
+// cleaning up.
+void noteSignal(int signal) {
+    int none = 0;
+    caughtSignal.compare_exchange_strong(none, signal);
+}
 
 }  // namespace
 
 void catchInterruptions() {
+#if defined(_WIN32)
+    // Of a console's events only Ctrl+C arrives as a signal (SIGINT); Ctrl+Break and closing the
+    // console still end the process.
     std::signal(SIGINT, noteSignal);
     std::signal(SIGTERM, noteSignal);
-#if defined(SIGHUP)
-    std::signal(SIGHUP, noteSignal);
+#else
+    // Without SA_RESTART: a blocked open or read returns EINTR, so the run sees the signal at once.
+    // Each handler runs with the others blocked, so that signals that come together are noted one
+    // after the other, lowest number first, not the last one first.
+    constexpr int kStopping[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction action = {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kStopping) sigaddset(&action.sa_mask, signal);
+    action.sa_flags = 0;
+    for (const int signal : kStopping) sigaction(signal, &action, nullptr);
+    // A closed pipe on standard output shows as a failed write (EPIPE) that the run reports after it
+    // has cleaned up, not as a signal that kills it half way.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 #endif
 }
 
-int interruption() { return caughtSignal; }
+int interruption() { return caughtSignal.load(); }
 
 std::string signalName(int signal) {
     switch (signal) {
@@ -53,17 +82,55 @@ long currentProcessId() {
 #endif
 }
 
-bool processIsRunning(long id) {
-    // kill() reads 0 and negative ids as process groups; none of them names one process.
-    if (id <= 0 || id > INT_MAX) return false;
+std::string writeStandardOutput(const std::string& text) {
 #if defined(_WIN32)
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
-    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-    DWORD exitCode = 0;
-    const bool running = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
-    CloseHandle(process);
-    return running;
+    // Through the C runtime, which turns each "\n" into CR LF on a console or file in text mode.
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return std::generic_category().message(errno);
+    return {};
 #else
-    return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+    // Past stdio, whose buffer does not survive an interrupted write.
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t written = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (written >= 0) {
+            done += static_cast<std::size_t>(written);
+            continue;
+        }
+        if (errno == EINTR && !interruption()) continue;
+        return std::generic_category().message(errno);
+    }
+    return {};
 #endif
+}
+
+StandardOutput::StandardOutput() : _previous(std::cout.rdbuf(this)) {}
+
+StandardOutput::~StandardOutput() {
+    sync();
+    std::cout.rdbuf(_previous);
+}
+
+std::string StandardOutput::error() {
+    std::cout.flush();
+    return _error;
+}
+
+StandardOutput::int_type StandardOutput::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    _pending += traits_type::to_char_type(c);
+    return c;
+}
+
+std::streamsize StandardOutput::xsputn(const char* text, std::streamsize count) {
+    _pending.append(text, static_cast<std::size_t>(count));
+    // A long list goes out in pieces rather than all at the end.
+    constexpr std::size_t kPiece = 1 << 16;
+    if (_pending.size() >= kPiece && sync() != 0) return 0;
+    return count;
+}
+
+int StandardOutput::sync() {
+    if (_error.empty() && !_pending.empty()) _error = writeStandardOutput(_pending);
+    _pending.clear();
+    return _error.empty() ? 0 : -1;
 }

@@ -1,16 +1,19 @@
 #pragma once
 
-// What the tool needs of the operating system beyond files: notice of an interruption, and whether
-// another run's process is still alive.
+// What the tool needs of the operating system beyond files: notice of an interruption, and its
+// standard output.
 
+#include <streambuf>
 #include <string>
 
 // From here on SIGINT and SIGTERM (and SIGHUP where there is one) no longer end the process; they
-// only note the signal, which the run reads between tables and between files, so that it can
-// remove its staging directory and stop with every file either old or new.
+// only note the signal, which the run reads while the model file is read, between tables and between
+// files, so that it can remove its staging directory and stop with every file either old or new.
+// A blocking open or read of the model file (a FIFO, a terminal) returns at once when one comes.
+// Writing to a closed pipe no longer ends the process either: the write fails, and the run says so.
 void catchInterruptions();
 
-// The signal that asked the run to stop, or 0.
+// The first signal that asked the run to stop, or 0.
 int interruption();
 
 // "SIGINT", "SIGTERM", ...; "signal N" for another.
@@ -21,5 +24,28 @@ int interruptedExitCode(int signal);
 
 long currentProcessId();
 
-// Whether a process of that id is running (one that we may not signal counts as running).
-bool processIsRunning(long id);
+// Writes all of text to standard output. Empty on success, else the system's reason.
+std::string writeStandardOutput(const std::string& text);
+
+// While it lives, std::cout writes through it with writeStandardOutput, which sees every failure:
+// the first is kept, and nothing more is written after it.
+class StandardOutput : public std::streambuf {
+public:
+    StandardOutput();
+    ~StandardOutput() override;
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
+
+    // Flushes std::cout; empty when everything written reached standard output, else the reason.
+    std::string error();
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override;
+
+private:
+    std::streambuf* _previous;
+    std::string _pending;
+    std::string _error;
+};

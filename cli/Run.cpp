@@ -1,16 +1,16 @@
 #include "Run.h"
 
+#include "DateStamp.h"
+#include "OutputFile.h"
 #include "Process.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <exception>
 #include <iostream>
-#include <random>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -18,66 +18,6 @@ namespace fs = std::filesystem;
 using namespace VantrelSpace;
 
 namespace {
-
-// A run's staging directory inside the output directory is this, the run's process id, "-" and a
-// random number; the process id tells a killed run's leftover from a running one's.
-const std::string kStagingPrefix = ".wrapgen-staging-";
-
-// The directory that an output prefix ("out/", "a/b/", "/") names.
-fs::path directoryOf(const std::string& outDir) {
-    fs::path dir = fs::path(outDir).lexically_normal();
-    if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
-    return dir;
-}
-
-// Makes a directory with its missing parents. Unless keep() is called, the object removes again
-// what it made, deepest first and each only while empty, so that a run that fails leaves no trace.
-class MadeDirectories {
-public:
-    explicit MadeDirectories(const fs::path& dir) {
-        std::error_code ec;
-        for (fs::path at = dir; !at.empty() && !fs::exists(at, ec) && !ec; at = at.parent_path()) {
-            _made.push_back(at);
-            if (at == at.parent_path()) break;
-        }
-        fs::create_directories(dir, ec);
-        if (ec) _error = ec.message();
-        else if (!fs::is_directory(dir, ec)) _error = "a file of that name is in the way";
-    }
-    ~MadeDirectories() {
-        if (_kept) return;
-        std::error_code ec;
-        for (const fs::path& dir : _made) fs::remove(dir, ec);
-    }
-    MadeDirectories(const MadeDirectories&) = delete;
-    MadeDirectories& operator=(const MadeDirectories&) = delete;
-
-    // Empty when the directory is there.
-    const std::string& error() const { return _error; }
-    void keep() { _kept = true; }
-
-private:
-    std::vector<fs::path> _made;  // deepest first
-    std::string _error;
-    bool _kept = false;
-};
-
-// Removes the staging directories that runs which are no longer running left in dir. Those of
-// running processes stay: another run may be writing into the same directory.
-void removeStaleStaging(const fs::path& dir) {
-    std::vector<fs::path> stale;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(kStagingPrefix, 0) != 0) continue;
-        const char* const first = name.c_str() + kStagingPrefix.size();
-        long owner = 0;
-        const auto [rest, parsed] = std::from_chars(first, name.c_str() + name.size(), owner);
-        const bool named = parsed == std::errc() && rest != first && *rest == '-';
-        if (!named || !processIsRunning(owner)) stale.push_back(it->path());
-    }
-    for (const fs::path& path : stale) fs::remove_all(path, ec);
-}
 
 std::string replacedSoFar(std::size_t replaced, std::size_t toReplace) {
     return std::to_string(replaced) + " of the " + std::to_string(toReplace) +
@@ -92,118 +32,139 @@ std::string counted(std::size_t n, const char* what) {
 struct TableFiles {
     std::vector<GeneratedFile> files;
     std::string error;
+    std::string fileError;  // the failure of one of its files, which names the file
     bool done = false;
 };
 
-// Compares by size first, then byte by byte. A regular file that cannot be read differs.
-Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath) {
+// Compares by size first, then byte by byte. When the target cannot be looked at or read, reason
+// says why.
+Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, std::string& reason) {
     std::error_code ec;
     const fs::file_status status = fs::status(targetPath, ec);
     if (status.type() == fs::file_type::not_found) return Comparison::Missing;
-    if (!fs::is_regular_file(status)) return Comparison::Blocked;
-    if (fs::file_size(targetPath, ec) != bytes.size() || ec) return Comparison::Differs;
-    std::ifstream present(targetPath, std::ios::binary);
-    std::string held(bytes.size(), '\0');
-    present.read(held.data(), static_cast<std::streamsize>(held.size()));
-    if (!present || present.gcount() != static_cast<std::streamsize>(held.size())) return Comparison::Differs;
-    return held == bytes ? Comparison::Same : Comparison::Differs;
-}
-
-// A staging file is the run's own until it is renamed into place, so it is written directly.
-ResultMsg writeStagedFile(const std::string& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::string reason = written ? std::string() : std::generic_category().message(errno);
-    if (file && std::fclose(file) != 0 && written) {
-        written = false;
-        reason = std::generic_category().message(errno);
+    if (ec) {
+        reason = ec.message();
+        return Comparison::Differs;
     }
-    if (!written) return {4, "cannot write " + path + ": " + reason};
-    return {};
+    if (!fs::is_regular_file(status)) return Comparison::Blocked;
+    const std::uintmax_t size = fs::file_size(targetPath, ec);
+    if (ec) {
+        reason = ec.message();
+        return Comparison::Differs;
+    }
+    if (size != bytes.size()) return Comparison::Differs;
+    std::FILE* present = std::fopen(targetPath.c_str(), "rb");
+    if (!present) {
+        reason = std::generic_category().message(errno);
+        return Comparison::Differs;
+    }
+    std::string held(bytes.size(), '\0');
+    const std::size_t got = std::fread(held.data(), 1, held.size(), present);
+    if (std::ferror(present)) reason = std::generic_category().message(errno);
+    std::fclose(present);
+    return got == held.size() && held == bytes ? Comparison::Same : Comparison::Differs;
 }
 
 // What the run does with one file that the generator hands over: the path is the file's target.
 ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string& bytes, const Options& options,
-                   FileHandling handling, const ScratchDirectory* staging) {
+                   FileHandling handling, StagingArea* staging) {
+    auto failed = [&table](const std::string& message) {
+        table.fileError = message;
+        return ResultMsg{4, message};
+    };
     GeneratedFile file;
     file.targetPath = path;
-    if (handling != FileHandling::List) file.comparison = compareWithTarget(bytes, path);
+    if (handling != FileHandling::List) {
+        std::string reason;
+        file.comparison = compareWithTarget(bytes, path, reason);
+        if (!reason.empty())
+            return failed(std::string(handling == FileHandling::Compare ? "cannot check " : "cannot write ") + path +
+                          ": " + reason);
+    }
     const bool replace = file.comparison != Comparison::Blocked &&
                          (file.comparison != Comparison::Same || options.alwaysWrite);
     if (handling == FileHandling::Stage && replace) {
-        file.stagedPath = staging->prefix() + path.substr(options.outDir.size());
-        const ResultMsg rm = writeStagedFile(file.stagedPath, bytes);
-        if (rm.rCode != 0) return rm;
+        const std::string error = staging->prepare();
+        if (!error.empty()) return failed(error);
+        file.stagedPath = staging->stagedPathOf(path);
+        // The staging file is the run's own until it is renamed into place, so it is written directly.
+        const std::error_code ec = writeNewFile(file.stagedPath, bytes);
+        if (ec) return failed("cannot write " + path + " (" + file.stagedPath + "): " + ec.message());
     }
     if (handling == FileHandling::Diff && file.comparison != Comparison::Same) file.bytes = bytes;
     table.files.push_back(std::move(file));
     return {};
 }
 
+// What an exception that ended a table's run says.
+std::string describe(const std::exception_ptr& caught) {
+    try {
+        std::rethrow_exception(caught);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an unknown exception";
+    }
+}
+
 }  // namespace
 
-ScratchDirectory::ScratchDirectory(const fs::path& parent, const std::string& namePrefix) {
-    std::random_device entropy;
-    std::error_code ec;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const fs::path candidate = parent / (namePrefix + std::to_string(entropy()));
-        if (fs::create_directory(candidate, ec)) {
-            _path = candidate;
-            return;
-        }
-        if (ec) break;
-    }
-    _error = "cannot create a scratch directory in " + parent.string() + ": " +
-             (ec ? ec.message() : std::string("every name tried exists"));
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    std::error_code ec;
-    if (created()) fs::remove_all(_path, ec);
-}
-
-std::string ScratchDirectory::prefix() const { return (_path / "").string(); }
-
-bool ScratchDirectory::moveTo(const fs::path& to, std::error_code& ec) {
-    fs::rename(_path, to, ec);
-    if (ec) return false;
-    _path.clear();
-    return true;
-}
-
 RunOutcome generateTables(const LoadedModel& model, const Options& options, FileHandling handling,
-                          const ScratchDirectory* staging) {
+                          StagingArea* staging) {
     const std::size_t tableCount = model.tables.size();
     std::vector<TableFiles> results(tableCount);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> firstFailure{tableCount};
+    // Once for the run: a run that goes past midnight still stamps every scaffold with one date.
+    const CalendarDate date = options.date ? *options.date : localToday();
 
-    // Each worker takes the next table in file order until none is left, one has failed before it,
-    // or a signal has come. The work database is only read while the tables are generated.
-    auto work = [&] {
-        CodeGenerator generator;
-        if (options.date) generator.setDateSource([date = *options.date] { return date; });
-        generator.setLineEnd(options.lineEnd);
-        for (std::size_t i = next++; i < tableCount && i < firstFailure && !interruption(); i = next++) {
-            TableFiles& result = results[i];
-            generator.setFileSink([&](const std::string& path, const std::string& bytes) {
-                return takeFile(result, path, bytes, options, handling, staging);
-            });
-            std::vector<std::string> paths;
-            const ResultMsg rm = generator.generateCSharpCode(model.tables[i], model.model, options.outDir, paths);
-            result.done = true;
-            if (rm.rCode != 0) {
-                result.error = "table " + model.tables[i]->_name + ": " + rm.rMsg;
-                for (std::size_t seen = firstFailure; i < seen && !firstFailure.compare_exchange_weak(seen, i);) {
-                }
-            }
+    auto fail = [&](std::size_t i, std::string error) {
+        results[i].error = std::move(error);
+        for (std::size_t seen = firstFailure; i < seen && !firstFailure.compare_exchange_weak(seen, i);) {
         }
     };
+    // Each worker takes the next table in file order until none is left, one has failed before it,
+    // or a signal has come. The work database is only read while the tables are generated. Nothing
+    // leaves a worker but its results: an exception fails the table it came from.
+    auto work = [&] {
+        std::size_t i = tableCount;
+        try {
+            CodeGenerator generator;
+            generator.setDateSource([date] { return date; });
+            generator.setLineEnd(options.lineEnd);
+            for (i = next++; i < tableCount && i < firstFailure && !interruption(); i = next++) {
+                TableFiles& result = results[i];
+                generator.setFileSink([&](const std::string& path, const std::string& bytes) {
+                    return takeFile(result, path, bytes, options, handling, staging);
+                });
+                std::vector<std::string> paths;
+                const ResultMsg rm = generator.generateCSharpCode(model.tables[i], model.model, options.outDir, paths);
+                result.done = true;
+                if (rm.rCode != 0)
+                    fail(i, result.fileError.empty() ? "table " + model.tables[i]->_name + ": " + rm.rMsg : result.fileError);
+            }
+        } catch (...) {
+            // Before the first table (no generator could be made) the next one is charged with it.
+            if (i >= tableCount) i = next++;
+            if (i >= tableCount) return;
+            results[i].done = true;
+            fail(i, "table " + model.tables[i]->_name + ": " + describe(std::current_exception()));
+        }
+    };
+    // As many helpers as can be made, up to the number asked for; the threads join however this ends.
     const std::size_t workers = std::min<std::size_t>(options.jobs, std::max<std::size_t>(tableCount, 1));
-    std::vector<std::thread> helpers;
-    for (std::size_t w = 1; w < workers; ++w) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            helpers.reserve(workers);
+            for (std::size_t w = 1; w < workers; ++w) helpers.emplace_back(work);
+        } catch (const std::exception&) {
+            // No more threads (or no memory for one): the tables are shared among those there are.
+        }
+        if (tableCount > 0) work();
+    }
 
     RunOutcome outcome;
     for (TableFiles& table : results) {
@@ -237,25 +198,7 @@ int reportPaths(const RunOutcome& outcome) {
 }
 
 int writeFiles(const LoadedModel& model, const Options& options) {
-    // The generator makes one level of directory at most; the tool makes the whole path. A new
-    // output directory is staged beside it, in its parent, and renamed into place whole at the end.
-    const fs::path dir = directoryOf(options.outDir);
-    std::error_code ec;
-    const bool fresh = !fs::exists(dir, ec) && !ec;
-    const fs::path stagingParent = fresh ? (dir.has_parent_path() ? dir.parent_path() : fs::path(".")) : dir;
-    MadeDirectories made(stagingParent);
-    if (!made.error().empty()) {
-        printError("cannot create the output directory " + options.outDir + ": " + made.error());
-        return EXIT_FAILED;
-    }
-    removeStaleStaging(stagingParent);
-    // On the output directory's file system, so that files move into place by a rename.
-    ScratchDirectory staging(stagingParent, kStagingPrefix + std::to_string(currentProcessId()) + "-");
-    if (!staging.created()) {
-        printError(staging.error());
-        return EXIT_FAILED;
-    }
-
+    StagingArea staging(options.outDir);
     const RunOutcome outcome = generateTables(model, options, FileHandling::Stage, &staging);
     if (outcome.signal) return reportInterruption(outcome.signal, "no file was replaced");
     if (!outcome.error.empty()) {
@@ -267,7 +210,9 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     std::vector<const GeneratedFile*> changed;
     for (const GeneratedFile& file : outcome.files) {
         if (file.comparison == Comparison::Blocked) {
-            printError("cannot replace " + file.targetPath + ": it is no regular file");
+            std::error_code ec;
+            printError("cannot replace " + file.targetPath + ": " +
+                       (fs::is_directory(file.targetPath, ec) ? "a directory is in the way" : "not a regular file"));
             return EXIT_FAILED;
         }
         if (!file.stagedPath.empty()) changed.push_back(&file);
@@ -276,23 +221,25 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     // Every file of a new directory is new: the staging directory becomes the output directory.
     // Should another run have made the directory meanwhile, the files move one by one after all.
     bool moved = false;
-    if (fresh) {
+    if (staging.prepared() && staging.forNewDirectory()) {
         if (const int signal = interruption()) return reportInterruption(signal, "no file was replaced");
-        moved = staging.moveTo(dir, ec);
+        std::error_code ec;
+        moved = staging.becomeOutputDirectory(ec);
     }
 
     // A rename replaces a file whole, so a run stopped between two leaves each file old or new.
     for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
         if (const int signal = interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
-        fs::rename(file.stagedPath, file.targetPath, ec);
-        if (ec) {
-            printError("cannot replace " + file.targetPath + ": " + ec.message() + "; " +
+        const std::string reason = replaceFile(file.stagedPath, file.targetPath);
+        if (!reason.empty()) {
+            printError("cannot replace " + file.targetPath + ": " + reason + "; " +
                        replacedSoFar(replaced, changed.size()));
             return EXIT_FAILED;
         }
     }
-    made.keep();
+    // Before the paths are printed: a closed pipe on standard output must find nothing left to clean.
+    staging.finish();
 
     for (const GeneratedFile& file : outcome.files) std::cout << file.targetPath << '\n';
     std::cout.flush();

@@ -2,6 +2,7 @@
 
 #include "ModelFile.h"
 #include "Options.h"
+#include "Staging.h"
 
 #include <filesystem>
 #include <string>
@@ -12,7 +13,7 @@ enum class Comparison {
     Same,     // holds exactly the new bytes
     Differs,  // another content
     Missing,  // nothing there
-    Blocked,  // something that is no regular file (or cannot be read) is in the way
+    Blocked,  // something that is no regular file is in the way
 };
 
 // One file of a run, as the user sees it.
@@ -25,31 +26,8 @@ struct GeneratedFile {
 
 struct RunOutcome {
     std::vector<GeneratedFile> files;  // in run order: header, source, scaffold of each table
-    std::string error;                 // of the first table, in file order, that failed, or of a staging write
+    std::string error;                 // of the first table, in file order, that failed, or of its files
     int signal = 0;                    // the signal that stopped the runs early, if one did
-};
-
-// A fresh directory inside `parent`, named namePrefix and a random number, removed with its
-// contents when the object goes.
-class ScratchDirectory {
-public:
-    ScratchDirectory(const std::filesystem::path& parent, const std::string& namePrefix);
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    bool created() const { return !_path.empty(); }
-    const std::string& error() const { return _error; }
-    const std::filesystem::path& path() const { return _path; }
-    // The directory with a trailing separator.
-    std::string prefix() const;
-    // Moves the directory, contents and all, to `to` by one rename; from then on it is no longer
-    // removed. False, with ec set, when the rename fails.
-    bool moveTo(const std::filesystem::path& to, std::error_code& ec);
-
-private:
-    std::filesystem::path _path;
-    std::string _error;
 };
 
 // What a run does with each file the generator hands over, in memory.
@@ -61,11 +39,13 @@ enum class FileHandling {
               // options.alwaysWrite)
 };
 
-// Runs the generator for each of the model's tables, on up to options.jobs threads, each table with
-// a generator of its own; the output directory is not touched. Stops at the first table, in file
-// order, that fails, or before further tables once a signal has come.
+// Runs the generator for each of the model's tables, on up to options.jobs threads (fewer when no
+// more can be made), each table with a generator of its own; only `staging` writes anything. Every
+// table gets the one date that the run reads before the first. Stops at the first table, in file
+// order, that fails, or before further tables once a signal has come. A target path that cannot be
+// looked at (a name too long, a directory that cannot be searched) fails its table.
 RunOutcome generateTables(const VantrelSpace::LoadedModel& model, const Options& options, FileHandling handling,
-                          const ScratchDirectory* staging = nullptr);
+                          StagingArea* staging = nullptr);
 
 // Reports that `signal` stopped the run, in `state`; returns the exit code that it calls for.
 int reportInterruption(int signal, const std::string& state);
@@ -74,11 +54,13 @@ int reportInterruption(int signal, const std::string& state);
 // the exit code that the outcome deserves.
 int reportPaths(const RunOutcome& outcome);
 
-// The ordinary run, all or nothing: makes the output directory and its parents, generates every
-// table, writing each file that is new or changed into a staging directory inside it, and only when
-// all succeeded moves those into place by a rename. An output directory that is not there yet is
-// staged beside it instead and appears whole, by one rename of the staging directory. A file that already holds the new bytes is left
-// alone, unless options.alwaysWrite. On failure or interruption the staging directory goes and the
-// output directory keeps its old files (on interruption while moving, each file is its old or new
-// version).
+// The ordinary run, all or nothing: generates every table, writing each file that is new or changed
+// into a staging directory inside the output directory (made with its parents when the first such
+// file comes), and only when all succeeded moves those into place by a rename, each keeping the mode
+// of the file it replaces. An output directory that is not there yet is staged beside it instead and
+// appears whole, by one rename of the staging directory. A file that already holds the new bytes is
+// left alone, unless options.alwaysWrite; a run with nothing to write touches nothing. On failure or
+// interruption the staging directory goes and the output directory keeps its old files (on
+// interruption while moving, each file is its old or new version). The staging directory is gone
+// before the paths are printed.
 int writeFiles(const VantrelSpace::LoadedModel& model, const Options& options);

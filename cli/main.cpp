@@ -52,7 +52,10 @@ int run(const Options& options) {
     WorkDatabase db;
     const CurrentWorkDB current(db);
     LoadedModel model;
-    const ResultMsg loaded = loadModelFile(options.modelPath, db, model);
+    ModelFileReading reading;
+    reading.stopRequested = [] { return interruption() != 0; };
+    const ResultMsg loaded = loadModelFile(options.modelPath, db, model, reading);
+    if (const int signal = interruption()) return reportInterruption(signal, "nothing was done");
     if (loaded.rCode != 0) {
         printError(loaded.rMsg);
         return EXIT_USAGE;
@@ -68,9 +71,7 @@ int run(const Options& options) {
     return writeFiles(model, options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runOrReport(int argc, char** argv) {
     Options options;
     if (const std::optional<int> exit = parseCommandLine(argc, argv, options)) return *exit;
     catchInterruptions();
@@ -80,4 +81,17 @@ int main(int argc, char** argv) {
         printError(e.what());
         return EXIT_FAILED;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // What goes to standard output is a result too (--dry-run is how builds learn the file list):
+    // output that did not arrive fails the run.
+    StandardOutput output;
+    const int exitCode = runOrReport(argc, argv);
+    const std::string lost = output.error();
+    if (lost.empty()) return exitCode;
+    printError("cannot write standard output: " + lost);
+    return exitCode == EXIT_OK ? EXIT_FAILED : exitCode;
 }

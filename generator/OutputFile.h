@@ -4,6 +4,7 @@
 #include "ResultMsg.h"
 
 #include <string>
+#include <system_error>
 
 // Creates the directory outDir (one level) when no file-system entry of that name exists. Whether
 // that worked shows when the files are written into it.
@@ -12,9 +13,19 @@ void ensureOutputDirectory(const std::string& outDir);
 // The text as stored: each "\n" becomes CR LF, or stays when lineEnd is Lf.
 std::string storedText(const std::string& content, LineEnd lineEnd);
 
+// Writes bytes into a new file at path, which must not exist yet (else std::errc::file_exists), with
+// the permissions a new file usually gets: 0644 less the umask on POSIX, writable on Windows. A file
+// that could not be written whole is removed again.
+std::error_code writeNewFile(const std::string& path, const std::string& bytes);
+
+// Renames the file `from` over the file `to`, which keeps its permissions: a file that the user made
+// read-only (0444, or the read-only attribute on Windows) stays read-only. Whatever is at `to` is
+// replaced, a symbolic link by the regular file. Empty on success, else the system's reason.
+std::string replaceFile(const std::string& from, const std::string& to);
+
 // Replaces the file at path with the stored form of content, all or nothing: the bytes go to a
-// temporary file in the same directory, which is then renamed over the target. On failure the
-// result has rCode 4 and names the path and the reason; an earlier file of that name is unchanged
-// and no temporary file stays behind.
+// temporary file in the same directory, which is then renamed over the target, whose permissions
+// it keeps. On failure the result has rCode 4 and names the path and the reason; an earlier file of
+// that name is unchanged and no temporary file stays behind.
 VantrelSpace::ResultMsg writeOutputFile(const std::string& path, const std::string& content,
                                         LineEnd lineEnd);

@@ -984,24 +984,62 @@ ResultMsg loadModelText(const std::string& text, const std::string& fileName, Wo
     return addToDatabase(checkedSpec, db, loaded);
 }
 
-ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded) {
-    auto cannotRead = [&path] {
-        return ResultMsg{MODEL_FILE_UNREADABLE, path + ": cannot read: " + std::generic_category().message(errno)};
-    };
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return cannotRead();
-    std::string text;
+namespace {
+
+// "1 GiB", "64 MiB", else in bytes.
+std::string sizeText(std::uint64_t bytes) {
+    if (bytes >= (1u << 30) && bytes % (1u << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// The whole file into text; the reason when it cannot be had, within the limit.
+std::string readModelBytes(const std::string& path, const ModelFileReading& reading, std::string& text) {
+    auto stopped = [&reading] { return reading.stopRequested && reading.stopRequested(); };
+    const std::string tooLarge = "larger than " + sizeText(reading.sizeLimit) + ", the limit of a model file";
+    // Opening a FIFO waits for a writer: a signal ends the wait with EINTR.
+    std::FILE* file = nullptr;
+    while (!file) {
+        if (stopped()) return "interrupted";
+        file = std::fopen(path.c_str(), "rb");
+        if (!file && errno != EINTR) return std::generic_category().message(errno);
+    }
     // Room for the whole file at once, if its size is known: a large model is read without copies.
     std::error_code sizeUnknown;
     const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
-    if (!sizeUnknown && size < text.max_size()) text.reserve(static_cast<std::size_t>(size));
+    if (!sizeUnknown && size > reading.sizeLimit) {
+        std::fclose(file);
+        return tooLarge;
+    }
+    if (!sizeUnknown) text.reserve(static_cast<std::size_t>(size));
+    std::string reason;
     char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-    const bool failed = std::ferror(file) != 0;
-    const ResultMsg readError = failed ? cannotRead() : ResultMsg{};
+    while (reason.empty()) {
+        if (stopped()) {
+            reason = "interrupted";
+            break;
+        }
+        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
+        if (text.size() + count > reading.sizeLimit) reason = tooLarge;
+        else text.append(buffer, count);
+        if (count == sizeof buffer) continue;
+        if (std::feof(file)) break;
+        if (std::ferror(file)) {
+            if (errno != EINTR) reason = std::generic_category().message(errno);
+            std::clearerr(file);
+        }
+    }
     std::fclose(file);
-    if (failed) return readError;
+    return reason;
+}
+
+}  // namespace
+
+ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded,
+                        const ModelFileReading& reading) {
+    std::string text;
+    const std::string unreadable = readModelBytes(path, reading, text);
+    if (!unreadable.empty()) return {MODEL_FILE_UNREADABLE, path + ": cannot read: " + unreadable};
     return loadModelText(text, path, db, loaded);
 }
 

@@ -5,6 +5,8 @@
 #include "ResultMsg.h"
 #include "WorkDatabase.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,11 +26,22 @@ enum ModelFileError : std::int32_t {
     MODEL_FILE_INVALID = 3,     // valid JSON that is no valid model; the message gives a JSON pointer
 };
 
+// How loadModelFile reads its file.
+struct ModelFileReading {
+    // A larger file is refused (MODEL_FILE_UNREADABLE): a regular file unread, anything else (a pipe,
+    // a device) once that much has come.
+    std::uint64_t sizeLimit = std::uint64_t{1} << 30;  // 1 GiB
+    // Asked before each read and after one that a signal interrupted; true ends the reading
+    // (MODEL_FILE_UNREADABLE). None: an interrupted read is tried again.
+    std::function<bool()> stopRequested;
+};
+
 // Reads the model file at path into db: one model, its tables, their columns and interfaces, each in
 // file order. The whole file is checked before anything is added, so a file that is refused adds
 // nothing to db. A refusal's message starts with the path as given, then the place in the file:
 //   "shop.json: /tables/0/columns/2/type: must be 1..5 or one of int, text, double, bytes, doubles"
-PLATFORM_API ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded);
+PLATFORM_API ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded,
+                                     const ModelFileReading& reading = {});
 
 // The same for a model file's text; fileName is only used in messages.
 PLATFORM_API ResultMsg loadModelText(const std::string& text, const std::string& fileName,

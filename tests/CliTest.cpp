@@ -18,11 +18,14 @@
 #else
 #  include <fcntl.h>
 #  include <spawn.h>
+#  include <sys/file.h>
+#  include <sys/stat.h>
 #  include <sys/wait.h>
 #  include <unistd.h>
 
 #  include <csignal>
 #  include <cstring>
+#  include <fstream>
 #  include <thread>
 
 extern char** environ;
@@ -157,26 +160,39 @@ std::string largeModel(int count) {
     return text + "]}";
 }
 
-// The tool, started in the background with its output going to files in `dir`.
+// A program (found on PATH) and its arguments.
+struct Command {
+    std::vector<std::string> words;
+};
+
+// A command, started in the background in a process group of its own, with its output going to files
+// in `dir` (standard output to stdoutFd instead, when given).
 class BackgroundRun {
 public:
-    BackgroundRun(const std::vector<std::string>& args, const fs::path& dir)
+    BackgroundRun(Command command, const fs::path& dir, int stdoutFd = -1)
         : _out(dir / "background.out"), _err(dir / "background.err") {
-        std::vector<std::string> words = {WRAPGEN_EXE};
-        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
+        for (std::string& word : command.words) argv.push_back(word.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, _out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+        else posix_spawn_file_actions_addopen(&actions, 1, _out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, _err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&_pid, WRAPGEN_EXE, &actions, nullptr, argv.data(), environ) != 0) _pid = -1;
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawnp(&_pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) _pid = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
+    // The tool with these arguments.
+    BackgroundRun(const std::vector<std::string>& args, const fs::path& dir, int stdoutFd = -1)
+        : BackgroundRun(Command{withTool(args)}, dir, stdoutFd) {}
     ~BackgroundRun() {
         if (_pid > 0 && !_status) {
-            kill(_pid, SIGKILL);
+            kill(-_pid, SIGKILL);
             waitFor();
         }
     }
@@ -193,14 +209,34 @@ public:
     void signal(int number) {
         if (!ended()) kill(_pid, number);
     }
+    // Every process of the group: the command and what it started.
+    void signalGroup(int number) {
+        if (!ended()) kill(-_pid, number);
+    }
     int waitFor() {
         int status = 0;
         if (!_status && waitpid(_pid, &status, 0) == _pid) _status = status;
         return _status.value_or(-1);
     }
+    // The wait status, or none when the process has not ended within `limit` (a hang, not slowness:
+    // give it generous time).
+    std::optional<int> waitAtMost(std::chrono::seconds limit) {
+        for (const auto deadline = std::chrono::steady_clock::now() + limit; !ended();) {
+            if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return _status;
+    }
+    pid_t pid() const { return _pid; }
     std::string err() const { return readFile(_err); }
 
 private:
+    static std::vector<std::string> withTool(const std::vector<std::string>& args) {
+        std::vector<std::string> command = {WRAPGEN_EXE};
+        command.insert(command.end(), args.begin(), args.end());
+        return command;
+    }
+
     fs::path _out;
     fs::path _err;
     pid_t _pid = -1;
@@ -213,6 +249,27 @@ std::vector<fs::path> stagingIn(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().filename().string().rfind(".wrapgen-staging-", 0) == 0) found.push_back(entry.path());
     return found;
+}
+
+// A shell script run with args as "$@", its output captured as the tool's is.
+Outcome shell(const std::string& script, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"-c", script, "sh"};
+    all.insert(all.end(), args.begin(), args.end());
+    return runProgram("/bin/sh", all);
+}
+
+// Whether the process is asleep in a system call with its handler for SIGTERM in place, as
+// /proc/PID/status tells; none when that cannot be read.
+std::optional<bool> sleepsCatchingSigterm(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    if (!status) return std::nullopt;
+    bool sleeping = false;
+    bool catching = false;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("State:", 0) == 0) sleeping = line.find("S (sleeping)") != std::string::npos;
+        if (line.rfind("SigCgt:", 0) == 0) catching = (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return sleeping && catching;
 }
 #endif
 
@@ -333,23 +390,34 @@ TEST_F(Cli, RerunReplacesOnlyTheFilesThatChanged) {
     EXPECT_EQ(wrapgen(oneTable).err, "wrapgen: 3 files: 3 written, 0 up to date\n");
 }
 
-// A run removes the staging directories that runs no longer running left behind, and keeps those of
-// a running process, which may be another run writing into the same directory.
-TEST_F(Cli, RunRemovesStagingDirectoriesOfRunsThatEnded) {
+// A run removes only the staging directories that killed runs left: of the exact name shape, holding
+// the marker that a run writes first, with nobody holding the marker's lock. A running run's stays,
+// and whatever else is named like one is the user's and stays too.
+TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
     const std::string out = path("out") + "/";
-#if defined(_WIN32)
-    const long self = _getpid();
-#else
-    const long self = getpid();
+    const std::string killed = ".wrapgen-staging-99999999-1";  // what SIGKILL leaves: the marker, unlocked
+    const std::vector<std::string> users = {".wrapgen-staging-keep", ".wrapgen-staging-12-34",
+                                            ".wrapgen-staging-12-34x", ".wrapgen-staging--1", ".wrapgen-other"};
+    auto makeLeftovers = [&](const std::string& dir) {
+        fs::create_directories(dir + killed);
+        writeFile(dir + killed + "/.wrapgen-lock", "");
+        writeFile(dir + killed + "/ItemWrapper.h", "left");
+        for (const std::string& user : users) {
+            fs::create_directories(dir + user);
+            writeFile(dir + user + "/notes.txt", "precious");
+        }
+        // A marker does not make a directory of another name wrapgen's.
+        writeFile(dir + ".wrapgen-staging-12-34x/.wrapgen-lock", "");
+    };
+    makeLeftovers(out);
+#if !defined(_WIN32)
+    // A running run's: its marker is locked, here by this process.
+    const std::string running = ".wrapgen-staging-5-6";
+    fs::create_directories(out + running);
+    writeFile(out + running + "/ItemWrapper.h", "staged");
+    const int held = open((out + running + "/.wrapgen-lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
 #endif
-    // No process has the ID 99999999: beyond the largest there can be, and odd, which rules it out on Windows.
-    const std::string dead = ".wrapgen-staging-99999999-1";
-    const std::string running = ".wrapgen-staging-" + std::to_string(self) + "-2";
-    const std::string unnamed = ".wrapgen-staging-x";
-    for (const std::string& dir : {dead, running, unnamed, std::string(".wrapgen-other")}) {
-        fs::create_directories(out + dir);
-        writeFile(out + dir + "/ItemWrapper.h", "left");
-    }
     const auto before = listing(out);
 
     for (const char* mode : {"--check", "--dry-run"}) {
@@ -358,19 +426,125 @@ TEST_F(Cli, RunRemovesStagingDirectoriesOfRunsThatEnded) {
     }
     const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_FALSE(fs::exists(out + dead));
-    EXPECT_FALSE(fs::exists(out + unnamed));
-    EXPECT_EQ(readFile(out + running + "/ItemWrapper.h"), "left");
-    EXPECT_EQ(readFile(out + ".wrapgen-other/ItemWrapper.h"), "left");
-    EXPECT_EQ(listing(out).size(), 12u + 4u);  // the files, and two directories with a file each
+    EXPECT_FALSE(fs::exists(out + killed));
+    for (const std::string& user : users) EXPECT_EQ(readFile(out + user + "/notes.txt"), "precious") << user;
+    std::size_t others = 2 * users.size() + 1;  // the user's directories and notes, and the odd marker
+#if !defined(_WIN32)
+    EXPECT_EQ(readFile(out + running + "/ItemWrapper.h"), "staged");
+    close(held);
+    others += 3;
+#endif
+    EXPECT_EQ(listing(out).size(), 12u + others);
 
-    // A new output directory is staged in its parent: a dead run's leftover there goes too.
+    // A new output directory is staged in its parent: the same holds there.
     const std::string parent = path("p") + "/";
-    fs::create_directories(parent + dead);
+    makeLeftovers(parent);
     const Outcome fresh = wrapgen({"--model", kShop, "--out", parent + "gen", "--date", "2024-03-05"});
     ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
-    EXPECT_FALSE(fs::exists(parent + dead));
+    EXPECT_FALSE(fs::exists(parent + killed));
+    for (const std::string& user : users) EXPECT_EQ(readFile(parent + user + "/notes.txt"), "precious") << user;
     EXPECT_EQ(namesIn(listing(parent + "gen")).size(), 12u);
+}
+
+// Runs into one DIR keep each other's staging directories, also when one of them runs in a PID
+// namespace of its own (a container), where its process ID says nothing about the host's processes.
+TEST_F(Cli, StagingDirectoryOfARunInAnotherPidNamespaceIsKept) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "PID namespaces are Linux's";
+#else
+    const Outcome probe = runProgram("unshare", {"--pid", "--fork", "true"});
+    if (probe.exitCode != 0) GTEST_SKIP() << "this machine does not allow unshare --pid --fork: " << probe.err;
+    const std::string file = model("large.json", largeModel(3000));
+    const std::string out = path("out") + "/";
+    fs::create_directories(out);
+    // A few hundred processes go first in the namespace, so that the run's process ID there is one
+    // that no process on the host has, most likely.
+    BackgroundRun contained(Command{{"unshare", "--pid", "--fork", "/bin/sh", "-c",
+                                     "i=0; while [ $i -lt 300 ]; do /bin/true; i=$((i+1)); done; exec \"$@\"", "sh",
+                                     WRAPGEN_EXE, "--model", file, "--out", out, "--date", "2024-03-05", "--quiet"}},
+                            _scratch.path());
+    ASSERT_TRUE(contained.started());
+    // Stopped while it stages its files: its staging directory holds its marker and more.
+    fs::path staging;
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+         staging.empty() && !contained.ended() && std::chrono::steady_clock::now() < deadline;) {
+        for (const fs::path& found : stagingIn(out)) {
+            std::error_code ec;
+            if (std::distance(fs::directory_iterator(found, ec), fs::directory_iterator()) > 1) staging = found;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_FALSE(staging.empty()) << contained.err();
+    contained.signalGroup(SIGSTOP);
+
+    // A run on the host into the same DIR, which has files to write and so cleans up first.
+    const Outcome host = wrapgen({"--model", file, "--out", out, "--date", "2024-03-05", "--table", "T0", "--always-write"});
+    EXPECT_EQ(host.exitCode, 0) << host.err;
+    EXPECT_EQ(host.err, "wrapgen: 3 files: 3 written, 0 up to date\n");
+    EXPECT_TRUE(fs::exists(staging / ".wrapgen-lock"));
+
+    contained.signalGroup(SIGCONT);
+    const std::optional<int> status = contained.waitAtMost(std::chrono::minutes(2));
+    ASSERT_TRUE(status.has_value()) << "the contained run did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << ": " << contained.err();
+    EXPECT_EQ(contained.err(), "");
+    EXPECT_EQ(namesIn(listing(out)).size(), 9000u);
+#endif
+}
+
+// A run with nothing to write touches nothing, DIR itself included (a build that watches DIR sees no
+// change), so it works in a DIR that it may not write either.
+TEST_F(Cli, UpToDateRunTouchesNothing) {
+    const std::string out = path("out");
+    const std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05"};
+    ASSERT_EQ(wrapgen(args).exitCode, 0);
+    ageFiles(out);
+    fs::last_write_time(out, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto before = listing(out);
+    const fs::file_time_type dirTime = fs::last_write_time(out);
+
+    const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(out, writable, fs::perm_options::remove);
+    const Outcome rerun = wrapgen(args);
+    fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
+    EXPECT_EQ(rerun.out, pathsOf(out + "/", kShopTables, "20240305"));
+    EXPECT_EQ(rerun.err, "wrapgen: 12 files: 0 written, 12 up to date\n");
+    EXPECT_EQ(fs::last_write_time(out), dirTime);
+    EXPECT_EQ(listing(out), before);
+}
+
+// --out is used as given, the way mkdir -p takes it: "..", "." and symbolic links mean what the file
+// system says, and every path printed leads to its file.
+TEST_F(Cli, OutputDirectoryIsThePathAsGiven) {
+    const struct {
+        const char* what;
+        std::string out;
+        std::string holder;  // where the files are
+    } cases[] = {
+        {"the parent of directories that are not there yet", path("a/b/.."), path("a")},
+        {"dots", path("c/./d/."), path("c/d")},
+#if !defined(_WIN32)
+        {"the parent of a link's target", path("link/../new"), path("real/new")},
+#endif
+    };
+    fs::create_directories(path("real/inner"));
+#if !defined(_WIN32)
+    fs::create_directory_symlink(path("real/inner"), path("link"));
+#endif
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> args = {"--model", kShop, "--out", c.out, "--date", "2024-03-05", "--table", "Item"};
+        const Outcome run = wrapgen(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, pathsOf(c.out + "/", {"Item"}, "20240305"));
+        for (const char* name : {"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs"}) {
+            EXPECT_TRUE(fs::is_regular_file(c.out + "/" + name)) << name;
+            EXPECT_TRUE(fs::is_regular_file(c.holder + "/" + name)) << name;
+        }
+        EXPECT_EQ(wrapgen(args).err, "wrapgen: 3 files: 0 written, 3 up to date\n");
+    }
+    EXPECT_FALSE(fs::exists(path("new")));
 }
 
 TEST_F(Cli, NewlineOptionChoosesTheLineEndsOfEveryFile) {
@@ -501,6 +675,252 @@ TEST_F(Cli, InterruptedRunLeavesEveryFileOldOrNew) {
             EXPECT_EQ(fromNew, names.size());
         }
     }
+#endif
+}
+
+#if !defined(_WIN32)
+// A signal while the model file is read stops the run at once, also while the read waits (a FIFO
+// with no writer yet, or no data yet); the first signal is the one reported. (A second signal has the
+// higher number: when both are pending at once, the system hands over the lower one first.)
+TEST_F(Cli, SignalWhileTheModelIsReadStopsTheRunAtOnce) {
+    const struct {
+        const char* what;
+        bool writerOpen;
+        int first;
+        int second;  // 0: none
+        const char* reported;
+    } cases[] = {
+        {"waiting for a writer", false, SIGINT, SIGTERM, "SIGINT"},
+        {"waiting for data", true, SIGHUP, SIGTERM, "SIGHUP"},
+        {"waiting for data", true, SIGTERM, 0, "SIGTERM"},
+    };
+    const std::string fifo = path("model.fifo");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + c.reported);
+        fs::remove(fifo);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+        BackgroundRun run({"--model", fifo, "--out", path("out")}, _scratch.path());
+        ASSERT_TRUE(run.started());
+        // Until the run sleeps in its open or read with its handlers in place. A writer can open a
+        // FIFO without waiting only once a reader has it open.
+        int writer = -1;
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+             !run.ended() && std::chrono::steady_clock::now() < deadline;) {
+            if (c.writerOpen && writer < 0) writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            const std::optional<bool> blocked = sleepsCatchingSigterm(run.pid());
+            if (!blocked) GTEST_SKIP() << "no /proc/PID/status to tell when the run waits";
+            if (*blocked && (!c.writerOpen || writer >= 0)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        run.signal(c.first);
+        if (c.second) run.signal(c.second);
+        const std::optional<int> status = run.waitAtMost(std::chrono::seconds(30));
+        if (writer >= 0) close(writer);
+        ASSERT_TRUE(status.has_value()) << "the run did not stop";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + c.first) << *status;
+        EXPECT_EQ(run.err(), "wrapgen: error: interrupted by " + std::string(c.reported) + ": nothing was done\n");
+        EXPECT_FALSE(fs::exists(path("out")));
+    }
+}
+#endif
+
+// A model file may be 1 GiB at most: a larger regular file is refused unread, and a device that
+// never ends once that much has come.
+TEST_F(Cli, ModelFileLargerThanTheLimitIsRefused) {
+    const std::string huge = path("huge.json");
+    writeFile(huge, "");
+    fs::resize_file(huge, (std::uintmax_t{1} << 30) + 1);
+    std::vector<std::string> models = {huge};
+#if !defined(_WIN32)
+    models.push_back("/dev/zero");
+#endif
+    for (const std::string& file : models) {
+        const Outcome run = wrapgen({"--model", file, "--out", path("out")});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "wrapgen: error: " + file + ": cannot read: larger than 1 GiB, the limit of a model file\n");
+    }
+    EXPECT_FALSE(fs::exists(path("out")));
+}
+
+// When the threads asked for cannot all be made, the tables are shared among those that could be.
+TEST_F(Cli, RunWithFewerThreadsThanAskedForIsTheSame) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "limits the number of processes with prlimit";
+#else
+    // With at most one process for its user the tool cannot make a single thread more. The limit
+    // does not bind root: a root test runs the tool as nobody.
+    std::vector<std::string> limited = {"prlimit", "--nproc=1"};
+    if (geteuid() == 0) limited.insert(limited.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    auto limitedRun = [&limited](const std::vector<std::string>& command) {
+        std::vector<std::string> args(limited.begin() + 1, limited.end());
+        args.insert(args.end(), command.begin(), command.end());
+        return runProgram(limited.front(), args);
+    };
+    if (limitedRun({"/bin/sh", "-c", "/bin/true; /bin/true"}).exitCode == 0)
+        GTEST_SKIP() << "cannot limit the number of processes here (" << limited.front() << ")";
+
+    const std::string file = model("large.json", largeModel(40));
+    const std::string one = path("one") + "/", many = path("many") + "/";
+    ASSERT_EQ(wrapgen({"--model", file, "--out", one, "--date", "2024-03-05", "--jobs", "1"}).exitCode, 0);
+    fs::create_directory(many);
+    const fs::perms everybody = fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(_scratch.path(), everybody, fs::perm_options::add);
+    fs::permissions(many, fs::perms::all);
+    // LeakSanitizer's check at the end needs a thread of its own.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
+    const Outcome run = limitedRun({WRAPGEN_EXE, "--model", file, "--out", many, "--date", "2024-03-05", "--jobs", "16"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "wrapgen: 120 files: 120 written, 0 up to date\n");
+    const auto names = namesIn(listing(one));
+    EXPECT_EQ(namesIn(listing(many)), names);
+    for (const std::string& name : names) EXPECT_TRUE(readFile(many + name) == readFile(one + name)) << name;
+#endif
+}
+
+// What goes to standard output is part of the result (--dry-run is how a build learns the file
+// list): output that cannot be written fails the run, and a closed pipe finds the staging directory
+// gone already.
+TEST_F(Cli, StandardOutputThatCannotBeWrittenFailsTheRun) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "/dev/full and POSIX pipes";
+#else
+    const std::string lost = "wrapgen: error: cannot write standard output: No space left on device\n";
+    const std::string out = path("out") + "/";
+    const struct {
+        const char* mode;
+        std::string err;
+    } cases[] = {
+        {"--dry-run", lost},
+        {"--check", lost},  // every file is missing
+        {"--always-write", "wrapgen: 12 files: 12 written, 0 up to date\n" + lost},  // the files are in place
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const Outcome run = shell("exec \"$@\" >/dev/full", {WRAPGEN_EXE, "--model", kShop, "--out", out, "--date", "2024-03-05", c.mode});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(namesIn(listing(out)).size(), 12u);
+
+    writeFile(out + "ItemWrapper.h", "edited");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    BackgroundRun run({"--model", kShop, "--out", out, "--date", "2024-03-05"}, _scratch.path(), ends[1]);
+    close(ends[1]);
+    ASSERT_TRUE(run.started());
+    const int status = run.waitFor();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(run.err(), "wrapgen: 12 files: 1 written, 11 up to date\n"
+                         "wrapgen: error: cannot write standard output: Broken pipe\n");
+    EXPECT_TRUE(stagingIn(out).empty());
+    EXPECT_NE(readFile(out + "ItemWrapper.h"), "edited");
+    EXPECT_EQ(namesIn(listing(out)).size(), 12u);
+#endif
+}
+
+#if defined(WRAPGEN_CLOCK_SHIM)
+// A run reads the date once: one that goes past midnight stamps every scaffold with the same date.
+// The preloaded shim makes each reading of the clock a day later than the one before.
+TEST_F(Cli, EveryTableOfARunGetsOneDate) {
+    const ScopedEnv preload("LD_PRELOAD", WRAPGEN_CLOCK_SHIM);
+    const ScopedEnv utc("TZ", "UTC");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv asanOrder("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        const Outcome run = wrapgen({"--model", kShop, "--out", path("out"), "--dry-run", "--jobs", jobs});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::set<std::string> stamps;
+        for (std::size_t at = run.out.find("_2"); at != std::string::npos; at = run.out.find("_2", at + 1))
+            stamps.insert(run.out.substr(at + 1, 8));
+        ASSERT_EQ(stamps.size(), 1u) << run.out;
+        // The shim's clock, which starts on 2024-03-05, not the machine's.
+        EXPECT_EQ(stamps.begin()->rfind("202403", 0), 0u) << run.out;
+    }
+}
+#endif
+
+// A target path that cannot be looked at fails the run with the system's reason; --check does not
+// call the other files stale.
+TEST_F(Cli, TargetThatCannotBeLookedAtFailsTheRunWithTheReason) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the reason is worded by the system";
+#else
+    // Every file name of the second table is longer than a file system allows (255 bytes).
+    const std::string name(250, 'N');
+    const std::string file = model("long.json", R"({"tables": [{"name": "Item"}, {"name": ")" + name + R"("}]})");
+    const std::string out = path("out") + "/";
+    fs::create_directories(out);
+    for (const char* mode : {"--check", "--quiet"}) {
+        SCOPED_TRACE(mode);
+        const Outcome run = wrapgen({"--model", file, "--out", out, mode});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "wrapgen: error: cannot " + std::string(mode == std::string("--check") ? "check " : "write ") +
+                               out + name + "Wrapper.h: File name too long\n");
+    }
+    EXPECT_TRUE(fs::is_empty(out));
+#endif
+}
+
+// A file that cannot be staged is reported under its target path, the staging path after it.
+TEST_F(Cli, StagedWriteErrorNamesTheTargetFile) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "limits the file size with ulimit";
+#else
+    const std::string out = path("out") + "/";
+    const std::vector<std::string> args = {WRAPGEN_EXE, "--model", kShop, "--out", out, "--date", "2024-03-05"};
+    ASSERT_EQ(wrapgen({args.begin() + 1, args.end()}).exitCode, 0);
+    writeFile(out + "ItemWrapper.h", "edited");
+    const auto before = listing(out);
+    // With SIGXFSZ ignored, a write past the file-size limit (a block or two) fails with EFBIG.
+    const Outcome run = shell("trap '' XFSZ; ulimit -f 1 && exec \"$@\"", args);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string start = "wrapgen: error: cannot write " + out + "ItemWrapper.h (" + out + ".wrapgen-staging-";
+    const std::string end = "/ItemWrapper.h): File too large\n";
+    EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+    EXPECT_TRUE(run.err.size() > end.size() && run.err.compare(run.err.size() - end.size(), end.size(), end) == 0) << run.err;
+    EXPECT_EQ(listing(out), before);
+#endif
+}
+
+// A replaced file keeps its mode: one that the user made read-only stays read-only. A new file gets
+// the usual mode, 0644 less the umask. A symbolic link at a target path is replaced by a regular file.
+TEST_F(Cli, ReplacedFilesKeepTheirMode) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "POSIX modes and umask; the read-only attribute is kept as the library's test shows";
+#else
+    const std::string out = path("out") + "/";
+    std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item", "--quiet"};
+    ASSERT_EQ(wrapgen(args).exitCode, 0);
+    const struct {
+        const char* name;
+        unsigned mode;
+    } kept[] = {{"ItemWrapper.h", 0444}, {"ItemWrapper.cpp", 0600}, {"Test_ItemWrapper_20240305.cs", 0755}};
+    for (const auto& k : kept) {
+        writeFile(out + k.name, "edited");
+        fs::permissions(out + k.name, static_cast<fs::perms>(k.mode));
+    }
+    writeFile(path("theirs.h"), "theirs");
+    fs::create_symlink(path("theirs.h"), out + "CustomerWrapper.h");
+
+    args.insert(args.end(), {"--table", "Customer"});
+    // The umask takes group read away; nobody but the owner gets write, whatever the umask allows.
+    const mode_t savedMask = umask(040);
+    const Outcome run = wrapgen(args);
+    umask(savedMask);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto modeOf = [](const std::string& file) { return static_cast<unsigned>(fs::status(file).permissions()); };
+    for (const auto& k : kept) {
+        EXPECT_NE(readFile(out + k.name), "edited") << k.name;
+        EXPECT_EQ(modeOf(out + k.name), k.mode) << k.name;
+    }
+    for (const char* name : {"CustomerWrapper.cpp", "Test_CustomerWrapper_20240305.cs"}) EXPECT_EQ(modeOf(out + name), 0604u) << name;
+    EXPECT_EQ(fs::symlink_status(out + "CustomerWrapper.h").type(), fs::file_type::regular);
+    EXPECT_NE(readFile(out + "CustomerWrapper.h").find("CustomerWrapper"), std::string::npos);
+    EXPECT_EQ(readFile(path("theirs.h")), "theirs");
 #endif
 }
 
@@ -652,7 +1072,7 @@ TEST_F(Cli, FailedRunLeavesTheOutputDirectoryExactlyAsItWas) {
     } cases[] = {
         {"a failing table", badModel, "", {"--quiet", "--always-write", "--dry-run", "--check"}, tableError},
         {"a directory in the way", goodModel, "AfterWrapper.cpp", {"--quiet", "--always-write"},
-         "wrapgen: error: cannot replace " + out + "AfterWrapper.cpp: it is no regular file\n"},
+         "wrapgen: error: cannot replace " + out + "AfterWrapper.cpp: a directory is in the way\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

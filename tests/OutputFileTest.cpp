@@ -8,6 +8,7 @@
 #if !defined(_WIN32)
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -39,6 +40,29 @@ TEST(OutputFile, ReplacesAnExistingFileAndLeavesNoTemporary) {
     ASSERT_EQ(writeOutputFile(path, "new\n", LineEnd::CrLf).rCode, 0);
     EXPECT_EQ(readFile(path), "new\r\n");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"a.h"});
+}
+
+// A file that the user made read-only stays read-only when it is replaced; a new file gets the usual
+// permissions (0644 less the umask on POSIX).
+TEST(OutputFile, ReplacedFileKeepsItsPermissions) {
+    ScratchDir dir;
+    const std::string path = dir.prefix() + "a.h";
+    testing_support::writeFile(path, "old");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(path, readOnly);
+    ASSERT_EQ(writeOutputFile(path, "new\n", LineEnd::Lf).rCode, 0);
+    EXPECT_EQ(readFile(path), "new\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+#if !defined(_WIN32)
+    EXPECT_EQ(fs::status(path).permissions(), readOnly);
+    // The umask takes group read away; nobody but the owner gets write, whatever the umask allows.
+    const mode_t savedMask = umask(040);
+    const VantrelSpace::ResultMsg rm = writeOutputFile(dir.prefix() + "b.h", "new\n", LineEnd::Lf);
+    umask(savedMask);
+    ASSERT_EQ(rm.rCode, 0);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(dir.prefix() + "b.h").permissions()), 0604u);
+#endif
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);  // so that the directory can go
 }
 
 TEST(OutputFile, UnopenablePathIsReportedWithPathAndReason) {
