@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run goldens check-sanitize fuzz bench clean
+.PHONY: all deps configure build test run goldens check-sanitize fuzz bench windows test-windows wine-prefix clean
 
 all: build
 
@@ -50,5 +50,28 @@ bench: deps
 	@cmake --build $(BUILD)-release -j $(JOBS)
 	bench/run.sh $(BUILD)-release
 
+# The Windows build, cross-built with MinGW-w64: wrapgen.exe and the two DLLs with their import
+# libraries in build-windows/, and the suite, which runs under Wine.
+WINDOWS_BUILD := $(BUILD)-windows
+WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/toolchains/mingw-w64-x86_64.cmake
+WINDOWS_DEPS := $(CURDIR)/$(WINDOWS_BUILD)/deps
+windows: deps
+	@scripts/cross-deps.sh $(WINDOWS_TOOLCHAIN) $(WINDOWS_DEPS)
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_PREFIX_PATH=$(WINDOWS_DEPS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# Wine, quiet: a prefix of its own, made before the tests start (making one prints a few lines even
+# with WINEDEBUG=-all), no Mono or Gecko prompts, and its server stopped at the end.
+export WINEPREFIX := $(CURDIR)/$(WINDOWS_BUILD)/wineprefix
+export WINEDEBUG := -all
+export WINEDLLOVERRIDES := mscoree,mshtml=
+wine-prefix: deps
+	@[ -f $(WINEPREFIX)/system.reg ] || wineboot -i >/dev/null 2>&1
+	@wineserver -w
+
+test-windows: windows wine-prefix
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; wineserver -k; exit $$status
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release out
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(WINDOWS_BUILD) out

@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build make g++ clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   time bc
+  g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

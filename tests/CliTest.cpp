@@ -73,6 +73,28 @@ std::string shellQuoted(const std::string& arg) {
 #endif
 }
 
+// What a program wrote to its standard output or error, line by line with "\n" at each line's end.
+// A Windows program writes them in text mode, which stores each "\n" as CR LF; on POSIX systems
+// they are stored as written.
+std::string consoleText(const std::string& stored) {
+#if defined(_WIN32)
+    const std::string lineEnd = "\r\n";
+#else
+    const std::string lineEnd = "\n";
+#endif
+    std::string text;
+    std::ptrdiff_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t at = stored.find(lineEnd); at != std::string::npos; at = stored.find(lineEnd, start), ++lines) {
+        text.append(stored, start, at - start).push_back('\n');
+        start = at + lineEnd.size();
+    }
+    text.append(stored, start, std::string::npos);
+    EXPECT_TRUE(lines == std::count(stored.begin(), stored.end(), '\n') && text.find('\r') == std::string::npos)
+        << "line ends other than " << testing_support::visible(lineEnd) << ": " << testing_support::visible(stored);
+    return text;
+}
+
 struct Outcome {
     int exitCode;
     std::string out;
@@ -95,7 +117,7 @@ Outcome runProgram(const std::string& program, const std::vector<std::string>& a
 #else
     const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
-    return {exitCode, readFile(out), readFile(err)};
+    return {exitCode, consoleText(readFile(out)), consoleText(readFile(err))};
 }
 
 Outcome wrapgen(const std::vector<std::string>& args) { return runProgram(WRAPGEN_EXE, args); }
