@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run goldens check-sanitize fuzz bench windows test-windows wine-prefix clean
+.PHONY: all deps configure build test run goldens check-sanitize fuzz bench windows test-windows wine-start clean
 
 all: build
 
@@ -62,15 +62,18 @@ windows: deps
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # Wine, quiet: a prefix of its own, made before the tests start (making one prints a few lines even
-# with WINEDEBUG=-all), no Mono or Gecko prompts, and its server stopped at the end.
+# with WINEDEBUG=-all), no Mono or Gecko prompts. Its server and services are started up front with
+# their output dropped, so that a program starts in a tenth of a second and no service holds a
+# test's output open; the server is stopped at the end.
 export WINEPREFIX := $(CURDIR)/$(WINDOWS_BUILD)/wineprefix
 export WINEDEBUG := -all
 export WINEDLLOVERRIDES := mscoree,mshtml=
-wine-prefix: deps
-	@[ -f $(WINEPREFIX)/system.reg ] || wineboot -i >/dev/null 2>&1
-	@wineserver -w
+wine-start: deps
+	@[ -f $(WINEPREFIX)/system.reg ] || wineboot -i >/dev/null 2>&1 </dev/null
+	@wineserver -p >/dev/null 2>&1 </dev/null || true  # fails when one is running already
+	@wineboot >/dev/null 2>&1 </dev/null
 
-test-windows: windows wine-prefix
+test-windows: windows wine-start
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; wineserver -k; exit $$status
 
 clean:

@@ -1,5 +1,6 @@
 #include "Run.h"
 
+#include "PortableFile.h"
 #include "Process.h"
 
 #include <algorithm>
@@ -284,9 +285,9 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
         if (const int signal = interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
-        fs::rename(file.stagedPath, file.targetPath, ec);
-        if (ec) {
-            printError("cannot replace " + file.targetPath + ": " + ec.message() + "; " +
+        const std::string notReplaced = replaceFile(file.stagedPath, file.targetPath);
+        if (!notReplaced.empty()) {
+            printError("cannot replace " + file.targetPath + ": " + notReplaced + "; " +
                        replacedSoFar(replaced, changed.size()));
             return EXIT_FAILED;
         }

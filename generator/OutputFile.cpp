@@ -1,5 +1,7 @@
 #include "OutputFile.h"
 
+#include "PortableFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +26,7 @@ std::FILE* openTemporaryBeside(const std::string& path, std::string& tempPath) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(entropy()));
         tempPath = path + suffix;
-        if (std::FILE* file = std::fopen(tempPath.c_str(), "wbx")) return file;
+        if (std::FILE* file = createNewFile(tempPath)) return file;
         if (errno != EEXIST) return nullptr;
     }
     return nullptr;
@@ -67,11 +69,10 @@ ResultMsg writeOutputFile(const std::string& path, const std::string& content, L
         return cannotWrite(path, reason);
     }
 
-    std::error_code ec;
-    fs::rename(fs::path(tempPath), fs::path(path), ec);
-    if (ec) {
+    const std::string notReplaced = replaceFile(tempPath, path);
+    if (!notReplaced.empty()) {
         std::remove(tempPath.c_str());
-        return cannotWrite(path, ec.message());
+        return cannotWrite(path, notReplaced);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 // End-to-end tests of the wrapgen tool: the real binary, run as a user runs it.
 
+#include "HeldOpen.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -802,6 +803,53 @@ TEST_F(Cli, HelpAndVersion) {
     const Outcome version = wrapgen({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "wrapgen " WRAPGEN_VERSION "\n");
+}
+
+// A file that another program holds open cannot be replaced on Windows until it is released: the
+// run waits about a second for it, then stops with every file old or new and says how far it got.
+// On POSIX systems an open file is replaced like any other.
+TEST_F(Cli, TargetHeldOpenByAnotherProgram) {
+    const std::string out = path("out") + "/";
+    const std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05"};
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05"}).exitCode, 0);
+    // An older generation with other line ends: every file of the run differs from it.
+    const std::string older = path("older") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", older, "--date", "2024-03-05", "--newline", "lf"}).exitCode, 0);
+    const std::set<std::string> names = namesIn(listing(reference));
+    // The fifth file of the run, in run order.
+    const std::string held = out + "ItemWrapper.cpp";
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released after a moment" : "held throughout");
+        fs::remove_all(out);
+        fs::copy(path("older"), path("out"));
+        const std::string old = readFile(held);
+
+        const Outcome run = [&] {
+            testing_support::HeldOpen holder(held);
+            EXPECT_TRUE(holder.held());
+            if (released) holder.releaseAfter(std::chrono::milliseconds(300));
+            return wrapgen(args);
+        }();
+        std::size_t fromNew = 0;
+        for (const std::string& name : names) {
+            const std::string bytes = readFile(out + name);
+            if (bytes == readFile(reference + name)) ++fromNew;
+            else EXPECT_EQ(bytes, readFile(older + name)) << name << " is neither old nor new";
+        }
+        EXPECT_EQ(namesIn(listing(out)), names);
+        if (testing_support::kOpenFilesBlockRenames && !released) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, "wrapgen: error: cannot replace " + held +
+                                   ": it is in use by another program; 4 of the 12 changed files were replaced, "
+                                   "the others are as they were\n");
+            EXPECT_EQ(fromNew, 4u);
+            EXPECT_EQ(readFile(held), old);
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(fromNew, names.size());
+        }
+    }
 }
 
 // The README's library example is this program, and it runs.

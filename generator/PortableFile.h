@@ -1,0 +1,17 @@
+#pragma once
+
+// The two file operations whose Windows form differs from the POSIX one. Paths are narrow strings:
+// on Windows in the process's ANSI code page (UTF-8 in wrapgen.exe, whose manifest asks for it).
+
+#include <cstdio>
+#include <string>
+
+// Creates the file at path and opens it for writing bytes as they are (no line-end translation).
+// Fails, with errno EEXIST, when an entry of that name exists: the file returned is new.
+std::FILE* createNewFile(const std::string& path);
+
+// Renames the file from over the file to (or to a new name) in one step: to is always either the
+// old or the new file. Empty on success, else the reason. On Windows another program that holds to
+// open (an editor, an indexer, a virus scanner) blocks the rename; it is retried for about a second
+// before the reason says that the file is in use by another program.
+std::string replaceFile(const std::string& from, const std::string& to);
