@@ -26,7 +26,7 @@ const std::string kStagingPrefix = ".wrapgen-staging-";
 
 // The directory that an output prefix ("out/", "a/b/", "/") names.
 fs::path directoryOf(const std::string& outDir) {
-    fs::path dir = fs::path(outDir).lexically_normal();
+    fs::path dir = nativePath(outDir).lexically_normal();
     if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
     return dir;
 }
@@ -99,10 +99,10 @@ struct TableFiles {
 // Compares by size first, then byte by byte. A regular file that cannot be read differs.
 Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath) {
     std::error_code ec;
-    const fs::file_status status = fs::status(targetPath, ec);
+    const fs::file_status status = fs::status(nativePath(targetPath), ec);
     if (status.type() == fs::file_type::not_found) return Comparison::Missing;
     if (!fs::is_regular_file(status)) return Comparison::Blocked;
-    if (fs::file_size(targetPath, ec) != bytes.size() || ec) return Comparison::Differs;
+    if (fs::file_size(nativePath(targetPath), ec) != bytes.size() || ec) return Comparison::Differs;
     std::ifstream present(targetPath, std::ios::binary);
     std::string held(bytes.size(), '\0');
     present.read(held.data(), static_cast<std::streamsize>(held.size()));
@@ -153,7 +153,7 @@ ScratchDirectory::ScratchDirectory(const fs::path& parent, const std::string& na
         }
         if (ec) break;
     }
-    _error = "cannot create a scratch directory in " + parent.string() + ": " +
+    _error = "cannot create a scratch directory in " + narrowPath(parent) + ": " +
              (ec ? ec.message() : std::string("every name tried exists"));
 }
 
@@ -162,7 +162,7 @@ ScratchDirectory::~ScratchDirectory() {
     if (created()) fs::remove_all(_path, ec);
 }
 
-std::string ScratchDirectory::prefix() const { return (_path / "").string(); }
+std::string ScratchDirectory::prefix() const { return narrowPath(_path / ""); }
 
 bool ScratchDirectory::moveTo(const fs::path& to, std::error_code& ec) {
     fs::rename(_path, to, ec);

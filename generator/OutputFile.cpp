@@ -37,7 +37,7 @@ std::FILE* openTemporaryBeside(const std::string& path, std::string& tempPath) {
 void ensureOutputDirectory(const std::string& outDir) {
     if (outDir.empty()) return;
     std::error_code ec;
-    if (!fs::exists(fs::path(outDir), ec) && !ec) fs::create_directory(fs::path(outDir), ec);
+    if (!fs::exists(nativePath(outDir), ec) && !ec) fs::create_directory(nativePath(outDir), ec);
 }
 
 std::string storedText(const std::string& content, LineEnd lineEnd) {

@@ -21,6 +21,23 @@
 
 #if defined(_WIN32)
 
+std::filesystem::path nativePath(const std::string& narrow) {
+    if (narrow.empty()) return {};
+    const int size = static_cast<int>(narrow.size());
+    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, narrow.data(), size, nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, narrow.data(), size, wide.data(), static_cast<int>(wide.size()));
+    return std::filesystem::path(wide);
+}
+
+std::string narrowPath(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    std::string narrow(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, narrow.data(), static_cast<int>(narrow.size()), nullptr, nullptr);
+    return narrow;
+}
+
 // The C runtime of Windows (msvcrt.dll) knows no "x" in an fopen mode, so the exclusive create is
 // asked of _open.
 std::FILE* createNewFile(const std::string& path) {
@@ -71,6 +88,10 @@ std::string replaceFile(const std::string& from, const std::string& to) {
 }
 
 #else
+
+std::filesystem::path nativePath(const std::string& narrow) { return narrow; }
+
+std::string narrowPath(const std::filesystem::path& path) { return path.native(); }
 
 std::FILE* createNewFile(const std::string& path) { return std::fopen(path.c_str(), "wbx"); }
 

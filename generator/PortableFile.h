@@ -1,10 +1,17 @@
 #pragma once
 
-// The two file operations whose Windows form differs from the POSIX one. Paths are narrow strings:
-// on Windows in the process's ANSI code page (UTF-8 in wrapgen.exe, whose manifest asks for it).
+// The file operations whose Windows form differs from the POSIX one. Paths are narrow strings: on
+// Windows in the process's ANSI code page, as the C runtime's file functions take them (UTF-8 in
+// wrapgen.exe, whose manifest asks for it).
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+// A narrow path as a filesystem path, and back. (On Windows the C++ library would read a narrow
+// string byte by byte, not in the code page that fopen() uses.)
+std::filesystem::path nativePath(const std::string& narrow);
+std::string narrowPath(const std::filesystem::path& path);
 
 // Creates the file at path and opens it for writing bytes as they are (no line-end translation).
 // Fails, with errno EEXIST, when an entry of that name exists: the file returned is new.

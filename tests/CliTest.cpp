@@ -66,7 +66,18 @@ private:
 
 std::string shellQuoted(const std::string& arg) {
 #if defined(_WIN32)
-    return "\"" + arg + "\"";
+    // As the C runtime splits a command line: backslashes are doubled where a quote follows them.
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\') += c;
+        backslashes = 0;
+    }
+    return quoted.append(2 * backslashes, '\\') + "\"";
 #else
     std::string quoted = "'";
     for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -803,6 +814,64 @@ TEST_F(Cli, HelpAndVersion) {
     const Outcome version = wrapgen({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "wrapgen " WRAPGEN_VERSION "\n");
+}
+
+// A UTF-8 string as a path, whatever the code page of the test program's narrow strings.
+fs::path utf8Path(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+// Names outside any ANSI code page, in --model and --out.
+TEST_F(Cli, NonAsciiPaths) {
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05"}).exitCode, 0);
+    const std::string file = path("模型 ä.json");
+    writeFile(utf8Path(file), readFile(kShop));
+    const std::string out = path("出力/ä") + "/";
+    const std::vector<std::string> args = {"--model", file, "--out", out, "--date", "2024-03-05"};
+
+    const Outcome run = wrapgen(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, pathsOf(out, kShopTables, "20240305"));
+    for (const auto& entry : fs::directory_iterator(reference))
+        EXPECT_EQ(readFile(utf8Path(out) / entry.path().filename()), readFile(entry.path())) << entry.path();
+    std::vector<std::string> check = args;
+    check.push_back("--check");
+    EXPECT_EQ(wrapgen(check).exitCode, 0);
+}
+
+// Backslashes, a drive letter, and relative paths as Windows writes them.
+TEST_F(Cli, WindowsPathForms) {
+#if !defined(_WIN32)
+    GTEST_SKIP() << "backslashes and drive letters are Windows path syntax";
+#else
+    const std::string file = path("shop.json");
+    writeFile(file, readFile(kShop));
+    const std::string backslashed = fs::path(file).make_preferred().string();
+    ASSERT_EQ(backslashed.substr(1, 2), ":\\");
+    const std::string absolute = fs::path(path("abs/gen")).make_preferred().string() + "\\";
+    const struct {
+        const char* what;
+        std::string model;
+        std::string out;
+    } cases[] = {
+        {"absolute, with a drive letter", backslashed, absolute},
+        {"relative", "shop.json", "rel\\gen\\"},
+        {"relative, no trailing separator", ".\\shop.json", "rel\\other"},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(_scratch.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome run = wrapgen({"--model", c.model, "--out", c.out, "--date", "2024-03-05", "--table", "Item"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // The tool ends an output directory without a separator with a slash, as on every platform.
+        const std::string prefix = c.out.back() == '\\' ? c.out : c.out + "/";
+        EXPECT_EQ(run.out, pathsOf(prefix, {"Item"}, "20240305"));
+        for (const char* name : {"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs"})
+            EXPECT_TRUE(fs::is_regular_file(fs::path(prefix + name))) << name;
+        EXPECT_EQ(wrapgen({"--model", c.model, "--out", c.out, "--date", "2024-03-05", "--table", "Item", "--check"}).exitCode, 0);
+    }
+    fs::current_path(before);
+#endif
 }
 
 // A file that another program holds open cannot be replaced on Windows until it is released: the
