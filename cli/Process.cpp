@@ -24,6 +24,34 @@ void noteSignal(int signal) { caughtSignal = signal; }
 
 }  // namespace
 
+#if defined(_WIN32)
+namespace {
+
+// Windows calls this on a thread of its own. Ctrl+C and Ctrl+Break count as SIGINT; closing the
+// console window, logging off and shutting down as SIGTERM. For those three the process ends as
+// soon as the handler returns (or after about five seconds), so the handler waits instead, for the
+// run to clean up and exit.
+BOOL WINAPI noteConsoleEvent(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+            noteSignal(SIGINT);
+            return TRUE;
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            noteSignal(SIGTERM);
+            Sleep(INFINITE);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+void catchInterruptions() { SetConsoleCtrlHandler(noteConsoleEvent, TRUE); }
+#else
 void catchInterruptions() {
     std::signal(SIGINT, noteSignal);
     std::signal(SIGTERM, noteSignal);
@@ -31,6 +59,7 @@ void catchInterruptions() {
     std::signal(SIGHUP, noteSignal);
 #endif
 }
+#endif
 
 int interruption() { return caughtSignal; }
 
