@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run goldens check-sanitize fuzz bench windows test-windows wine-start clean
+.PHONY: all deps configure build test run goldens check-sanitize fuzz bench windows test-windows wine-start dist clean
 
 all: build
 
@@ -76,5 +76,16 @@ wine-start: deps
 test-windows: windows wine-start
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; wineserver -k; exit $$status
 
+# Release archives in dist/, from the build and the Windows build, then checked unpacked.
+DIST := $(CURDIR)/dist
+dist: build windows wine-start
+	@rm -rf $(DIST)
+	@cd $(BUILD) && cpack -B $(DIST) >/dev/null
+	@cd $(WINDOWS_BUILD) && cpack -B $(DIST) >/dev/null
+	@rm -rf $(DIST)/_CPack_Packages
+	@ls $(DIST)
+	scripts/check-dist.sh $(DIST) $(WINDOWS_TOOLCHAIN) \
+	  "$$(sed -n 's/^WRAPGEN_WINE:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt)"; status=$$?; wineserver -k; exit $$status
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(WINDOWS_BUILD) out
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(WINDOWS_BUILD) out dist

@@ -1,11 +1,12 @@
-# Installs the wrapgen build BUILD_DIR (its configuration CONFIG) into a scratch prefix under WORK, then configures and builds
+# Installs the wrapgen build BUILD_DIR (its configuration CONFIG) into a scratch prefix under WORK (or
+# takes the installed wrapgen in PREFIX), then configures and builds
 # the consumer project against it with Ninja, the compiler CXX (or the toolchain file TOOLCHAIN, with
 # the emulator EMULATOR) and the flags CXX_FLAGS: the first
 # build generates and consumes every file, a second one does nothing, an edit of the model
 # regenerates and consumes only the file that changed, and a generated file that went missing is
 # made again. The host program's output, through the library, is the tool's with LF line ends.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD_DIR CONFIG WORK CXX)
+foreach(var WORK CXX)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -44,7 +45,13 @@ function(build when generates)
   endforeach()
 endfunction()
 
-run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${WORK}/prefix")
+# PREFIX instead: a wrapgen installed there already, such as an unpacked release archive.
+if(PREFIX)
+  set(prefix "${PREFIX}")
+else()
+  set(prefix "${WORK}/prefix")
+  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${prefix}")
+endif()
 configure_file("${here}/model.json" "${WORK}/model.json" COPYONLY)
 # A cross build (TOOLCHAIN set) builds the consumer with the same toolchain, its host program with the
 # runtimes inside, and runs it through the toolchain's emulator.
@@ -54,7 +61,7 @@ if(TOOLCHAIN)
   set(compiler "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" "-DCMAKE_EXE_LINKER_FLAGS=-static")
   set(emulator ${EMULATOR})
 endif()
-run("${CMAKE_COMMAND}" -S "${here}" -B "${WORK}/build" -G Ninja "-DCMAKE_PREFIX_PATH=${WORK}/prefix"
+run("${CMAKE_COMMAND}" -S "${here}" -B "${WORK}/build" -G Ninja "-DCMAKE_PREFIX_PATH=${prefix}"
     ${compiler} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DMODEL=${WORK}/model.json")
 
 build("the first build" YES ${wrappers})
