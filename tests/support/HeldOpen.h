@@ -31,8 +31,11 @@ public:
 private:
     void release();
 
-    void* _handle = nullptr;  // a Windows HANDLE
-    int _fd = -1;             // a POSIX file descriptor
+#if defined(_WIN32)
+    void* _handle = nullptr;  // a HANDLE
+#else
+    int _fd = -1;
+#endif
     std::thread _releaser;
 };
 
