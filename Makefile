@@ -70,7 +70,8 @@ export WINEDEBUG := -all
 export WINEDLLOVERRIDES := mscoree,mshtml=
 wine-start: deps
 	@[ -f $(WINEPREFIX)/system.reg ] || wineboot -i >/dev/null 2>&1 </dev/null
-	@wineserver -p >/dev/null 2>&1 </dev/null || true  # fails when one is running already
+	@wineserver -k >/dev/null 2>&1; wineserver -w  # one left running or still ending: gone first
+	@wineserver -p >/dev/null 2>&1 </dev/null
 	@wineboot >/dev/null 2>&1 </dev/null
 
 test-windows: windows wine-start
