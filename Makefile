@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run goldens check-sanitize fuzz bench clean
+.PHONY: all deps configure build test run goldens check-sanitize fuzz bench windows test-windows wine-start dist clean
 
 all: build
 
@@ -50,5 +50,43 @@ bench: deps
 	@cmake --build $(BUILD)-release -j $(JOBS)
 	bench/run.sh $(BUILD)-release
 
+# The Windows build, cross-built with MinGW-w64: wrapgen.exe and the two DLLs with their import
+# libraries in build-windows/, and the suite, which runs under Wine.
+WINDOWS_BUILD := $(BUILD)-windows
+WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/toolchains/mingw-w64-x86_64.cmake
+WINDOWS_DEPS := $(CURDIR)/$(WINDOWS_BUILD)/deps
+windows: deps
+	@scripts/cross-deps.sh $(WINDOWS_TOOLCHAIN) $(WINDOWS_DEPS)
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
+	  -DCMAKE_PREFIX_PATH=$(WINDOWS_DEPS) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# Wine, quiet: a prefix of its own, made before the tests start (making one prints a few lines even
+# with WINEDEBUG=-all), no Mono or Gecko prompts. Its server and services are started up front with
+# their output dropped, so that a program starts in a tenth of a second and no service holds a
+# test's output open; the server is stopped at the end.
+export WINEPREFIX := $(CURDIR)/$(WINDOWS_BUILD)/wineprefix
+export WINEDEBUG := -all
+export WINEDLLOVERRIDES := mscoree,mshtml=
+wine-start: deps
+	@[ -f $(WINEPREFIX)/system.reg ] || wineboot -i >/dev/null 2>&1 </dev/null
+	@wineserver -k >/dev/null 2>&1; wineserver -w  # one left running or still ending: gone first
+	@wineserver -p >/dev/null 2>&1 </dev/null
+	@wineboot >/dev/null 2>&1 </dev/null
+
+test-windows: windows wine-start
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; wineserver -k; exit $$status
+
+# Release archives in dist/, from the build and the Windows build, then checked unpacked.
+DIST := $(CURDIR)/dist
+dist: build windows wine-start
+	@rm -rf $(DIST)
+	@cd $(BUILD) && cpack -B $(DIST) >/dev/null
+	@cd $(WINDOWS_BUILD) && cpack -B $(DIST) >/dev/null
+	@rm -rf $(DIST)/_CPack_Packages
+	@ls $(DIST)
+	scripts/check-dist.sh $(DIST) $(WINDOWS_TOOLCHAIN) \
+	  "$$(sed -n 's/^WRAPGEN_WINE:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt)"; status=$$?; wineserver -k; exit $$status
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release out
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(WINDOWS_BUILD) out dist

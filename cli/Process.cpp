@@ -31,14 +31,34 @@ void noteSignal(int signal) {
     caughtSignal.compare_exchange_strong(none, signal);
 }
 
+#if defined(_WIN32)
+// Windows calls this on a thread of its own. Ctrl+C and Ctrl+Break count as SIGINT; closing the
+// console window, logging off and shutting down as SIGTERM. For those three the process ends as
+// soon as the handler returns (or after about five seconds), so the handler waits instead, for the
+// run to clean up and exit.
+BOOL WINAPI noteConsoleEvent(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+            noteSignal(SIGINT);
+            return TRUE;
+        case CTRL_CLOSE_EVENT:
+        case CTRL_LOGOFF_EVENT:
+        case CTRL_SHUTDOWN_EVENT:
+            noteSignal(SIGTERM);
+            Sleep(INFINITE);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+#endif
+
 }  // namespace
 
 void catchInterruptions() {
 #if defined(_WIN32)
-    // Of a console's events only Ctrl+C arrives as a signal (SIGINT); Ctrl+Break and closing the
-    // console still end the process.
-    std::signal(SIGINT, noteSignal);
-    std::signal(SIGTERM, noteSignal);
+    SetConsoleCtrlHandler(noteConsoleEvent, TRUE);
 #else
     // Without SA_RESTART: a blocked open or read returns EINTR, so the run sees the signal at once.
     // Each handler runs with the others blocked, so that signals that come together are noted one

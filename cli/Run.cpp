@@ -2,6 +2,7 @@
 
 #include "DateStamp.h"
 #include "OutputFile.h"
+#include "PortableFile.h"
 #include "Process.h"
 
 #include <algorithm>
@@ -40,14 +41,14 @@ struct TableFiles {
 // says why.
 Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, std::string& reason) {
     std::error_code ec;
-    const fs::file_status status = fs::status(targetPath, ec);
+    const fs::file_status status = fs::status(nativePath(targetPath), ec);
     if (status.type() == fs::file_type::not_found) return Comparison::Missing;
     if (ec) {
         reason = ec.message();
         return Comparison::Differs;
     }
     if (!fs::is_regular_file(status)) return Comparison::Blocked;
-    const std::uintmax_t size = fs::file_size(targetPath, ec);
+    const std::uintmax_t size = fs::file_size(nativePath(targetPath), ec);
     if (ec) {
         reason = ec.message();
         return Comparison::Differs;
@@ -212,7 +213,7 @@ int writeFiles(const LoadedModel& model, const Options& options) {
         if (file.comparison == Comparison::Blocked) {
             std::error_code ec;
             printError("cannot replace " + file.targetPath + ": " +
-                       (fs::is_directory(file.targetPath, ec) ? "a directory is in the way" : "not a regular file"));
+                       (fs::is_directory(nativePath(file.targetPath), ec) ? "a directory is in the way" : "not a regular file"));
             return EXIT_FAILED;
         }
         if (!file.stagedPath.empty()) changed.push_back(&file);

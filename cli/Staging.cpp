@@ -1,5 +1,6 @@
 #include "Staging.h"
 
+#include "PortableFile.h"
 #include "Process.h"
 
 #include <random>
@@ -61,7 +62,7 @@ void removeLeftStaging(const fs::path& dir) {
 
 // The directory that an output prefix ("out/", "a/b/../", "/") names, as given.
 fs::path directoryOf(const std::string& outDir) {
-    fs::path dir(outDir);
+    fs::path dir = nativePath(outDir);
     if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
     return dir;
 }
@@ -86,7 +87,7 @@ std::string MadeDirectories::make(const fs::path& dir) {
         if (part.empty()) continue;  // after a trailing separator
         std::error_code ec;
         if (fs::is_directory(at, ec)) continue;
-        if (fs::exists(at, ec)) return at.string() + " is not a directory";
+        if (fs::exists(at, ec)) return narrowPath(at) + " is not a directory";
         if (fs::create_directory(at, ec)) {
             _made.insert(_made.begin(), at);
             continue;
@@ -137,11 +138,11 @@ std::string StagingArea::prepare() {
         }
         fs::remove_all(candidate, ec);
     }
-    return _error = "cannot create a staging directory in " + home.string() + ": " + reason;
+    return _error = "cannot create a staging directory in " + narrowPath(home) + ": " + reason;
 }
 
 std::string StagingArea::stagedPathOf(const std::string& targetPath) const {
-    return (_path / "").string() + targetPath.substr(_outDir.size());
+    return narrowPath(_path / "") + targetPath.substr(_outDir.size());
 }
 
 bool StagingArea::prepared() const { return !_path.empty(); }

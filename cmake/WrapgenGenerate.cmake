@@ -31,14 +31,21 @@ function(wrapgen_generate)
     list(APPEND args --date "${ARG_DATE}")
   endif()
 
+  # A cross build runs the tool, a program of the target system, through its emulator.
+  set(emulator "")
+  if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+    set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endif()
   get_target_property(tool wrapgen::wrapgen LOCATION)
-  execute_process(COMMAND "${tool}" ${args} --dry-run
+  execute_process(COMMAND ${emulator} "${tool}" ${args} --dry-run
     OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "wrapgen_generate: ${model}: ${errors}")
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${model}")
 
+  # On Windows the tool's output has CR LF line ends.
+  string(REPLACE "\r" "" listed "${listed}")
   string(REPLACE "\n" ";" listed "${listed}")
   set(sources "")
   foreach(path IN LISTS listed)
@@ -58,7 +65,7 @@ function(wrapgen_generate)
   add_custom_command(
     OUTPUT "${stamp}"
     BYPRODUCTS ${sources}
-    COMMAND wrapgen::wrapgen ${args} --quiet
+    COMMAND ${emulator} "$<TARGET_FILE:wrapgen::wrapgen>" ${args} --quiet
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
     DEPENDS "${model}" wrapgen::wrapgen
     COMMENT "wrapgen: generating wrappers of ${ARG_MODEL}"

@@ -18,11 +18,6 @@ std::string storedText(const std::string& content, LineEnd lineEnd);
 // that could not be written whole is removed again.
 std::error_code writeNewFile(const std::string& path, const std::string& bytes);
 
-// Renames the file `from` over the file `to`, which keeps its permissions: a file that the user made
-// read-only (0444, or the read-only attribute on Windows) stays read-only. Whatever is at `to` is
-// replaced, a symbolic link by the regular file. Empty on success, else the system's reason.
-std::string replaceFile(const std::string& from, const std::string& to);
-
 // Replaces the file at path with the stored form of content, all or nothing: the bytes go to a
 // temporary file in the same directory, which is then renamed over the target, whose permissions
 // it keeps. On failure the result has rCode 4 and names the path and the reason; an earlier file of

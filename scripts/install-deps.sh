@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libdtl-dev
   time bc help2man man-db util-linux
   python3-jsonschema
+  g++-mingw-w64-x86-64-posix wine wine64 googletest
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // End-to-end tests of the wrapgen tool: the real binary, run as a user runs it.
 
+#include "HeldOpen.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,12 +69,45 @@ private:
 
 std::string shellQuoted(const std::string& arg) {
 #if defined(_WIN32)
-    return "\"" + arg + "\"";
+    // As the C runtime splits a command line: backslashes are doubled where a quote follows them.
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\') += c;
+        backslashes = 0;
+    }
+    return quoted.append(2 * backslashes, '\\') + "\"";
 #else
     std::string quoted = "'";
     for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 #endif
+}
+
+// What a program wrote to its standard output or error, line by line with "\n" at each line's end.
+// A Windows program writes them in text mode, which stores each "\n" as CR LF; on POSIX systems
+// they are stored as written.
+std::string consoleText(const std::string& stored) {
+#if defined(_WIN32)
+    const std::string lineEnd = "\r\n";
+#else
+    const std::string lineEnd = "\n";
+#endif
+    std::string text;
+    std::ptrdiff_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t at = stored.find(lineEnd); at != std::string::npos; at = stored.find(lineEnd, start), ++lines) {
+        text.append(stored, start, at - start).push_back('\n');
+        start = at + lineEnd.size();
+    }
+    text.append(stored, start, std::string::npos);
+    EXPECT_TRUE(lines == std::count(stored.begin(), stored.end(), '\n') && text.find('\r') == std::string::npos)
+        << "line ends other than " << testing_support::visible(lineEnd) << ": " << testing_support::visible(stored);
+    return text;
 }
 
 struct Outcome {
@@ -98,7 +132,7 @@ Outcome runProgram(const std::string& program, const std::vector<std::string>& a
 #else
     const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
-    return {exitCode, readFile(out), readFile(err)};
+    return {exitCode, consoleText(readFile(out)), consoleText(readFile(err))};
 }
 
 Outcome wrapgen(const std::vector<std::string>& args) { return runProgram(WRAPGEN_EXE, args); }
@@ -1200,6 +1234,111 @@ TEST_F(Cli, HelpAndVersion) {
     const Outcome version = wrapgen({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "wrapgen " WRAPGEN_VERSION "\n");
+}
+
+// A UTF-8 string as a path, whatever the code page of the test program's narrow strings.
+fs::path utf8Path(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
+// Names outside any ANSI code page, in --model and --out.
+TEST_F(Cli, NonAsciiPaths) {
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05"}).exitCode, 0);
+    const std::string file = path("模型 ä.json");
+    writeFile(utf8Path(file), readFile(kShop));
+    const std::string out = path("出力/ä") + "/";
+    const std::vector<std::string> args = {"--model", file, "--out", out, "--date", "2024-03-05"};
+
+    const Outcome run = wrapgen(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, pathsOf(out, kShopTables, "20240305"));
+    for (const auto& entry : fs::directory_iterator(reference))
+        EXPECT_EQ(readFile(utf8Path(out) / entry.path().filename()), readFile(entry.path())) << entry.path();
+    std::vector<std::string> check = args;
+    check.push_back("--check");
+    EXPECT_EQ(wrapgen(check).exitCode, 0);
+}
+
+// Backslashes, a drive letter, and relative paths as Windows writes them.
+TEST_F(Cli, WindowsPathForms) {
+#if !defined(_WIN32)
+    GTEST_SKIP() << "backslashes and drive letters are Windows path syntax";
+#else
+    const std::string file = path("shop.json");
+    writeFile(file, readFile(kShop));
+    const std::string backslashed = fs::path(file).make_preferred().string();
+    ASSERT_EQ(backslashed.substr(1, 2), ":\\");
+    const std::string absolute = fs::path(path("abs/gen")).make_preferred().string() + "\\";
+    const struct {
+        const char* what;
+        std::string model;
+        std::string out;
+    } cases[] = {
+        {"absolute, with a drive letter", backslashed, absolute},
+        {"relative", "shop.json", "rel\\gen\\"},
+        {"relative, no trailing separator", ".\\shop.json", "rel\\other"},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(_scratch.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome run = wrapgen({"--model", c.model, "--out", c.out, "--date", "2024-03-05", "--table", "Item"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // The tool ends an output directory without a separator with a slash, as on every platform.
+        const std::string prefix = c.out.back() == '\\' ? c.out : c.out + "/";
+        EXPECT_EQ(run.out, pathsOf(prefix, {"Item"}, "20240305"));
+        for (const char* name : {"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs"})
+            EXPECT_TRUE(fs::is_regular_file(fs::path(prefix + name))) << name;
+        EXPECT_EQ(wrapgen({"--model", c.model, "--out", c.out, "--date", "2024-03-05", "--table", "Item", "--check"}).exitCode, 0);
+    }
+    fs::current_path(before);
+#endif
+}
+
+// A file that another program holds open cannot be replaced on Windows until it is released: the
+// run waits about a second for it, then stops with every file old or new and says how far it got.
+// On POSIX systems an open file is replaced like any other.
+TEST_F(Cli, TargetHeldOpenByAnotherProgram) {
+    const std::string out = path("out") + "/";
+    const std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05"};
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05"}).exitCode, 0);
+    // An older generation with other line ends: every file of the run differs from it.
+    const std::string older = path("older") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", older, "--date", "2024-03-05", "--newline", "lf"}).exitCode, 0);
+    const std::set<std::string> names = namesIn(listing(reference));
+    // The fifth file of the run, in run order.
+    const std::string held = out + "ItemWrapper.cpp";
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released after a moment" : "held throughout");
+        fs::remove_all(out);
+        fs::copy(path("older"), path("out"));
+        const std::string old = readFile(held);
+
+        const Outcome run = [&] {
+            testing_support::HeldOpen holder(held);
+            EXPECT_TRUE(holder.held());
+            if (released) holder.releaseAfter(std::chrono::milliseconds(300));
+            return wrapgen(args);
+        }();
+        std::size_t fromNew = 0;
+        for (const std::string& name : names) {
+            const std::string bytes = readFile(out + name);
+            if (bytes == readFile(reference + name)) ++fromNew;
+            else EXPECT_EQ(bytes, readFile(older + name)) << name << " is neither old nor new";
+        }
+        EXPECT_EQ(namesIn(listing(out)), names);
+        if (testing_support::kOpenFilesBlockRenames && !released) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, "wrapgen: error: cannot replace " + held +
+                                   ": it is in use by another program; 4 of the 12 changed files were replaced, "
+                                   "the others are as they were\n");
+            EXPECT_EQ(fromNew, 4u);
+            EXPECT_EQ(readFile(held), old);
+        } else {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(fromNew, names.size());
+        }
+    }
 }
 
 // The README's library example is this program, and it runs.

@@ -71,7 +71,13 @@ TEST(OutputFile, UnopenablePathIsReportedWithPathAndReason) {
     const std::string path = dir.prefix() + "plain/a.h";
     const VantrelSpace::ResultMsg rm = writeOutputFile(path, "x\n", LineEnd::CrLf);
     EXPECT_EQ(rm.rCode, 4);
-    EXPECT_EQ(rm.rMsg, "cannot write " + path + ": Not a directory");
+    // Windows reports a file in the way of a directory as a path that is not found.
+#if defined(_WIN32)
+    const std::string reason = "No such file or directory";
+#else
+    const std::string reason = "Not a directory";
+#endif
+    EXPECT_EQ(rm.rMsg, "cannot write " + path + ": " + reason);
     EXPECT_EQ(readFile(dir.path() / "plain"), "I am a file");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"plain"});
 }
@@ -85,10 +91,12 @@ TEST(OutputFile, TargetThatIsADirectoryIsNotReplaced) {
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"a.h"});
 }
 
-#if !defined(_WIN32)
 // A write that fails part-way (the file-size limit is hit with SIGXFSZ ignored, so write fails with
 // EFBIG) must leave the earlier file byte for byte and no temporary file.
 TEST(OutputFile, WriteFailingPartWayKeepsTheOldFile) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "needs a file-size limit (setrlimit), which Windows does not have";
+#else
     ScratchDir dir;
     const std::string path = dir.prefix() + "a.h";
     const std::string old(100, 'o');
@@ -108,8 +116,8 @@ TEST(OutputFile, WriteFailingPartWayKeepsTheOldFile) {
     EXPECT_EQ(rm.rMsg, "cannot write " + path + ": File too large");
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"a.h"});
-}
 #endif
+}
 
 TEST(OutputDirectory, CreatesOneLevelOnly) {
     ScratchDir dir;

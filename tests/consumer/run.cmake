@@ -1,10 +1,12 @@
-# Installs the wrapgen build BUILD_DIR (its configuration CONFIG) into a scratch prefix under WORK, then configures and builds
-# the consumer project against it with Ninja, the compiler CXX and the flags CXX_FLAGS: the first
+# Installs the wrapgen build BUILD_DIR (its configuration CONFIG) into a scratch prefix under WORK (or
+# takes the installed wrapgen in PREFIX), then configures and builds
+# the consumer project against it with Ninja, the compiler CXX (or the toolchain file TOOLCHAIN, with
+# the emulator EMULATOR) and the flags CXX_FLAGS: the first
 # build generates and consumes every file, a second one does nothing, an edit of the model
 # regenerates and consumes only the file that changed, and a generated file that went missing is
 # made again. The host program's output, through the library, is the tool's with LF line ends.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD_DIR CONFIG WORK CXX)
+foreach(var WORK CXX)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -43,10 +45,24 @@ function(build when generates)
   endforeach()
 endfunction()
 
-run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${WORK}/prefix")
+# PREFIX instead: a wrapgen installed there already, such as an unpacked release archive.
+if(PREFIX)
+  set(prefix "${PREFIX}")
+else()
+  set(prefix "${WORK}/prefix")
+  run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${prefix}")
+endif()
 configure_file("${here}/model.json" "${WORK}/model.json" COPYONLY)
-run("${CMAKE_COMMAND}" -S "${here}" -B "${WORK}/build" -G Ninja "-DCMAKE_PREFIX_PATH=${WORK}/prefix"
-    "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DMODEL=${WORK}/model.json")
+# A cross build (TOOLCHAIN set) builds the consumer with the same toolchain, its host program with the
+# runtimes inside, and runs it through the toolchain's emulator.
+set(compiler "-DCMAKE_CXX_COMPILER=${CXX}")
+set(emulator "")
+if(TOOLCHAIN)
+  set(compiler "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}" "-DCMAKE_EXE_LINKER_FLAGS=-static")
+  set(emulator ${EMULATOR})
+endif()
+run("${CMAKE_COMMAND}" -S "${here}" -B "${WORK}/build" -G Ninja "-DCMAKE_PREFIX_PATH=${prefix}"
+    ${compiler} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DMODEL=${WORK}/model.json")
 
 build("the first build" YES ${wrappers})
 set(gen "${WORK}/build/generated")
@@ -59,7 +75,11 @@ file(TIMESTAMP "${gen}/BinWrapper.h" binTime "%s")
 file(TIMESTAMP "${gen}/PartWrapper.h" partTime "%s")
 
 # The host program links the installed library and runs the model's tables through it.
-run("${WORK}/build/host" "${WORK}/model.json" "${WORK}/hostout/")
+set(host "${WORK}/build/host")
+if(EXISTS "${host}.exe")
+  set(host "${host}.exe")
+endif()
+run(${emulator} "${host}" "${WORK}/model.json" "${WORK}/hostout/")
 # (file(READ) drops CR bytes, so they are looked for in the file's hex digits.)
 function(has_cr path result)
   file(READ "${path}" hex HEX)
