@@ -3,12 +3,16 @@
 #include "WrapperMembers.h"
 
 #include <nlohmann/json.hpp>
+#if WRAPGEN_FAST_MODEL_READER
+#include <simdjson.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -104,6 +108,13 @@ std::string positionText(std::string_view text, std::size_t count) {
 
 // The rules of a model, which both readers below apply (the fast one to accept a file, the
 // checking one to word what is wrong with it), and the checks across records that follow either.
+
+// The bytes after a text that the fast path may read: what simdjson needs.
+#if WRAPGEN_FAST_MODEL_READER
+constexpr std::size_t kReadPadding = simdjson::SIMDJSON_PADDING;
+#else
+constexpr std::size_t kReadPadding = 0;
+#endif
 
 // No model nests deeper than its columns' and interfaces' objects (5 levels); a file nested much
 // deeper is refused at once, before its depth costs anything.
@@ -562,7 +573,7 @@ private:
 // Nesting is bounded, so its frames, and a pointer made of them, stay small.
 class ParsePass final : public nlohmann::json_sax<json> {
 public:
-    explicit ParsePass(const std::string& text) : _text(text) {}
+    explicit ParsePass(std::string_view text) : _text(text) {}
 
     // The refusal, after a parse that stopped: its code and its message without the file name.
     const ResultMsg& fault() const { return _fault; }
@@ -676,7 +687,7 @@ private:
         return _text.size();
     }
 
-    const std::string& _text;
+    const std::string_view _text;
     std::array<Frame, kMaxNesting> _frames;
     std::size_t _depth = 0;
     ResultMsg _fault{MODEL_FILE_NOT_JSON, "parse error: stopped"};
@@ -686,7 +697,7 @@ private:
 // records. It is the one source of the messages, and of the order in which a file's faults are
 // found: a fault of the parse pass first, in file order (the parse pass ends at the first fault,
 // whatever follows it), then the reader's fixed order of members, then the checks across records.
-ResultMsg readChecked(const std::string& text, const std::string& fileName, const WorkDatabase& db,
+ResultMsg readChecked(std::string_view text, const std::string& fileName, const WorkDatabase& db,
                       ModelSpec& described) {
     ParsePass pass(text);
     if (!json::sax_parse(text, &pass)) return {pass.fault().rCode, fileName + ": " + pass.fault().rMsg};
@@ -700,206 +711,176 @@ ResultMsg readChecked(const std::string& text, const std::string& fileName, cons
     return {};
 }
 
-// The fast path: the parser's events go straight into a ModelSpec, with no document in between
-// (building and freeing one takes most of the time of a load). It applies every rule ModelReader
-// applies, but words nothing: at the first event that no valid model has, a JSON fault included, it
-// stops, and the caller has the checking path read the text again to say what is wrong. Files are
-// seldom refused, and the messages stay in one place. The checks across records follow it as they
-// follow the checking path.
-class FastModelReader final : public nlohmann::json_sax<json> {
+#if WRAPGEN_FAST_MODEL_READER
+// The fast path: simdjson's On-Demand parser over the padded text, its values straight into a
+// ModelSpec, with no document in between. It applies every rule ModelReader applies, but words
+// nothing: at the first thing that no valid model has, a JSON fault included, it gives up, and the
+// caller has the checking path read the text again to say what is wrong. Files are seldom refused,
+// and the messages stay in one place. The checks across records follow it as they follow the
+// checking path.
+class FastModelReader {
 public:
-    // Whether text is a valid model as far as its values go; if so, described holds it.
-    static bool read(const std::string& text, ModelSpec& described) {
-        FastModelReader reader(described);
-        return json::sax_parse(text, &reader);  // strict: nothing may follow the model
+    // Whether text is a valid model as far as its values go; if so, described holds it. The
+    // kReadPadding bytes after the text must be readable.
+    static bool read(std::string_view text, ModelSpec& described) {
+        namespace od = simdjson::ondemand;
+        // A byte order mark may start a text, as the checking path's parser allows; simdjson does not.
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        od::parser parser;
+        od::document document;
+        od::object root;
+        if (parser.iterate(text.data(), text.size(), text.size() + kReadPadding).get(document) ||
+            document.get_object().get(root))
+            return false;
+        FastModelReader reader;
+        if (!reader.readModel(root, described)) return false;
+        const char* rest = nullptr;
+        return document.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;  // nothing follows the model
     }
-
-    bool null() override { return false; }  // no member may be null
-    bool boolean(bool value) override {
-        if (take() != Field::findable) return false;
-        column()._findable = value ? 1 : 0;
-        return true;
-    }
-    bool number_integer(number_integer_t value) override { return integer(value); }
-    bool number_unsigned(number_unsigned_t value) override { return integer(value); }
-    // Not even 1.0 or 1e2: an integer must be written as one.
-    bool number_float(number_float_t, const string_t&) override { return false; }
-    bool binary(binary_t&) override { return false; }  // not in JSON text
-
-    bool string(string_t& value) override {
-        switch (take()) {
-            case Field::modelName:
-                _model.name = value;
-                return isText(value);
-            case Field::schemaName:
-                return true;
-            case Field::tableName:
-                table().name = value;
-                return isIdentifier(value);
-            case Field::whiteBoxSet:
-                table().whiteBoxSet = value;
-                return isText(value);
-            case Field::columnName:
-                column()._name = value;
-                return onlyWordCharacters(value);
-            case Field::type:
-                column()._dataType = typeNamed(value);
-                return column()._dataType != 0;
-            case Field::defaultValue:
-                column()._defaultValue = value;
-                return isText(value);
-            case Field::remark:
-                column()._remark = value;
-                return isText(value);
-            case Field::interfaceName:
-                _interfaces->back().name = value;
-                return isIdentifier(value);
-            case Field::paraSpec:
-                _interfaces->back().paraSpec = value;
-                return isText(value) && readParaSpec(value).problem.empty();
-            default:
-                return false;
-        }
-    }
-
-    // Objects are the model, and the elements of its arrays; no member's value is one.
-    bool start_object(std::size_t) override {
-        switch (_depth == 0 ? Shape::model : elementShape(top().shape)) {
-            case Shape::model:
-                if (_depth != 0) return false;
-                return open(Shape::model);
-            case Shape::table:
-                _model.tables.emplace_back();
-                return open(Shape::table);
-            case Shape::column:
-                _columns.emplace_back();
-                return open(Shape::column);
-            case Shape::interfaceItem:
-                _interfaces->emplace_back();
-                return open(Shape::interfaceItem);
-            default:
-                return false;
-        }
-    }
-
-    bool key(string_t& name) override {
-        Frame& object = top();
-        const ObjectRules& rules = rulesOf(object.shape);
-        const std::size_t i = keyIndex(rules.keys, name);
-        if (i == rules.keys.size()) return false;  // an unknown key
-        const unsigned bit = 1u << i;
-        if (object.seen & bit) return false;  // a duplicate key
-        object.seen |= bit;
-        _field = static_cast<Field>(static_cast<int>(firstField(object.shape)) + static_cast<int>(i));
-        return true;
-    }
-
-    bool end_object() override {
-        const Frame object = top();
-        --_depth;
-        const unsigned required = rulesOf(object.shape).required;
-        return (object.seen & required) == required;  // else a member is missing
-    }
-
-    bool start_array(std::size_t) override {
-        switch (take()) {
-            case Field::tables:
-                return open(Shape::tables);
-            case Field::columns:
-                return open(Shape::columns);
-            case Field::findInterfaces:
-                _interfaces = &table().findInterfaces;
-                return open(Shape::interfaces);
-            case Field::delInterfaces:
-                _interfaces = &table().delInterfaces;
-                return open(Shape::interfaces);
-            default:
-                return false;
-        }
-    }
-
-    bool end_array() override {
-        const Shape array = top().shape;
-        --_depth;
-        if (array != Shape::columns) return true;
-        table().columns = std::vector<ColumnSpec>(std::make_move_iterator(_columns.begin()),
-                                                  std::make_move_iterator(_columns.end()));
-        _columns.clear();
-        return true;
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    explicit FastModelReader(ModelSpec& model) : _model(model) {}
+    using Value = simdjson::ondemand::value;
 
-    // The member whose value comes next: one per key of each object, in the order of the key lists.
-    enum class Field : unsigned char {
-        none,  // no value may come: the model itself, or an element of an array, must be an object
-        modelName, tables, schemaName,
-        tableName, whiteBoxSet, columns, findInterfaces, delInterfaces,
-        id, columnName, type, defaultValue, remark, findable,
-        interfaceName, paraSpec,
-        end,
-    };
-    static_assert(std::size_t(Field::tableName) - std::size_t(Field::modelName) == std::size(kModelKeys));
-    static_assert(std::size_t(Field::id) - std::size_t(Field::tableName) == std::size(kTableKeys));
-    static_assert(std::size_t(Field::interfaceName) - std::size_t(Field::id) == std::size(kColumnKeys));
-    static_assert(std::size_t(Field::end) - std::size_t(Field::interfaceName) == std::size(kInterfaceKeys));
+    // The keys of each object, in the order of the key lists.
+    enum ModelKey : std::size_t { modelName, tables, schemaName, modelKeys };
+    enum TableKey : std::size_t { tableName, whiteBoxSet, columns, findInterfaces, delInterfaces, tableKeys };
+    enum ColumnKey : std::size_t { id, columnName, type, defaultValue, remark, findable, columnKeys };
+    enum InterfaceKey : std::size_t { interfaceName, paraSpec, interfaceKeys };
+    static_assert(modelKeys == std::size(kModelKeys) && tableKeys == std::size(kTableKeys) &&
+                  columnKeys == std::size(kColumnKeys) && interfaceKeys == std::size(kInterfaceKeys));
 
-    // The member of an object's first key; those of the others follow it.
-    static Field firstField(Shape object) {
-        switch (object) {
-            case Shape::model: return Field::modelName;
-            case Shape::table: return Field::tableName;
-            case Shape::column: return Field::id;
-            default: return Field::interfaceName;
-        }
+    bool readModel(simdjson::ondemand::object root, ModelSpec& model) {
+        return members(root, Shape::model, [&](std::size_t key, Value& value) {
+            switch (key) {
+                case modelName: return text(value, model.name, isText);
+                case tables: return elements(value, [&](Value& table) { return readTable(table, model.tables.emplace_back()); });
+                default: {
+                    std::string_view schema;
+                    return !value.get_string().get(schema);
+                }
+            }
+        });
     }
 
-    struct Frame {
-        Shape shape;
-        unsigned seen;  // of an object: bit i, keys[i] has been read
-    };
+    bool readTable(Value& value, TableSpec& table) {
+        return object(value, Shape::table, [&](std::size_t key, Value& member) {
+            switch (key) {
+                case tableName: return text(member, table.name, isIdentifier);
+                case whiteBoxSet: return text(member, table.whiteBoxSet, isText);
+                case columns: {
+                    _columns.clear();
+                    if (!elements(member, [&](Value& column) { return readColumn(column, _columns.emplace_back()); }))
+                        return false;
+                    // Exactly as many as there are: a model's columns are most of its records.
+                    table.columns = std::vector<ColumnSpec>(std::make_move_iterator(_columns.begin()),
+                                                            std::make_move_iterator(_columns.end()));
+                    return true;
+                }
+                case findInterfaces: return interfaces(member, table.findInterfaces);
+                default: return interfaces(member, table.delInterfaces);
+            }
+        });
+    }
 
-    bool open(Shape shape) {
-        if (_depth == _open.size()) return false;  // not reached: no deeper nesting is accepted
-        _open[_depth++] = Frame{shape, 0};
+    static bool readColumn(Value& value, ColumnSpec& column) {
+        return object(value, Shape::column, [&](std::size_t key, Value& member) {
+            switch (key) {
+                case id: return int32(member, column._ID);
+                case columnName: return text(member, column._name, onlyWordCharacters);
+                case type: return typeCode(member, column._dataType);
+                case defaultValue: return text(member, column._defaultValue, isText);
+                case remark: return text(member, column._remark, isText);
+                default: {
+                    bool set = false;
+                    if (member.get_bool().get(set)) return int32(member, column._findable);
+                    column._findable = set ? 1 : 0;
+                    return true;
+                }
+            }
+        });
+    }
+
+    static bool interfaces(Value& value, std::vector<InterfaceSpec>& list) {
+        return elements(value, [&](Value& item) {
+            InterfaceSpec& iface = list.emplace_back();
+            return object(item, Shape::interfaceItem, [&](std::size_t key, Value& member) {
+                if (key == interfaceName) return text(member, iface.name, isIdentifier);
+                return text(member, iface.paraSpec, isText) && readParaSpec(iface.paraSpec).problem.empty();
+            });
+        });
+    }
+
+    // Each member of an object of the model, with the index of its key in the object's key list;
+    // false at an unknown or a duplicate key, at a missing required one, or when read refuses a value.
+    template <typename Read>
+    static bool members(simdjson::ondemand::object object, Shape shape, Read&& read) {
+        const ObjectRules& rules = rulesOf(shape);
+        unsigned seen = 0;
+        for (auto item : object) {
+            simdjson::ondemand::field field;
+            if (std::move(item).get(field)) return false;
+            const std::size_t i = keyOf(field, rules.keys);
+            if (i == rules.keys.size() || (seen & (1u << i))) return false;
+            seen |= 1u << i;
+            if (!read(i, field.value())) return false;
+        }
+        return (seen & rules.required) == rules.required;
+    }
+
+    template <typename Read>
+    static bool object(Value& value, Shape shape, Read&& read) {
+        simdjson::ondemand::object o;
+        return !value.get_object().get(o) && members(o, shape, std::forward<Read>(read));
+    }
+
+    template <typename Read>
+    static bool elements(Value& value, Read&& read) {
+        simdjson::ondemand::array array;
+        if (value.get_array().get(array)) return false;
+        for (auto item : array) {
+            Value element;
+            if (std::move(item).get(element) || !read(element)) return false;
+        }
         return true;
     }
 
-    Frame& top() { return _open[_depth - 1]; }
-    Field take() { return std::exchange(_field, Field::none); }
-    TableSpec& table() { return _model.tables.back(); }
-    M_NormalColumnDAO& column() { return _columns.back(); }
-
-    template <typename Integer>
-    bool integer(Integer value) {
-        const Field field = take();
-        if (!fitsInt32(value)) return false;
-        const auto n = static_cast<std::int32_t>(value);
-        switch (field) {
-            case Field::id:
-                column()._ID = n;
-                return true;
-            case Field::type:
-                column()._dataType = n;
-                return isTypeCode(n);
-            case Field::findable:
-                column()._findable = n;
-                return true;
-            default:
-                return false;
-        }
+    // The index of a member's key in keys, or keys.size(). A key is compared as written; only one
+    // that is none of them as written (it may be escaped) is decoded.
+    static std::size_t keyOf(simdjson::ondemand::field& field, std::span<const std::string_view> keys) {
+        const char* written = field.key().raw();  // followed by its closing quote and the padding at least
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (written[0] == keys[i][0] && std::memcmp(written, keys[i].data(), keys[i].size()) == 0 &&
+                written[keys[i].size()] == '"')
+                return i;
+        std::string_view key;
+        if (field.unescaped_key().get(key)) return keys.size();
+        return keyIndex(keys, key);
     }
 
-    ModelSpec& _model;
-    std::array<Frame, 5> _open{};  // model, tables, table, columns or interfaces, column or interface
-    std::size_t _depth = 0;
-    Field _field = Field::none;
-    std::vector<InterfaceSpec>* _interfaces = nullptr;  // the interface list being read
+    static bool text(Value& value, std::string& into, bool (*valid)(std::string_view)) {
+        std::string_view s;
+        if (value.get_string().get(s) || !valid(s)) return false;
+        into.assign(s);
+        return true;
+    }
+
+    static bool int32(Value& value, std::int32_t& into) {
+        std::int64_t n = 0;
+        if (value.get_int64().get(n) || !fitsInt32(n)) return false;  // not even 1.0 or 1e2
+        into = static_cast<std::int32_t>(n);
+        return true;
+    }
+
+    static bool typeCode(Value& value, std::int32_t& into) {
+        std::string_view name;
+        if (!value.get_string().get(name)) into = typeNamed(name);
+        else if (!int32(value, into)) return false;
+        return isTypeCode(into);
+    }
+
     std::vector<ColumnSpec> _columns;  // of the table being read; kept for its room
 };
+#endif
 
 bool sameColumn(const M_NormalColumnDAO& a, const M_NormalColumnDAO& b) {
     return a._ID == b._ID && a._name == b._name && a._dataType == b._dataType &&
@@ -942,46 +923,68 @@ ResultMsg checkAcrossRecords(const ModelSpec& described, const WorkDatabase& db,
     return {};
 }
 
-ResultMsg addToDatabase(const ModelSpec& described, WorkDatabase& db, LoadedModel& loaded) {
+// Moves a checked model into db, releasing the description as it goes.
+ResultMsg addToDatabase(ModelSpec&& described, WorkDatabase& db, LoadedModel& loaded) {
     LoadedModel result;
     result.model = db.addModel(described.name);
-    for (const TableSpec& t : described.tables) {
+    result.tables.reserve(described.tables.size());
+    for (TableSpec& t : described.tables) {
         M_EntityTableDAO* table = db.addTable(result.model, t.name, t.whiteBoxSet);
         result.tables.push_back(table);
         ResultMsg rm;
-        for (const M_NormalColumnDAO& column : t.columns)
-            if (rm.rCode == 0) rm = db.addColumn(table, column);
+        for (M_NormalColumnDAO& column : t.columns)
+            if (rm.rCode == 0) rm = db.addColumn(table, std::move(column));
         for (const InterfaceSpec& i : t.findInterfaces)
             if (rm.rCode == 0) rm = db.addFindInterface(table, i.name, i.paraSpec);
         for (const InterfaceSpec& i : t.delInterfaces)
             if (rm.rCode == 0) rm = db.addDelInterface(table, i.name, i.paraSpec);
         if (rm.rCode != 0) return rm;  // not reached: the readers check what the database refuses
+        t = TableSpec();
     }
     loaded = std::move(result);
     return {};
+}
+
+// Reads a model text and checks it against db; described holds the model when it is valid. The
+// fast path reads it first, unless it is missing from the build; padded: kReadPadding bytes after
+// the text may be read.
+ResultMsg readModel(std::string_view text, bool padded, const std::string& fileName, const WorkDatabase& db,
+                    ModelSpec& described) {
+    // The parser would take a NUL byte for the end of the text and drop all that follows it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+        return {MODEL_FILE_NOT_JSON, fileName + ": parse error at " + positionText(text, nul + 1) +
+                                         ": a NUL byte; JSON text has none (in a string it is written \\u0000)"};
+
+    bool fastRead = false;
+#if WRAPGEN_FAST_MODEL_READER
+    if (padded) {
+        fastRead = FastModelReader::read(text, described);
+    } else {
+        const simdjson::padded_string copy(text);
+        fastRead = FastModelReader::read(copy, described);
+    }
+#else
+    (void)padded;
+#endif
+    const ResultMsg fast = fastRead ? checkAcrossRecords(described, db, fileName) : ResultMsg{MODEL_FILE_INVALID, ""};
+    const bool checkToo = crossChecking();
+    if (fastRead && !checkToo) return fast;
+
+    ModelSpec checkedSpec;
+    const ResultMsg checked = readChecked(text, fileName, db, checkedSpec);
+    if (checkToo) crossCheck(fast.rCode == 0, described, checked, checkedSpec);
+    // Also when the fast path gave up on a valid model, which would be its fault, not the file's.
+    described = std::move(checkedSpec);
+    return checked;
 }
 
 }  // namespace
 
 ResultMsg loadModelText(const std::string& text, const std::string& fileName, WorkDatabase& db,
                         LoadedModel& loaded) {
-    // The parser would take a NUL byte for the end of the text and drop all that follows it.
-    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
-        return {MODEL_FILE_NOT_JSON, fileName + ": parse error at " + positionText(text, nul + 1) +
-                                         ": a NUL byte; JSON text has none (in a string it is written \\u0000)"};
-
     ModelSpec described;
-    const bool fastRead = FastModelReader::read(text, described);
-    const ResultMsg fast = fastRead ? checkAcrossRecords(described, db, fileName) : ResultMsg{MODEL_FILE_INVALID, ""};
-    const bool checkToo = crossChecking();
-    if (fastRead && !checkToo) return fast.rCode != 0 ? fast : addToDatabase(described, db, loaded);
-
-    ModelSpec checkedSpec;
-    const ResultMsg checked = readChecked(text, fileName, db, checkedSpec);
-    if (checkToo) crossCheck(fast.rCode == 0, described, checked, checkedSpec);
-    if (checked.rCode != 0) return checked;
-    // Also when the fast path gave up on a valid model, which would be its fault, not the file's.
-    return addToDatabase(checkedSpec, db, loaded);
+    const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, fileName, db, described);
+    return read.rCode != 0 ? read : addToDatabase(std::move(described), db, loaded);
 }
 
 namespace {
@@ -1011,7 +1014,7 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
         std::fclose(file);
         return tooLarge;
     }
-    if (!sizeUnknown) text.reserve(static_cast<std::size_t>(size));
+    if (!sizeUnknown) text.reserve(static_cast<std::size_t>(size) + kReadPadding);
     std::string reason;
     char buffer[65536];
     while (reason.empty()) {
@@ -1040,7 +1043,10 @@ ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& 
     std::string text;
     const std::string unreadable = readModelBytes(path, reading, text);
     if (!unreadable.empty()) return {MODEL_FILE_UNREADABLE, path + ": cannot read: " + unreadable};
-    return loadModelText(text, path, db, loaded);
+    ModelSpec described;
+    const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, path, db, described);
+    text = std::string();  // the model is all that is needed of the file now
+    return read.rCode != 0 ? read : addToDatabase(std::move(described), db, loaded);
 }
 
 }  // namespace VantrelSpace

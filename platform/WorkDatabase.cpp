@@ -86,11 +86,15 @@ M_EntityTableDAO* WorkDatabase::addTable(const M_EntityModelDAO* model, const st
 }
 
 ResultMsg WorkDatabase::addColumn(const M_EntityTableDAO* table, const M_NormalColumnDAO& column) {
+    return addColumn(table, M_NormalColumnDAO(column));
+}
+
+ResultMsg WorkDatabase::addColumn(const M_EntityTableDAO* table, M_NormalColumnDAO&& column) {
     TableContents* contents = _impl->find(table);
     if (!contents) return {1, "the table is not in this work database"};
     auto [slot, inserted] = _impl->columnsByID.try_emplace(column._ID, nullptr);
     if (!inserted) return {1, "a column with the ID " + std::to_string(column._ID) + " exists already"};
-    M_NormalColumnDAO& stored = _impl->columnStore.emplace_back(column);
+    M_NormalColumnDAO& stored = _impl->columnStore.emplace_back(std::move(column));
     stored._tableID = contents->table._ID;
     slot->second = &stored;
     contents->columns.push_back(&stored);

@@ -24,6 +24,7 @@ public:
     // Column IDs are unique in the whole database; a duplicate ID is refused, and so is a table
     // record that this database did not make (another database's, or a copy).
     ResultMsg addColumn(const M_EntityTableDAO* table, const M_NormalColumnDAO& column);
+    ResultMsg addColumn(const M_EntityTableDAO* table, M_NormalColumnDAO&& column);  // a refused one stays as it was
     ResultMsg addFindInterface(const M_EntityTableDAO* table, const std::string& name,
                                const std::string& paraSpec);
     ResultMsg addDelInterface(const M_EntityTableDAO* table, const std::string& name,
