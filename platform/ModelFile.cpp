@@ -859,8 +859,22 @@ private:
 
     static bool text(Value& value, std::string& into, bool (*valid)(std::string_view)) {
         std::string_view s;
-        if (value.get_string().get(s) || !valid(s)) return false;
+        if (!writtenText(value, s) && value.get_string().get(s)) return false;
+        if (!valid(s)) return false;
         into.assign(s);
+        return true;
+    }
+
+    // A string without escapes as written in the text, which spares decoding it into the parser's
+    // buffer (most of the strings of a model, and memory that would grow with the file).
+    static bool writtenText(Value& value, std::string_view& s) {
+        const std::string_view token = value.raw_json_token();  // from the opening quote to the spaces after the closing one
+        if (!token.starts_with('"')) return false;
+        const std::size_t close = token.rfind('"');
+        if (close == 0 || token.substr(1, close - 1).find('\\') != std::string_view::npos) return false;
+        simdjson::ondemand::raw_json_string consumed;
+        if (value.get_raw_json_string().get(consumed)) return false;
+        s = token.substr(1, close - 1);
         return true;
     }
 
