@@ -109,10 +109,13 @@ std::string positionText(std::string_view text, std::size_t count) {
 // The rules of a model, which both readers below apply (the fast one to accept a file, the
 // checking one to word what is wrong with it), and the checks across records that follow either.
 
-// The bytes after a text that the fast path may read: what simdjson needs.
+// Whether this build has the fast path (it needs simdjson), and the bytes after a text that it may
+// read. Without it, the checking path reads every file.
 #if WRAPGEN_FAST_MODEL_READER
+constexpr bool kHaveFastPath = true;
 constexpr std::size_t kReadPadding = simdjson::SIMDJSON_PADDING;
 #else
+constexpr bool kHaveFastPath = false;
 constexpr std::size_t kReadPadding = 0;
 #endif
 
@@ -189,7 +192,7 @@ std::size_t controlCharacterIn(std::string_view s) {
     return std::string_view::npos;
 }
 
-bool isText(std::string_view s) { return controlCharacterIn(s) == std::string_view::npos; }
+[[maybe_unused]] bool isText(std::string_view s) { return controlCharacterIn(s) == std::string_view::npos; }
 
 bool isLetterOrUnderscore(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -980,8 +983,8 @@ ResultMsg readModel(std::string_view text, bool padded, const std::string& fileN
 #else
     (void)padded;
 #endif
+    const bool checkToo = kHaveFastPath && crossChecking();
     const ResultMsg fast = fastRead ? checkAcrossRecords(described, db, fileName) : ResultMsg{MODEL_FILE_INVALID, ""};
-    const bool checkToo = crossChecking();
     if (fastRead && !checkToo) return fast;
 
     ModelSpec checkedSpec;
