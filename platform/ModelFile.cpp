@@ -357,30 +357,108 @@ const json& optionalArray(const json& object, const Place& at, const char* key) 
 }
 
 // What the file describes, checked in full before any of it enters a work database.
-struct InterfaceSpec {
-    std::string name;
-    std::string paraSpec;
-
-    bool operator==(const InterfaceSpec&) const = default;
+// A text of a model that was read: where it sits in the model's Texts.
+struct Text {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
 };
 
-// A column record that a vector moves as it grows, instead of copying it: the record's own move
-// cannot be noexcept, its base class counting records in a copy constructor (which throws nothing).
-struct ColumnSpec : M_NormalColumnDAO {
-    ColumnSpec() = default;
-    ColumnSpec(ColumnSpec&& other) noexcept : M_NormalColumnDAO(std::move(other)) {}
+// The texts of a model that was read: each as written in the model text, which most are (those
+// without escapes), or decoded into a store of its own. Offsets into that store have their top bit
+// set, so neither may reach 2 GiB. A model's records hold no strings of their own: a model is
+// mostly its columns, each of three texts.
+class Texts {
+public:
+    static constexpr std::size_t kMostBytes = (std::size_t{1} << 31) - 1;
+
+    // The model text that written texts are views of; it must outlive them.
+    void setSource(std::string_view source) { _source = source; }
+
+    // A copy of text, with kReadPadding bytes after it, as the source; the copy's address stays when
+    // the texts are moved (it is on the heap, being larger than any string kept in place).
+    std::string_view ownSource(std::string_view text) {
+        _ownSource.reserve(text.size() + std::max<std::size_t>(kReadPadding, 32));
+        _ownSource.assign(text);
+        _source = _ownSource;
+        return _source;
+    }
+
+    Text written(std::string_view s) const {
+        return {static_cast<std::uint32_t>(s.data() - _source.data()), static_cast<std::uint32_t>(s.size())};
+    }
+
+    // False when the store is full.
+    bool add(std::string_view s, Text& t) {
+        if (s.size() > kMostBytes - _decoded.size()) return false;
+        t = {kDecoded | static_cast<std::uint32_t>(_decoded.size()), static_cast<std::uint32_t>(s.size())};
+        _decoded.append(s);
+        return true;
+    }
+
+    // Room in the store for every written text of a model.
+    template <typename Model>
+    void reserveToOwn(const Model& model) {
+        std::size_t bytes = _decoded.size();
+        auto count = [&](Text t) { bytes += t.offset & kDecoded ? 0 : t.size; };
+        count(model.name);
+        for (const auto& t : model.tables) {
+            count(t.name);
+            count(t.whiteBoxSet);
+            for (const auto& c : t.columns) {
+                count(c.name);
+                count(c.defaultValue);
+                count(c.remark);
+            }
+            for (const auto* list : {&t.findInterfaces, &t.delInterfaces})
+                for (const auto& i : *list) {
+                    count(i.name);
+                    count(i.paraSpec);
+                }
+        }
+        _decoded.reserve(bytes);
+    }
+
+    // Copies a written text into the store, so that the source is not needed for it; false when the
+    // store is full.
+    bool own(Text& t) {
+        if (t.offset & kDecoded) return true;
+        const std::string_view written = _source.substr(t.offset, t.size);
+        return add(written, t);
+    }
+
+    std::string_view operator()(Text t) const {
+        if (t.offset & kDecoded) return std::string_view(_decoded).substr(t.offset & ~kDecoded, t.size);
+        return _source.substr(t.offset, t.size);
+    }
+
+private:
+    static constexpr std::uint32_t kDecoded = std::uint32_t{1} << 31;
+    std::string_view _source;
+    std::string _ownSource;
+    std::string _decoded;
+};
+
+struct InterfaceSpec {
+    Text name, paraSpec;
+};
+
+struct ColumnSpec {
+    std::int32_t id = 0;
+    std::int32_t dataType = 0;
+    std::int32_t findable = 0;
+    Text name, defaultValue, remark;
 };
 
 struct TableSpec {
-    std::string name;
-    std::string whiteBoxSet;
+    Text name, whiteBoxSet;
     std::vector<ColumnSpec> columns;
     std::vector<InterfaceSpec> findInterfaces;
     std::vector<InterfaceSpec> delInterfaces;
 };
 
 struct ModelSpec {
-    std::string name;
+    Texts texts;
+    Text name;
     std::vector<TableSpec> tables;
 };
 
@@ -391,7 +469,8 @@ public:
         const Place at;
         expectObject(root, at);
         ModelSpec model;
-        model.name = optionalText(root, at, "name");
+        _texts = &model.texts;
+        model.name = keep(optionalText(root, at, "name"), at / "name");
         const json& tables = array(requiredMember(root, at, "tables"), at / "tables");
         for (std::size_t t = 0; t < tables.size(); ++t) model.tables.push_back(readTable(tables[t], at / "tables" / t));
         if (const json* schema = member(root, "$schema"); schema && !schema->is_string())
@@ -400,11 +479,17 @@ public:
     }
 
 private:
-    static TableSpec readTable(const json& value, const Place& at) {
+    Text keep(const std::string& s, const Place& at) {
+        Text t;
+        if (!_texts->add(s, t)) refuse(at, "is beyond the 2 GiB of texts that a model may have");
+        return t;
+    }
+
+    TableSpec readTable(const json& value, const Place& at) {
         expectObject(value, at);
         TableSpec table;
-        table.name = identifier(requiredMember(value, at, "name"), at / "name");
-        table.whiteBoxSet = optionalText(value, at, "whiteBoxSet");
+        table.name = keep(identifier(requiredMember(value, at, "name"), at / "name"), at / "name");
+        table.whiteBoxSet = keep(optionalText(value, at, "whiteBoxSet"), at / "whiteBoxSet");
         const json& columns = optionalArray(value, at, "columns");
         for (std::size_t c = 0; c < columns.size(); ++c) table.columns.push_back(readColumn(columns[c], at / "columns" / c));
         table.findInterfaces = readInterfaces(value, at, "findInterfaces");
@@ -412,34 +497,39 @@ private:
         return table;
     }
 
-    static ColumnSpec readColumn(const json& value, const Place& at) {
+    ColumnSpec readColumn(const json& value, const Place& at) {
         expectObject(value, at);
         ColumnSpec column;
-        column._ID = int32(requiredMember(value, at, "id"), at / "id");
+        column.id = int32(requiredMember(value, at, "id"), at / "id");
         const Place nameAt = at / "name";
-        column._name = text(requiredMember(value, at, "name"), nameAt);
-        if (!onlyWordCharacters(column._name)) refuse(nameAt, "must be non-empty, of letters, digits and _ only");
-        column._dataType = typeCode(requiredMember(value, at, "type"), at / "type");
-        column._defaultValue = optionalText(value, at, "default");
-        column._remark = optionalText(value, at, "remark");
-        if (const json* f = member(value, "findable")) column._findable = findable(*f, at / "findable");
+        const std::string name = text(requiredMember(value, at, "name"), nameAt);
+        if (!onlyWordCharacters(name)) refuse(nameAt, "must be non-empty, of letters, digits and _ only");
+        column.name = keep(name, nameAt);
+        column.dataType = typeCode(requiredMember(value, at, "type"), at / "type");
+        column.defaultValue = keep(optionalText(value, at, "default"), at / "default");
+        column.remark = keep(optionalText(value, at, "remark"), at / "remark");
+        if (const json* f = member(value, "findable")) column.findable = findable(*f, at / "findable");
         return column;
     }
 
-    static std::vector<InterfaceSpec> readInterfaces(const json& table, const Place& at, const char* key) {
+    std::vector<InterfaceSpec> readInterfaces(const json& table, const Place& at, const char* key) {
         std::vector<InterfaceSpec> list;
         const json& interfaces = optionalArray(table, at, key);
         for (std::size_t i = 0; i < interfaces.size(); ++i) list.push_back(readInterface(interfaces[i], at / key / i));
         return list;
     }
 
-    static InterfaceSpec readInterface(const json& value, const Place& at) {
+    InterfaceSpec readInterface(const json& value, const Place& at) {
         expectObject(value, at);
         InterfaceSpec iface;
-        iface.name = identifier(requiredMember(value, at, "name"), at / "name");
-        if (const json* p = member(value, "paraSpec")) iface.paraSpec = paraSpec(*p, at / "paraSpec");
+        iface.name = keep(identifier(requiredMember(value, at, "name"), at / "name"), at / "name");
+        std::string spec;
+        if (const json* p = member(value, "paraSpec")) spec = paraSpec(*p, at / "paraSpec");
+        iface.paraSpec = keep(spec, at / "paraSpec");
         return iface;
     }
+
+    Texts* _texts = nullptr;
 };
 
 // The checks across records, after either reader: names and IDs that must be unique, and the
@@ -475,7 +565,7 @@ private:
     void indexColumns() {
         for (std::size_t t = 0; t < _model.tables.size(); ++t)
             for (std::size_t c = 0; c < _model.tables[t].columns.size(); ++c)
-                _byID.push_back({_model.tables[t].columns[c]._ID, t, c});
+                _byID.push_back({_model.tables[t].columns[c].id, t, c});
         std::stable_sort(_byID.begin(), _byID.end(), [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; });
     }
 
@@ -488,14 +578,16 @@ private:
     bool allUnique() const {
         const auto sameID = [](const ColumnAt& a, const ColumnAt& b) { return a.id == b.id; };
         if (std::adjacent_find(_byID.begin(), _byID.end(), sameID) != _byID.end()) return false;
+        std::int32_t type = 0;
+        std::string_view name;
         for (const ColumnAt& c : _byID)
-            if (_db.findColumn(c.id)) return false;
+            if (_db.peekColumn(c.id, type, name)) return false;
         std::vector<std::string> tableNames;
         std::vector<std::string_view> columnNames;
         for (const TableSpec& table : _model.tables) {
-            tableNames.push_back(foldedCase(table.name));
+            tableNames.push_back(foldedCase(text(table.name)));
             columnNames.clear();
-            for (const ColumnSpec& c : table.columns) columnNames.push_back(c._name);
+            for (const ColumnSpec& c : table.columns) columnNames.push_back(text(c.name));
             if (!noneTwice(columnNames)) return false;
         }
         return noneTwice(tableNames);
@@ -508,60 +600,71 @@ private:
         std::unordered_map<std::int32_t, ColumnAt> columnsByID;
         for (std::size_t t = 0; t < _model.tables.size(); ++t) {
             const TableSpec& table = _model.tables[t];
-            const auto [first, isNew] = tablesByFoldedName.try_emplace(foldedCase(table.name), t);
+            const std::string_view tableName = text(table.name);
+            const auto [first, isNew] = tablesByFoldedName.try_emplace(foldedCase(tableName), t);
             if (!isNew) {
-                const std::string& earlier = _model.tables[first->second].name;
+                const std::string_view earlier = text(_model.tables[first->second].name);
                 const std::string firstPlace = tablePlace(first->second) + "/name";
                 refuse(tablePlace(t) + "/name",
-                       earlier == table.name
-                           ? "duplicate table name \"" + shown(table.name) + "\"; it is used at " + firstPlace + " already"
-                           : "table name \"" + shown(table.name) + "\" differs from \"" + shown(earlier) + "\" at " +
+                       earlier == tableName
+                           ? "duplicate table name \"" + shown(tableName) + "\"; it is used at " + firstPlace + " already"
+                           : "table name \"" + shown(tableName) + "\" differs from \"" + shown(earlier) + "\" at " +
                                  firstPlace + " only in case; on Windows and macOS their files would be the same files");
             }
             std::unordered_map<std::string_view, std::size_t> namesInTable;
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
                 const ColumnSpec& column = table.columns[c];
                 // Column IDs are global: an interface of one table may name a column of any table.
-                const auto [seen, isNewID] = columnsByID.try_emplace(column._ID, ColumnAt{column._ID, t, c});
+                const auto [seen, isNewID] = columnsByID.try_emplace(column.id, ColumnAt{column.id, t, c});
                 if (!isNewID)
-                    refuse(columnPlace(t, c) + "/id", "duplicate column ID " + std::to_string(column._ID) + "; it is used at " +
+                    refuse(columnPlace(t, c) + "/id", "duplicate column ID " + std::to_string(column.id) + "; it is used at " +
                                                           columnPlace(seen->second.table, seen->second.column) + "/id already");
-                if (_db.findColumn(column._ID))
-                    refuse(columnPlace(t, c) + "/id", "column ID " + std::to_string(column._ID) + " is in the work database already");
+                std::int32_t type = 0;
+                std::string_view inDatabase;
+                if (_db.peekColumn(column.id, type, inDatabase))
+                    refuse(columnPlace(t, c) + "/id", "column ID " + std::to_string(column.id) + " is in the work database already");
                 // Two columns of one name would be two members of one name in the wrapper class.
-                const auto [same, isNewName] = namesInTable.try_emplace(column._name, c);
+                const auto [same, isNewName] = namesInTable.try_emplace(text(column.name), c);
                 if (!isNewName)
-                    refuse(columnPlace(t, c) + "/name", "duplicate column name \"" + shown(column._name) + "\"; it is used at " +
+                    refuse(columnPlace(t, c) + "/name", "duplicate column name \"" + shown(text(column.name)) + "\"; it is used at " +
                                                             columnPlace(t, same->second) + "/name already");
             }
         }
     }
 
-    // The column an interface's ID names: in this file, or already in the database.
-    const M_NormalColumnDAO* column(std::int32_t id) const {
+    std::string_view text(Text t) const { return _model.texts(t); }
+
+    // The type and name of the column an interface's ID names: in this file, or already in the
+    // database. False when there is none.
+    bool column(std::int32_t id, std::int32_t& type, std::string_view& name) const {
         const auto it = std::lower_bound(_byID.begin(), _byID.end(), id,
                                          [](const ColumnAt& c, std::int32_t wanted) { return c.id < wanted; });
-        if (it != _byID.end() && it->id == id) return &_model.tables[it->table].columns[it->column];
-        return _db.findColumn(id);
+        if (it == _byID.end() || it->id != id) return _db.peekColumn(id, type, name);
+        const ColumnSpec& c = _model.tables[it->table].columns[it->column];
+        type = c.dataType;
+        name = text(c.name);
+        return true;
     }
 
     // The key columns of an interface, unless the generator would refuse to declare its method.
     std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface) const {
         std::vector<wrapper_members::KeyColumn> keys;
-        for (const std::int32_t id : readParaSpec(iface.paraSpec).ids) {
-            const M_NormalColumnDAO* c = column(id);
-            if (!c || c->_dataType < TYPE_INT || c->_dataType > TYPE_DOUBLE) return std::nullopt;
-            keys.push_back({c->_dataType, c->_name});
+        for (const std::int32_t id : readParaSpec(text(iface.paraSpec)).ids) {
+            std::int32_t type = 0;
+            std::string_view name;
+            if (!column(id, type, name) || type < TYPE_INT || type > TYPE_DOUBLE) return std::nullopt;
+            keys.push_back({type, name});
         }
         return keys;
     }
 
     void checkMembers(std::size_t t) const {
         const TableSpec& spec = _model.tables[t];
-        wrapper_members::Table table{tablePlace(t), spec.name, {}, {}, {}};
-        for (const ColumnSpec& c : spec.columns) table.columns.push_back({c._name, c._dataType, c._findable != 0});
-        for (const InterfaceSpec& i : spec.findInterfaces) table.finds.push_back({i.name, keysOf(i)});
-        for (const InterfaceSpec& i : spec.delInterfaces) table.dels.push_back({i.name, keysOf(i)});
+        wrapper_members::Table table{tablePlace(t), text(spec.name), {}, {}, {}};
+        table.columns.reserve(spec.columns.size());
+        for (const ColumnSpec& c : spec.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
+        for (const InterfaceSpec& i : spec.findInterfaces) table.finds.push_back({text(i.name), keysOf(i)});
+        for (const InterfaceSpec& i : spec.delInterfaces) table.dels.push_back({text(i.name), keysOf(i)});
         if (const auto clash = wrapper_members::firstClash(table)) refuse(clash->place, clash->message);
     }
 
@@ -729,13 +832,15 @@ public:
         namespace od = simdjson::ondemand;
         // A byte order mark may start a text, as the checking path's parser allows; simdjson does not.
         if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        if (text.size() > Texts::kMostBytes) return false;
+        described.texts.setSource(text);
         od::parser parser;
         od::document document;
         od::object root;
         if (parser.iterate(text.data(), text.size(), text.size() + kReadPadding).get(document) ||
             document.get_object().get(root))
             return false;
-        FastModelReader reader;
+        FastModelReader reader(described.texts);
         if (!reader.readModel(root, described)) return false;
         const char* rest = nullptr;
         return document.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;  // nothing follows the model
@@ -743,6 +848,8 @@ public:
 
 private:
     using Value = simdjson::ondemand::value;
+
+    explicit FastModelReader(Texts& texts) : _texts(texts) {}
 
     // The keys of each object, in the order of the key lists.
     enum ModelKey : std::size_t { modelName, tables, schemaName, modelKeys };
@@ -785,30 +892,30 @@ private:
         });
     }
 
-    static bool readColumn(Value& value, ColumnSpec& column) {
+    bool readColumn(Value& value, ColumnSpec& column) {
         return object(value, Shape::column, [&](std::size_t key, Value& member) {
             switch (key) {
-                case id: return int32(member, column._ID);
-                case columnName: return text(member, column._name, onlyWordCharacters);
-                case type: return typeCode(member, column._dataType);
-                case defaultValue: return text(member, column._defaultValue, isText);
-                case remark: return text(member, column._remark, isText);
+                case id: return int32(member, column.id);
+                case columnName: return text(member, column.name, onlyWordCharacters);
+                case type: return typeCode(member, column.dataType);
+                case defaultValue: return text(member, column.defaultValue, isText);
+                case remark: return text(member, column.remark, isText);
                 default: {
                     bool set = false;
-                    if (member.get_bool().get(set)) return int32(member, column._findable);
-                    column._findable = set ? 1 : 0;
+                    if (member.get_bool().get(set)) return int32(member, column.findable);
+                    column.findable = set ? 1 : 0;
                     return true;
                 }
             }
         });
     }
 
-    static bool interfaces(Value& value, std::vector<InterfaceSpec>& list) {
+    bool interfaces(Value& value, std::vector<InterfaceSpec>& list) {
         return elements(value, [&](Value& item) {
             InterfaceSpec& iface = list.emplace_back();
             return object(item, Shape::interfaceItem, [&](std::size_t key, Value& member) {
                 if (key == interfaceName) return text(member, iface.name, isIdentifier);
-                return text(member, iface.paraSpec, isText) && readParaSpec(iface.paraSpec).problem.empty();
+                return text(member, iface.paraSpec, isText) && readParaSpec(_texts(iface.paraSpec)).problem.empty();
             });
         });
     }
@@ -860,12 +967,13 @@ private:
         return keyIndex(keys, key);
     }
 
-    static bool text(Value& value, std::string& into, bool (*valid)(std::string_view)) {
+    bool text(Value& value, Text& into, bool (*valid)(std::string_view)) {
         std::string_view s;
-        if (!writtenText(value, s) && value.get_string().get(s)) return false;
-        if (!valid(s)) return false;
-        into.assign(s);
-        return true;
+        if (writtenText(value, s)) {
+            into = _texts.written(s);
+            return valid(s);
+        }
+        return !value.get_string().get(s) && valid(s) && _texts.add(s, into);
     }
 
     // A string without escapes as written in the text, which spares decoding it into the parser's
@@ -895,22 +1003,29 @@ private:
         return isTypeCode(into);
     }
 
+    Texts& _texts;
     std::vector<ColumnSpec> _columns;  // of the table being read; kept for its room
 };
 #endif
 
-bool sameColumn(const M_NormalColumnDAO& a, const M_NormalColumnDAO& b) {
-    return a._ID == b._ID && a._name == b._name && a._dataType == b._dataType &&
-           a._defaultValue == b._defaultValue && a._remark == b._remark && a._findable == b._findable;
-}
-
 bool sameModel(const ModelSpec& a, const ModelSpec& b) {
-    auto sameTable = [](const TableSpec& x, const TableSpec& y) {
-        return x.name == y.name && x.whiteBoxSet == y.whiteBoxSet && x.findInterfaces == y.findInterfaces &&
-               x.delInterfaces == y.delInterfaces &&
-               std::equal(x.columns.begin(), x.columns.end(), y.columns.begin(), y.columns.end(), sameColumn);
+    auto same = [&](Text x, Text y) { return a.texts(x) == b.texts(y); };
+    auto sameColumn = [&](const ColumnSpec& x, const ColumnSpec& y) {
+        return x.id == y.id && same(x.name, y.name) && x.dataType == y.dataType &&
+               same(x.defaultValue, y.defaultValue) && same(x.remark, y.remark) && x.findable == y.findable;
     };
-    return a.name == b.name &&
+    auto sameInterface = [&](const InterfaceSpec& x, const InterfaceSpec& y) {
+        return same(x.name, y.name) && same(x.paraSpec, y.paraSpec);
+    };
+    auto sameTable = [&](const TableSpec& x, const TableSpec& y) {
+        return same(x.name, y.name) && same(x.whiteBoxSet, y.whiteBoxSet) &&
+               std::equal(x.columns.begin(), x.columns.end(), y.columns.begin(), y.columns.end(), sameColumn) &&
+               std::equal(x.findInterfaces.begin(), x.findInterfaces.end(), y.findInterfaces.begin(),
+                          y.findInterfaces.end(), sameInterface) &&
+               std::equal(x.delInterfaces.begin(), x.delInterfaces.end(), y.delInterfaces.begin(),
+                          y.delInterfaces.end(), sameInterface);
+    };
+    return same(a.name, b.name) &&
            std::equal(a.tables.begin(), a.tables.end(), b.tables.begin(), b.tables.end(), sameTable);
 }
 
@@ -940,21 +1055,39 @@ ResultMsg checkAcrossRecords(const ModelSpec& described, const WorkDatabase& db,
     return {};
 }
 
-// Moves a checked model into db, releasing the description as it goes.
+// Copies the texts of a model that are views of its model text into its own store, so that the model
+// text can go before the model is stored; false if the store is full.
+bool ownTexts(ModelSpec& model) {
+    Texts& texts = model.texts;
+    texts.reserveToOwn(model);
+    bool owned = texts.own(model.name);
+    for (TableSpec& t : model.tables) {
+        owned = owned && texts.own(t.name) && texts.own(t.whiteBoxSet);
+        for (ColumnSpec& c : t.columns)
+            owned = owned && texts.own(c.name) && texts.own(c.defaultValue) && texts.own(c.remark);
+        for (auto* list : {&t.findInterfaces, &t.delInterfaces})
+            for (InterfaceSpec& i : *list) owned = owned && texts.own(i.name) && texts.own(i.paraSpec);
+    }
+    return owned;
+}
+
+// Adds a checked model to db, releasing the description's records as it goes.
 ResultMsg addToDatabase(ModelSpec&& described, WorkDatabase& db, LoadedModel& loaded) {
+    const Texts& texts = described.texts;
     LoadedModel result;
-    result.model = db.addModel(described.name);
+    result.model = db.addModel(std::string(texts(described.name)));
     result.tables.reserve(described.tables.size());
     for (TableSpec& t : described.tables) {
-        M_EntityTableDAO* table = db.addTable(result.model, t.name, t.whiteBoxSet);
+        M_EntityTableDAO* table = db.addTable(result.model, std::string(texts(t.name)), std::string(texts(t.whiteBoxSet)));
         result.tables.push_back(table);
         ResultMsg rm;
-        for (M_NormalColumnDAO& column : t.columns)
-            if (rm.rCode == 0) rm = db.addColumn(table, std::move(column));
+        for (const ColumnSpec& c : t.columns)
+            if (rm.rCode == 0)
+                rm = db.addColumn(table, c.id, texts(c.name), c.dataType, texts(c.defaultValue), texts(c.remark), c.findable);
         for (const InterfaceSpec& i : t.findInterfaces)
-            if (rm.rCode == 0) rm = db.addFindInterface(table, i.name, i.paraSpec);
+            if (rm.rCode == 0) rm = db.addFindInterface(table, texts(i.name), texts(i.paraSpec));
         for (const InterfaceSpec& i : t.delInterfaces)
-            if (rm.rCode == 0) rm = db.addDelInterface(table, i.name, i.paraSpec);
+            if (rm.rCode == 0) rm = db.addDelInterface(table, texts(i.name), texts(i.paraSpec));
         if (rm.rCode != 0) return rm;  // not reached: the readers check what the database refuses
         t = TableSpec();
     }
@@ -974,12 +1107,7 @@ ResultMsg readModel(std::string_view text, bool padded, const std::string& fileN
 
     bool fastRead = false;
 #if WRAPGEN_FAST_MODEL_READER
-    if (padded) {
-        fastRead = FastModelReader::read(text, described);
-    } else {
-        const simdjson::padded_string copy(text);
-        fastRead = FastModelReader::read(copy, described);
-    }
+    fastRead = FastModelReader::read(padded ? text : described.texts.ownSource(text), described);
 #else
     (void)padded;
 #endif
@@ -1062,8 +1190,10 @@ ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& 
     if (!unreadable.empty()) return {MODEL_FILE_UNREADABLE, path + ": cannot read: " + unreadable};
     ModelSpec described;
     const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, path, db, described);
-    text = std::string();  // the model is all that is needed of the file now
-    return read.rCode != 0 ? read : addToDatabase(std::move(described), db, loaded);
+    if (read.rCode != 0) return read;
+    // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
+    if (ownTexts(described)) std::string().swap(text);
+    return addToDatabase(std::move(described), db, loaded);
 }
 
 }  // namespace VantrelSpace
