@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -249,11 +250,19 @@ std::optional<Clash> firstClash(const Table& table) {
                                           return std::nullopt;
                                       });
     if (!noted) {
-        std::vector<std::string_view> sorted;
-        sorted.reserve(spans.size());
-        for (const auto& [start, size] : spans) sorted.emplace_back(names.data() + start, size);
-        std::sort(sorted.begin(), sorted.end());
-        if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return std::nullopt;
+        // Sorted by their hashes; names are compared only where two hashes are equal.
+        std::vector<std::pair<std::size_t, std::string_view>> hashed;
+        hashed.reserve(spans.size());
+        for (const auto& [start, size] : spans) {
+            const std::string_view name(names.data() + start, size);
+            hashed.emplace_back(std::hash<std::string_view>{}(name), name);
+        }
+        std::sort(hashed.begin(), hashed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        bool twice = false;
+        for (std::size_t i = 0; i < hashed.size() && !twice; ++i)
+            for (std::size_t j = i + 1; j < hashed.size() && hashed[j].first == hashed[i].first && !twice; ++j)
+                twice = hashed[j].second == hashed[i].second;
+        if (!twice) return std::nullopt;
     }
 
     return declareMembers(table, catalogue.wrapper(), catalogue,
