@@ -3,12 +3,16 @@
 #include "WrapperMembers.h"
 
 #include <nlohmann/json.hpp>
+#if WRAPGEN_FAST_MODEL_READER
+#include <simdjson.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -105,6 +109,16 @@ std::string positionText(std::string_view text, std::size_t count) {
 // The rules of a model, which both readers below apply (the fast one to accept a file, the
 // checking one to word what is wrong with it), and the checks across records that follow either.
 
+// Whether this build has the fast path (it needs simdjson), and the bytes after a text that it may
+// read. Without it, the checking path reads every file.
+#if WRAPGEN_FAST_MODEL_READER
+constexpr bool kHaveFastPath = true;
+constexpr std::size_t kReadPadding = simdjson::SIMDJSON_PADDING;
+#else
+constexpr bool kHaveFastPath = false;
+constexpr std::size_t kReadPadding = 0;
+#endif
+
 // No model nests deeper than its columns' and interfaces' objects (5 levels); a file nested much
 // deeper is refused at once, before its depth costs anything.
 constexpr std::size_t kMaxNesting = 16;
@@ -178,7 +192,7 @@ std::size_t controlCharacterIn(std::string_view s) {
     return std::string_view::npos;
 }
 
-bool isText(std::string_view s) { return controlCharacterIn(s) == std::string_view::npos; }
+[[maybe_unused]] bool isText(std::string_view s) { return controlCharacterIn(s) == std::string_view::npos; }
 
 bool isLetterOrUnderscore(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -343,30 +357,108 @@ const json& optionalArray(const json& object, const Place& at, const char* key) 
 }
 
 // What the file describes, checked in full before any of it enters a work database.
-struct InterfaceSpec {
-    std::string name;
-    std::string paraSpec;
-
-    bool operator==(const InterfaceSpec&) const = default;
+// A text of a model that was read: where it sits in the model's Texts.
+struct Text {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
 };
 
-// A column record that a vector moves as it grows, instead of copying it: the record's own move
-// cannot be noexcept, its base class counting records in a copy constructor (which throws nothing).
-struct ColumnSpec : M_NormalColumnDAO {
-    ColumnSpec() = default;
-    ColumnSpec(ColumnSpec&& other) noexcept : M_NormalColumnDAO(std::move(other)) {}
+// The texts of a model that was read: each as written in the model text, which most are (those
+// without escapes), or decoded into a store of its own. Offsets into that store have their top bit
+// set, so neither may reach 2 GiB. A model's records hold no strings of their own: a model is
+// mostly its columns, each of three texts.
+class Texts {
+public:
+    static constexpr std::size_t kMostBytes = (std::size_t{1} << 31) - 1;
+
+    // The model text that written texts are views of; it must outlive them.
+    void setSource(std::string_view source) { _source = source; }
+
+    // A copy of text, with kReadPadding bytes after it, as the source; the copy's address stays when
+    // the texts are moved (it is on the heap, being larger than any string kept in place).
+    std::string_view ownSource(std::string_view text) {
+        _ownSource.reserve(text.size() + std::max<std::size_t>(kReadPadding, 32));
+        _ownSource.assign(text);
+        _source = _ownSource;
+        return _source;
+    }
+
+    Text written(std::string_view s) const {
+        return {static_cast<std::uint32_t>(s.data() - _source.data()), static_cast<std::uint32_t>(s.size())};
+    }
+
+    // False when the store is full.
+    bool add(std::string_view s, Text& t) {
+        if (s.size() > kMostBytes - _decoded.size()) return false;
+        t = {kDecoded | static_cast<std::uint32_t>(_decoded.size()), static_cast<std::uint32_t>(s.size())};
+        _decoded.append(s);
+        return true;
+    }
+
+    // Room in the store for every written text of a model.
+    template <typename Model>
+    void reserveToOwn(const Model& model) {
+        std::size_t bytes = _decoded.size();
+        auto count = [&](Text t) { bytes += t.offset & kDecoded ? 0 : t.size; };
+        count(model.name);
+        for (const auto& t : model.tables) {
+            count(t.name);
+            count(t.whiteBoxSet);
+            for (const auto& c : t.columns) {
+                count(c.name);
+                count(c.defaultValue);
+                count(c.remark);
+            }
+            for (const auto* list : {&t.findInterfaces, &t.delInterfaces})
+                for (const auto& i : *list) {
+                    count(i.name);
+                    count(i.paraSpec);
+                }
+        }
+        _decoded.reserve(bytes);
+    }
+
+    // Copies a written text into the store, so that the source is not needed for it; false when the
+    // store is full.
+    bool own(Text& t) {
+        if (t.offset & kDecoded) return true;
+        const std::string_view written = _source.substr(t.offset, t.size);
+        return add(written, t);
+    }
+
+    std::string_view operator()(Text t) const {
+        if (t.offset & kDecoded) return std::string_view(_decoded).substr(t.offset & ~kDecoded, t.size);
+        return _source.substr(t.offset, t.size);
+    }
+
+private:
+    static constexpr std::uint32_t kDecoded = std::uint32_t{1} << 31;
+    std::string_view _source;
+    std::string _ownSource;
+    std::string _decoded;
+};
+
+struct InterfaceSpec {
+    Text name, paraSpec;
+};
+
+struct ColumnSpec {
+    std::int32_t id = 0;
+    std::int32_t dataType = 0;
+    std::int32_t findable = 0;
+    Text name, defaultValue, remark;
 };
 
 struct TableSpec {
-    std::string name;
-    std::string whiteBoxSet;
+    Text name, whiteBoxSet;
     std::vector<ColumnSpec> columns;
     std::vector<InterfaceSpec> findInterfaces;
     std::vector<InterfaceSpec> delInterfaces;
 };
 
 struct ModelSpec {
-    std::string name;
+    Texts texts;
+    Text name;
     std::vector<TableSpec> tables;
 };
 
@@ -377,7 +469,8 @@ public:
         const Place at;
         expectObject(root, at);
         ModelSpec model;
-        model.name = optionalText(root, at, "name");
+        _texts = &model.texts;
+        model.name = keep(optionalText(root, at, "name"), at / "name");
         const json& tables = array(requiredMember(root, at, "tables"), at / "tables");
         for (std::size_t t = 0; t < tables.size(); ++t) model.tables.push_back(readTable(tables[t], at / "tables" / t));
         if (const json* schema = member(root, "$schema"); schema && !schema->is_string())
@@ -386,11 +479,17 @@ public:
     }
 
 private:
-    static TableSpec readTable(const json& value, const Place& at) {
+    Text keep(const std::string& s, const Place& at) {
+        Text t;
+        if (!_texts->add(s, t)) refuse(at, "is beyond the 2 GiB of texts that a model may have");
+        return t;
+    }
+
+    TableSpec readTable(const json& value, const Place& at) {
         expectObject(value, at);
         TableSpec table;
-        table.name = identifier(requiredMember(value, at, "name"), at / "name");
-        table.whiteBoxSet = optionalText(value, at, "whiteBoxSet");
+        table.name = keep(identifier(requiredMember(value, at, "name"), at / "name"), at / "name");
+        table.whiteBoxSet = keep(optionalText(value, at, "whiteBoxSet"), at / "whiteBoxSet");
         const json& columns = optionalArray(value, at, "columns");
         for (std::size_t c = 0; c < columns.size(); ++c) table.columns.push_back(readColumn(columns[c], at / "columns" / c));
         table.findInterfaces = readInterfaces(value, at, "findInterfaces");
@@ -398,34 +497,39 @@ private:
         return table;
     }
 
-    static ColumnSpec readColumn(const json& value, const Place& at) {
+    ColumnSpec readColumn(const json& value, const Place& at) {
         expectObject(value, at);
         ColumnSpec column;
-        column._ID = int32(requiredMember(value, at, "id"), at / "id");
+        column.id = int32(requiredMember(value, at, "id"), at / "id");
         const Place nameAt = at / "name";
-        column._name = text(requiredMember(value, at, "name"), nameAt);
-        if (!onlyWordCharacters(column._name)) refuse(nameAt, "must be non-empty, of letters, digits and _ only");
-        column._dataType = typeCode(requiredMember(value, at, "type"), at / "type");
-        column._defaultValue = optionalText(value, at, "default");
-        column._remark = optionalText(value, at, "remark");
-        if (const json* f = member(value, "findable")) column._findable = findable(*f, at / "findable");
+        const std::string name = text(requiredMember(value, at, "name"), nameAt);
+        if (!onlyWordCharacters(name)) refuse(nameAt, "must be non-empty, of letters, digits and _ only");
+        column.name = keep(name, nameAt);
+        column.dataType = typeCode(requiredMember(value, at, "type"), at / "type");
+        column.defaultValue = keep(optionalText(value, at, "default"), at / "default");
+        column.remark = keep(optionalText(value, at, "remark"), at / "remark");
+        if (const json* f = member(value, "findable")) column.findable = findable(*f, at / "findable");
         return column;
     }
 
-    static std::vector<InterfaceSpec> readInterfaces(const json& table, const Place& at, const char* key) {
+    std::vector<InterfaceSpec> readInterfaces(const json& table, const Place& at, const char* key) {
         std::vector<InterfaceSpec> list;
         const json& interfaces = optionalArray(table, at, key);
         for (std::size_t i = 0; i < interfaces.size(); ++i) list.push_back(readInterface(interfaces[i], at / key / i));
         return list;
     }
 
-    static InterfaceSpec readInterface(const json& value, const Place& at) {
+    InterfaceSpec readInterface(const json& value, const Place& at) {
         expectObject(value, at);
         InterfaceSpec iface;
-        iface.name = identifier(requiredMember(value, at, "name"), at / "name");
-        if (const json* p = member(value, "paraSpec")) iface.paraSpec = paraSpec(*p, at / "paraSpec");
+        iface.name = keep(identifier(requiredMember(value, at, "name"), at / "name"), at / "name");
+        std::string spec;
+        if (const json* p = member(value, "paraSpec")) spec = paraSpec(*p, at / "paraSpec");
+        iface.paraSpec = keep(spec, at / "paraSpec");
         return iface;
     }
+
+    Texts* _texts = nullptr;
 };
 
 // The checks across records, after either reader: names and IDs that must be unique, and the
@@ -461,7 +565,7 @@ private:
     void indexColumns() {
         for (std::size_t t = 0; t < _model.tables.size(); ++t)
             for (std::size_t c = 0; c < _model.tables[t].columns.size(); ++c)
-                _byID.push_back({_model.tables[t].columns[c]._ID, t, c});
+                _byID.push_back({_model.tables[t].columns[c].id, t, c});
         std::stable_sort(_byID.begin(), _byID.end(), [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; });
     }
 
@@ -474,14 +578,16 @@ private:
     bool allUnique() const {
         const auto sameID = [](const ColumnAt& a, const ColumnAt& b) { return a.id == b.id; };
         if (std::adjacent_find(_byID.begin(), _byID.end(), sameID) != _byID.end()) return false;
+        std::int32_t type = 0;
+        std::string_view name;
         for (const ColumnAt& c : _byID)
-            if (_db.findColumn(c.id)) return false;
+            if (_db.peekColumn(c.id, type, name)) return false;
         std::vector<std::string> tableNames;
         std::vector<std::string_view> columnNames;
         for (const TableSpec& table : _model.tables) {
-            tableNames.push_back(foldedCase(table.name));
+            tableNames.push_back(foldedCase(text(table.name)));
             columnNames.clear();
-            for (const ColumnSpec& c : table.columns) columnNames.push_back(c._name);
+            for (const ColumnSpec& c : table.columns) columnNames.push_back(text(c.name));
             if (!noneTwice(columnNames)) return false;
         }
         return noneTwice(tableNames);
@@ -494,60 +600,71 @@ private:
         std::unordered_map<std::int32_t, ColumnAt> columnsByID;
         for (std::size_t t = 0; t < _model.tables.size(); ++t) {
             const TableSpec& table = _model.tables[t];
-            const auto [first, isNew] = tablesByFoldedName.try_emplace(foldedCase(table.name), t);
+            const std::string_view tableName = text(table.name);
+            const auto [first, isNew] = tablesByFoldedName.try_emplace(foldedCase(tableName), t);
             if (!isNew) {
-                const std::string& earlier = _model.tables[first->second].name;
+                const std::string_view earlier = text(_model.tables[first->second].name);
                 const std::string firstPlace = tablePlace(first->second) + "/name";
                 refuse(tablePlace(t) + "/name",
-                       earlier == table.name
-                           ? "duplicate table name \"" + shown(table.name) + "\"; it is used at " + firstPlace + " already"
-                           : "table name \"" + shown(table.name) + "\" differs from \"" + shown(earlier) + "\" at " +
+                       earlier == tableName
+                           ? "duplicate table name \"" + shown(tableName) + "\"; it is used at " + firstPlace + " already"
+                           : "table name \"" + shown(tableName) + "\" differs from \"" + shown(earlier) + "\" at " +
                                  firstPlace + " only in case; on Windows and macOS their files would be the same files");
             }
             std::unordered_map<std::string_view, std::size_t> namesInTable;
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
                 const ColumnSpec& column = table.columns[c];
                 // Column IDs are global: an interface of one table may name a column of any table.
-                const auto [seen, isNewID] = columnsByID.try_emplace(column._ID, ColumnAt{column._ID, t, c});
+                const auto [seen, isNewID] = columnsByID.try_emplace(column.id, ColumnAt{column.id, t, c});
                 if (!isNewID)
-                    refuse(columnPlace(t, c) + "/id", "duplicate column ID " + std::to_string(column._ID) + "; it is used at " +
+                    refuse(columnPlace(t, c) + "/id", "duplicate column ID " + std::to_string(column.id) + "; it is used at " +
                                                           columnPlace(seen->second.table, seen->second.column) + "/id already");
-                if (_db.findColumn(column._ID))
-                    refuse(columnPlace(t, c) + "/id", "column ID " + std::to_string(column._ID) + " is in the work database already");
+                std::int32_t type = 0;
+                std::string_view inDatabase;
+                if (_db.peekColumn(column.id, type, inDatabase))
+                    refuse(columnPlace(t, c) + "/id", "column ID " + std::to_string(column.id) + " is in the work database already");
                 // Two columns of one name would be two members of one name in the wrapper class.
-                const auto [same, isNewName] = namesInTable.try_emplace(column._name, c);
+                const auto [same, isNewName] = namesInTable.try_emplace(text(column.name), c);
                 if (!isNewName)
-                    refuse(columnPlace(t, c) + "/name", "duplicate column name \"" + shown(column._name) + "\"; it is used at " +
+                    refuse(columnPlace(t, c) + "/name", "duplicate column name \"" + shown(text(column.name)) + "\"; it is used at " +
                                                             columnPlace(t, same->second) + "/name already");
             }
         }
     }
 
-    // The column an interface's ID names: in this file, or already in the database.
-    const M_NormalColumnDAO* column(std::int32_t id) const {
+    std::string_view text(Text t) const { return _model.texts(t); }
+
+    // The type and name of the column an interface's ID names: in this file, or already in the
+    // database. False when there is none.
+    bool column(std::int32_t id, std::int32_t& type, std::string_view& name) const {
         const auto it = std::lower_bound(_byID.begin(), _byID.end(), id,
                                          [](const ColumnAt& c, std::int32_t wanted) { return c.id < wanted; });
-        if (it != _byID.end() && it->id == id) return &_model.tables[it->table].columns[it->column];
-        return _db.findColumn(id);
+        if (it == _byID.end() || it->id != id) return _db.peekColumn(id, type, name);
+        const ColumnSpec& c = _model.tables[it->table].columns[it->column];
+        type = c.dataType;
+        name = text(c.name);
+        return true;
     }
 
     // The key columns of an interface, unless the generator would refuse to declare its method.
     std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface) const {
         std::vector<wrapper_members::KeyColumn> keys;
-        for (const std::int32_t id : readParaSpec(iface.paraSpec).ids) {
-            const M_NormalColumnDAO* c = column(id);
-            if (!c || c->_dataType < TYPE_INT || c->_dataType > TYPE_DOUBLE) return std::nullopt;
-            keys.push_back({c->_dataType, c->_name});
+        for (const std::int32_t id : readParaSpec(text(iface.paraSpec)).ids) {
+            std::int32_t type = 0;
+            std::string_view name;
+            if (!column(id, type, name) || type < TYPE_INT || type > TYPE_DOUBLE) return std::nullopt;
+            keys.push_back({type, name});
         }
         return keys;
     }
 
     void checkMembers(std::size_t t) const {
         const TableSpec& spec = _model.tables[t];
-        wrapper_members::Table table{tablePlace(t), spec.name, {}, {}, {}};
-        for (const ColumnSpec& c : spec.columns) table.columns.push_back({c._name, c._dataType, c._findable != 0});
-        for (const InterfaceSpec& i : spec.findInterfaces) table.finds.push_back({i.name, keysOf(i)});
-        for (const InterfaceSpec& i : spec.delInterfaces) table.dels.push_back({i.name, keysOf(i)});
+        wrapper_members::Table table{tablePlace(t), text(spec.name), {}, {}, {}};
+        table.columns.reserve(spec.columns.size());
+        for (const ColumnSpec& c : spec.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
+        for (const InterfaceSpec& i : spec.findInterfaces) table.finds.push_back({text(i.name), keysOf(i)});
+        for (const InterfaceSpec& i : spec.delInterfaces) table.dels.push_back({text(i.name), keysOf(i)});
         if (const auto clash = wrapper_members::firstClash(table)) refuse(clash->place, clash->message);
     }
 
@@ -562,7 +679,7 @@ private:
 // Nesting is bounded, so its frames, and a pointer made of them, stay small.
 class ParsePass final : public nlohmann::json_sax<json> {
 public:
-    explicit ParsePass(const std::string& text) : _text(text) {}
+    explicit ParsePass(std::string_view text) : _text(text) {}
 
     // The refusal, after a parse that stopped: its code and its message without the file name.
     const ResultMsg& fault() const { return _fault; }
@@ -676,7 +793,7 @@ private:
         return _text.size();
     }
 
-    const std::string& _text;
+    const std::string_view _text;
     std::array<Frame, kMaxNesting> _frames;
     std::size_t _depth = 0;
     ResultMsg _fault{MODEL_FILE_NOT_JSON, "parse error: stopped"};
@@ -686,7 +803,7 @@ private:
 // records. It is the one source of the messages, and of the order in which a file's faults are
 // found: a fault of the parse pass first, in file order (the parse pass ends at the first fault,
 // whatever follows it), then the reader's fixed order of members, then the checks across records.
-ResultMsg readChecked(const std::string& text, const std::string& fileName, const WorkDatabase& db,
+ResultMsg readChecked(std::string_view text, const std::string& fileName, const WorkDatabase& db,
                       ModelSpec& described) {
     ParsePass pass(text);
     if (!json::sax_parse(text, &pass)) return {pass.fault().rCode, fileName + ": " + pass.fault().rMsg};
@@ -700,219 +817,215 @@ ResultMsg readChecked(const std::string& text, const std::string& fileName, cons
     return {};
 }
 
-// The fast path: the parser's events go straight into a ModelSpec, with no document in between
-// (building and freeing one takes most of the time of a load). It applies every rule ModelReader
-// applies, but words nothing: at the first event that no valid model has, a JSON fault included, it
-// stops, and the caller has the checking path read the text again to say what is wrong. Files are
-// seldom refused, and the messages stay in one place. The checks across records follow it as they
-// follow the checking path.
-class FastModelReader final : public nlohmann::json_sax<json> {
+#if WRAPGEN_FAST_MODEL_READER
+// The fast path: simdjson's On-Demand parser over the padded text, its values straight into a
+// ModelSpec, with no document in between. It applies every rule ModelReader applies, but words
+// nothing: at the first thing that no valid model has, a JSON fault included, it gives up, and the
+// caller has the checking path read the text again to say what is wrong. Files are seldom refused,
+// and the messages stay in one place. The checks across records follow it as they follow the
+// checking path.
+class FastModelReader {
 public:
-    // Whether text is a valid model as far as its values go; if so, described holds it.
-    static bool read(const std::string& text, ModelSpec& described) {
-        FastModelReader reader(described);
-        return json::sax_parse(text, &reader);  // strict: nothing may follow the model
+    // Whether text is a valid model as far as its values go; if so, described holds it. The
+    // kReadPadding bytes after the text must be readable.
+    static bool read(std::string_view text, ModelSpec& described) {
+        namespace od = simdjson::ondemand;
+        // A byte order mark may start a text, as the checking path's parser allows; simdjson does not.
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        if (text.size() > Texts::kMostBytes) return false;
+        described.texts.setSource(text);
+        od::parser parser;
+        od::document document;
+        od::object root;
+        if (parser.iterate(text.data(), text.size(), text.size() + kReadPadding).get(document) ||
+            document.get_object().get(root))
+            return false;
+        FastModelReader reader(described.texts);
+        if (!reader.readModel(root, described)) return false;
+        const char* rest = nullptr;
+        return document.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;  // nothing follows the model
     }
-
-    bool null() override { return false; }  // no member may be null
-    bool boolean(bool value) override {
-        if (take() != Field::findable) return false;
-        column()._findable = value ? 1 : 0;
-        return true;
-    }
-    bool number_integer(number_integer_t value) override { return integer(value); }
-    bool number_unsigned(number_unsigned_t value) override { return integer(value); }
-    // Not even 1.0 or 1e2: an integer must be written as one.
-    bool number_float(number_float_t, const string_t&) override { return false; }
-    bool binary(binary_t&) override { return false; }  // not in JSON text
-
-    bool string(string_t& value) override {
-        switch (take()) {
-            case Field::modelName:
-                _model.name = value;
-                return isText(value);
-            case Field::schemaName:
-                return true;
-            case Field::tableName:
-                table().name = value;
-                return isIdentifier(value);
-            case Field::whiteBoxSet:
-                table().whiteBoxSet = value;
-                return isText(value);
-            case Field::columnName:
-                column()._name = value;
-                return onlyWordCharacters(value);
-            case Field::type:
-                column()._dataType = typeNamed(value);
-                return column()._dataType != 0;
-            case Field::defaultValue:
-                column()._defaultValue = value;
-                return isText(value);
-            case Field::remark:
-                column()._remark = value;
-                return isText(value);
-            case Field::interfaceName:
-                _interfaces->back().name = value;
-                return isIdentifier(value);
-            case Field::paraSpec:
-                _interfaces->back().paraSpec = value;
-                return isText(value) && readParaSpec(value).problem.empty();
-            default:
-                return false;
-        }
-    }
-
-    // Objects are the model, and the elements of its arrays; no member's value is one.
-    bool start_object(std::size_t) override {
-        switch (_depth == 0 ? Shape::model : elementShape(top().shape)) {
-            case Shape::model:
-                if (_depth != 0) return false;
-                return open(Shape::model);
-            case Shape::table:
-                _model.tables.emplace_back();
-                return open(Shape::table);
-            case Shape::column:
-                _columns.emplace_back();
-                return open(Shape::column);
-            case Shape::interfaceItem:
-                _interfaces->emplace_back();
-                return open(Shape::interfaceItem);
-            default:
-                return false;
-        }
-    }
-
-    bool key(string_t& name) override {
-        Frame& object = top();
-        const ObjectRules& rules = rulesOf(object.shape);
-        const std::size_t i = keyIndex(rules.keys, name);
-        if (i == rules.keys.size()) return false;  // an unknown key
-        const unsigned bit = 1u << i;
-        if (object.seen & bit) return false;  // a duplicate key
-        object.seen |= bit;
-        _field = static_cast<Field>(static_cast<int>(firstField(object.shape)) + static_cast<int>(i));
-        return true;
-    }
-
-    bool end_object() override {
-        const Frame object = top();
-        --_depth;
-        const unsigned required = rulesOf(object.shape).required;
-        return (object.seen & required) == required;  // else a member is missing
-    }
-
-    bool start_array(std::size_t) override {
-        switch (take()) {
-            case Field::tables:
-                return open(Shape::tables);
-            case Field::columns:
-                return open(Shape::columns);
-            case Field::findInterfaces:
-                _interfaces = &table().findInterfaces;
-                return open(Shape::interfaces);
-            case Field::delInterfaces:
-                _interfaces = &table().delInterfaces;
-                return open(Shape::interfaces);
-            default:
-                return false;
-        }
-    }
-
-    bool end_array() override {
-        const Shape array = top().shape;
-        --_depth;
-        if (array != Shape::columns) return true;
-        table().columns = std::vector<ColumnSpec>(std::make_move_iterator(_columns.begin()),
-                                                  std::make_move_iterator(_columns.end()));
-        _columns.clear();
-        return true;
-    }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    explicit FastModelReader(ModelSpec& model) : _model(model) {}
+    using Value = simdjson::ondemand::value;
 
-    // The member whose value comes next: one per key of each object, in the order of the key lists.
-    enum class Field : unsigned char {
-        none,  // no value may come: the model itself, or an element of an array, must be an object
-        modelName, tables, schemaName,
-        tableName, whiteBoxSet, columns, findInterfaces, delInterfaces,
-        id, columnName, type, defaultValue, remark, findable,
-        interfaceName, paraSpec,
-        end,
-    };
-    static_assert(std::size_t(Field::tableName) - std::size_t(Field::modelName) == std::size(kModelKeys));
-    static_assert(std::size_t(Field::id) - std::size_t(Field::tableName) == std::size(kTableKeys));
-    static_assert(std::size_t(Field::interfaceName) - std::size_t(Field::id) == std::size(kColumnKeys));
-    static_assert(std::size_t(Field::end) - std::size_t(Field::interfaceName) == std::size(kInterfaceKeys));
+    explicit FastModelReader(Texts& texts) : _texts(texts) {}
 
-    // The member of an object's first key; those of the others follow it.
-    static Field firstField(Shape object) {
-        switch (object) {
-            case Shape::model: return Field::modelName;
-            case Shape::table: return Field::tableName;
-            case Shape::column: return Field::id;
-            default: return Field::interfaceName;
-        }
+    // The keys of each object, in the order of the key lists.
+    enum ModelKey : std::size_t { modelName, tables, schemaName, modelKeys };
+    enum TableKey : std::size_t { tableName, whiteBoxSet, columns, findInterfaces, delInterfaces, tableKeys };
+    enum ColumnKey : std::size_t { id, columnName, type, defaultValue, remark, findable, columnKeys };
+    enum InterfaceKey : std::size_t { interfaceName, paraSpec, interfaceKeys };
+    static_assert(modelKeys == std::size(kModelKeys) && tableKeys == std::size(kTableKeys) &&
+                  columnKeys == std::size(kColumnKeys) && interfaceKeys == std::size(kInterfaceKeys));
+
+    bool readModel(simdjson::ondemand::object root, ModelSpec& model) {
+        return members(root, Shape::model, [&](std::size_t key, Value& value) {
+            switch (key) {
+                case modelName: return text(value, model.name, isText);
+                case tables: return elements(value, [&](Value& table) { return readTable(table, model.tables.emplace_back()); });
+                default: {
+                    std::string_view schema;
+                    return !value.get_string().get(schema);
+                }
+            }
+        });
     }
 
-    struct Frame {
-        Shape shape;
-        unsigned seen;  // of an object: bit i, keys[i] has been read
-    };
+    bool readTable(Value& value, TableSpec& table) {
+        return object(value, Shape::table, [&](std::size_t key, Value& member) {
+            switch (key) {
+                case tableName: return text(member, table.name, isIdentifier);
+                case whiteBoxSet: return text(member, table.whiteBoxSet, isText);
+                case columns: {
+                    _columns.clear();
+                    if (!elements(member, [&](Value& column) { return readColumn(column, _columns.emplace_back()); }))
+                        return false;
+                    // Exactly as many as there are: a model's columns are most of its records.
+                    table.columns = std::vector<ColumnSpec>(std::make_move_iterator(_columns.begin()),
+                                                            std::make_move_iterator(_columns.end()));
+                    return true;
+                }
+                case findInterfaces: return interfaces(member, table.findInterfaces);
+                default: return interfaces(member, table.delInterfaces);
+            }
+        });
+    }
 
-    bool open(Shape shape) {
-        if (_depth == _open.size()) return false;  // not reached: no deeper nesting is accepted
-        _open[_depth++] = Frame{shape, 0};
+    bool readColumn(Value& value, ColumnSpec& column) {
+        return object(value, Shape::column, [&](std::size_t key, Value& member) {
+            switch (key) {
+                case id: return int32(member, column.id);
+                case columnName: return text(member, column.name, onlyWordCharacters);
+                case type: return typeCode(member, column.dataType);
+                case defaultValue: return text(member, column.defaultValue, isText);
+                case remark: return text(member, column.remark, isText);
+                default: {
+                    bool set = false;
+                    if (member.get_bool().get(set)) return int32(member, column.findable);
+                    column.findable = set ? 1 : 0;
+                    return true;
+                }
+            }
+        });
+    }
+
+    bool interfaces(Value& value, std::vector<InterfaceSpec>& list) {
+        return elements(value, [&](Value& item) {
+            InterfaceSpec& iface = list.emplace_back();
+            return object(item, Shape::interfaceItem, [&](std::size_t key, Value& member) {
+                if (key == interfaceName) return text(member, iface.name, isIdentifier);
+                return text(member, iface.paraSpec, isText) && readParaSpec(_texts(iface.paraSpec)).problem.empty();
+            });
+        });
+    }
+
+    // Each member of an object of the model, with the index of its key in the object's key list;
+    // false at an unknown or a duplicate key, at a missing required one, or when read refuses a value.
+    template <typename Read>
+    static bool members(simdjson::ondemand::object object, Shape shape, Read&& read) {
+        const ObjectRules& rules = rulesOf(shape);
+        unsigned seen = 0;
+        for (auto item : object) {
+            simdjson::ondemand::field field;
+            if (std::move(item).get(field)) return false;
+            const std::size_t i = keyOf(field, rules.keys);
+            if (i == rules.keys.size() || (seen & (1u << i))) return false;
+            seen |= 1u << i;
+            if (!read(i, field.value())) return false;
+        }
+        return (seen & rules.required) == rules.required;
+    }
+
+    template <typename Read>
+    static bool object(Value& value, Shape shape, Read&& read) {
+        simdjson::ondemand::object o;
+        return !value.get_object().get(o) && members(o, shape, std::forward<Read>(read));
+    }
+
+    template <typename Read>
+    static bool elements(Value& value, Read&& read) {
+        simdjson::ondemand::array array;
+        if (value.get_array().get(array)) return false;
+        for (auto item : array) {
+            Value element;
+            if (std::move(item).get(element) || !read(element)) return false;
+        }
         return true;
     }
 
-    Frame& top() { return _open[_depth - 1]; }
-    Field take() { return std::exchange(_field, Field::none); }
-    TableSpec& table() { return _model.tables.back(); }
-    M_NormalColumnDAO& column() { return _columns.back(); }
-
-    template <typename Integer>
-    bool integer(Integer value) {
-        const Field field = take();
-        if (!fitsInt32(value)) return false;
-        const auto n = static_cast<std::int32_t>(value);
-        switch (field) {
-            case Field::id:
-                column()._ID = n;
-                return true;
-            case Field::type:
-                column()._dataType = n;
-                return isTypeCode(n);
-            case Field::findable:
-                column()._findable = n;
-                return true;
-            default:
-                return false;
-        }
+    // The index of a member's key in keys, or keys.size(). A key is compared as written; only one
+    // that is none of them as written (it may be escaped) is decoded.
+    static std::size_t keyOf(simdjson::ondemand::field& field, std::span<const std::string_view> keys) {
+        const char* written = field.key().raw();  // followed by its closing quote and the padding at least
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (written[0] == keys[i][0] && std::memcmp(written, keys[i].data(), keys[i].size()) == 0 &&
+                written[keys[i].size()] == '"')
+                return i;
+        std::string_view key;
+        if (field.unescaped_key().get(key)) return keys.size();
+        return keyIndex(keys, key);
     }
 
-    ModelSpec& _model;
-    std::array<Frame, 5> _open{};  // model, tables, table, columns or interfaces, column or interface
-    std::size_t _depth = 0;
-    Field _field = Field::none;
-    std::vector<InterfaceSpec>* _interfaces = nullptr;  // the interface list being read
+    bool text(Value& value, Text& into, bool (*valid)(std::string_view)) {
+        std::string_view s;
+        if (writtenText(value, s)) {
+            into = _texts.written(s);
+            return valid(s);
+        }
+        return !value.get_string().get(s) && valid(s) && _texts.add(s, into);
+    }
+
+    // A string without escapes as written in the text, which spares decoding it into the parser's
+    // buffer (most of the strings of a model, and memory that would grow with the file).
+    static bool writtenText(Value& value, std::string_view& s) {
+        const std::string_view token = value.raw_json_token();  // from the opening quote to the spaces after the closing one
+        if (!token.starts_with('"')) return false;
+        const std::size_t close = token.rfind('"');
+        if (close == 0 || token.substr(1, close - 1).find('\\') != std::string_view::npos) return false;
+        simdjson::ondemand::raw_json_string consumed;
+        if (value.get_raw_json_string().get(consumed)) return false;
+        s = token.substr(1, close - 1);
+        return true;
+    }
+
+    static bool int32(Value& value, std::int32_t& into) {
+        std::int64_t n = 0;
+        if (value.get_int64().get(n) || !fitsInt32(n)) return false;  // not even 1.0 or 1e2
+        into = static_cast<std::int32_t>(n);
+        return true;
+    }
+
+    static bool typeCode(Value& value, std::int32_t& into) {
+        std::string_view name;
+        if (!value.get_string().get(name)) into = typeNamed(name);
+        else if (!int32(value, into)) return false;
+        return isTypeCode(into);
+    }
+
+    Texts& _texts;
     std::vector<ColumnSpec> _columns;  // of the table being read; kept for its room
 };
-
-bool sameColumn(const M_NormalColumnDAO& a, const M_NormalColumnDAO& b) {
-    return a._ID == b._ID && a._name == b._name && a._dataType == b._dataType &&
-           a._defaultValue == b._defaultValue && a._remark == b._remark && a._findable == b._findable;
-}
+#endif
 
 bool sameModel(const ModelSpec& a, const ModelSpec& b) {
-    auto sameTable = [](const TableSpec& x, const TableSpec& y) {
-        return x.name == y.name && x.whiteBoxSet == y.whiteBoxSet && x.findInterfaces == y.findInterfaces &&
-               x.delInterfaces == y.delInterfaces &&
-               std::equal(x.columns.begin(), x.columns.end(), y.columns.begin(), y.columns.end(), sameColumn);
+    auto same = [&](Text x, Text y) { return a.texts(x) == b.texts(y); };
+    auto sameColumn = [&](const ColumnSpec& x, const ColumnSpec& y) {
+        return x.id == y.id && same(x.name, y.name) && x.dataType == y.dataType &&
+               same(x.defaultValue, y.defaultValue) && same(x.remark, y.remark) && x.findable == y.findable;
     };
-    return a.name == b.name &&
+    auto sameInterface = [&](const InterfaceSpec& x, const InterfaceSpec& y) {
+        return same(x.name, y.name) && same(x.paraSpec, y.paraSpec);
+    };
+    auto sameTable = [&](const TableSpec& x, const TableSpec& y) {
+        return same(x.name, y.name) && same(x.whiteBoxSet, y.whiteBoxSet) &&
+               std::equal(x.columns.begin(), x.columns.end(), y.columns.begin(), y.columns.end(), sameColumn) &&
+               std::equal(x.findInterfaces.begin(), x.findInterfaces.end(), y.findInterfaces.begin(),
+                          y.findInterfaces.end(), sameInterface) &&
+               std::equal(x.delInterfaces.begin(), x.delInterfaces.end(), y.delInterfaces.begin(),
+                          y.delInterfaces.end(), sameInterface);
+    };
+    return same(a.name, b.name) &&
            std::equal(a.tables.begin(), a.tables.end(), b.tables.begin(), b.tables.end(), sameTable);
 }
 
@@ -942,46 +1055,81 @@ ResultMsg checkAcrossRecords(const ModelSpec& described, const WorkDatabase& db,
     return {};
 }
 
-ResultMsg addToDatabase(const ModelSpec& described, WorkDatabase& db, LoadedModel& loaded) {
+// Copies the texts of a model that are views of its model text into its own store, so that the model
+// text can go before the model is stored; false if the store is full.
+bool ownTexts(ModelSpec& model) {
+    Texts& texts = model.texts;
+    texts.reserveToOwn(model);
+    bool owned = texts.own(model.name);
+    for (TableSpec& t : model.tables) {
+        owned = owned && texts.own(t.name) && texts.own(t.whiteBoxSet);
+        for (ColumnSpec& c : t.columns)
+            owned = owned && texts.own(c.name) && texts.own(c.defaultValue) && texts.own(c.remark);
+        for (auto* list : {&t.findInterfaces, &t.delInterfaces})
+            for (InterfaceSpec& i : *list) owned = owned && texts.own(i.name) && texts.own(i.paraSpec);
+    }
+    return owned;
+}
+
+// Adds a checked model to db, releasing the description's records as it goes.
+ResultMsg addToDatabase(ModelSpec&& described, WorkDatabase& db, LoadedModel& loaded) {
+    const Texts& texts = described.texts;
     LoadedModel result;
-    result.model = db.addModel(described.name);
-    for (const TableSpec& t : described.tables) {
-        M_EntityTableDAO* table = db.addTable(result.model, t.name, t.whiteBoxSet);
+    result.model = db.addModel(std::string(texts(described.name)));
+    result.tables.reserve(described.tables.size());
+    for (TableSpec& t : described.tables) {
+        M_EntityTableDAO* table = db.addTable(result.model, std::string(texts(t.name)), std::string(texts(t.whiteBoxSet)));
         result.tables.push_back(table);
         ResultMsg rm;
-        for (const M_NormalColumnDAO& column : t.columns)
-            if (rm.rCode == 0) rm = db.addColumn(table, column);
+        for (const ColumnSpec& c : t.columns)
+            if (rm.rCode == 0)
+                rm = db.addColumn(table, c.id, texts(c.name), c.dataType, texts(c.defaultValue), texts(c.remark), c.findable);
         for (const InterfaceSpec& i : t.findInterfaces)
-            if (rm.rCode == 0) rm = db.addFindInterface(table, i.name, i.paraSpec);
+            if (rm.rCode == 0) rm = db.addFindInterface(table, texts(i.name), texts(i.paraSpec));
         for (const InterfaceSpec& i : t.delInterfaces)
-            if (rm.rCode == 0) rm = db.addDelInterface(table, i.name, i.paraSpec);
+            if (rm.rCode == 0) rm = db.addDelInterface(table, texts(i.name), texts(i.paraSpec));
         if (rm.rCode != 0) return rm;  // not reached: the readers check what the database refuses
+        t = TableSpec();
     }
     loaded = std::move(result);
     return {};
+}
+
+// Reads a model text and checks it against db; described holds the model when it is valid. The
+// fast path reads it first, unless it is missing from the build; padded: kReadPadding bytes after
+// the text may be read.
+ResultMsg readModel(std::string_view text, bool padded, const std::string& fileName, const WorkDatabase& db,
+                    ModelSpec& described) {
+    // The parser would take a NUL byte for the end of the text and drop all that follows it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+        return {MODEL_FILE_NOT_JSON, fileName + ": parse error at " + positionText(text, nul + 1) +
+                                         ": a NUL byte; JSON text has none (in a string it is written \\u0000)"};
+
+    bool fastRead = false;
+#if WRAPGEN_FAST_MODEL_READER
+    fastRead = FastModelReader::read(padded ? text : described.texts.ownSource(text), described);
+#else
+    (void)padded;
+#endif
+    const bool checkToo = kHaveFastPath && crossChecking();
+    const ResultMsg fast = fastRead ? checkAcrossRecords(described, db, fileName) : ResultMsg{MODEL_FILE_INVALID, ""};
+    if (fastRead && !checkToo) return fast;
+
+    ModelSpec checkedSpec;
+    const ResultMsg checked = readChecked(text, fileName, db, checkedSpec);
+    if (checkToo) crossCheck(fast.rCode == 0, described, checked, checkedSpec);
+    // Also when the fast path gave up on a valid model, which would be its fault, not the file's.
+    described = std::move(checkedSpec);
+    return checked;
 }
 
 }  // namespace
 
 ResultMsg loadModelText(const std::string& text, const std::string& fileName, WorkDatabase& db,
                         LoadedModel& loaded) {
-    // The parser would take a NUL byte for the end of the text and drop all that follows it.
-    if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
-        return {MODEL_FILE_NOT_JSON, fileName + ": parse error at " + positionText(text, nul + 1) +
-                                         ": a NUL byte; JSON text has none (in a string it is written \\u0000)"};
-
     ModelSpec described;
-    const bool fastRead = FastModelReader::read(text, described);
-    const ResultMsg fast = fastRead ? checkAcrossRecords(described, db, fileName) : ResultMsg{MODEL_FILE_INVALID, ""};
-    const bool checkToo = crossChecking();
-    if (fastRead && !checkToo) return fast.rCode != 0 ? fast : addToDatabase(described, db, loaded);
-
-    ModelSpec checkedSpec;
-    const ResultMsg checked = readChecked(text, fileName, db, checkedSpec);
-    if (checkToo) crossCheck(fast.rCode == 0, described, checked, checkedSpec);
-    if (checked.rCode != 0) return checked;
-    // Also when the fast path gave up on a valid model, which would be its fault, not the file's.
-    return addToDatabase(checkedSpec, db, loaded);
+    const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, fileName, db, described);
+    return read.rCode != 0 ? read : addToDatabase(std::move(described), db, loaded);
 }
 
 namespace {
@@ -1011,7 +1159,7 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
         std::fclose(file);
         return tooLarge;
     }
-    if (!sizeUnknown) text.reserve(static_cast<std::size_t>(size));
+    if (!sizeUnknown) text.reserve(static_cast<std::size_t>(size) + kReadPadding);
     std::string reason;
     char buffer[65536];
     while (reason.empty()) {
@@ -1040,7 +1188,12 @@ ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& 
     std::string text;
     const std::string unreadable = readModelBytes(path, reading, text);
     if (!unreadable.empty()) return {MODEL_FILE_UNREADABLE, path + ": cannot read: " + unreadable};
-    return loadModelText(text, path, db, loaded);
+    ModelSpec described;
+    const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, path, db, described);
+    if (read.rCode != 0) return read;
+    // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
+    if (ownTexts(described)) std::string().swap(text);
+    return addToDatabase(std::move(described), db, loaded);
 }
 
 }  // namespace VantrelSpace

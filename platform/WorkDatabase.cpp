@@ -1,39 +1,84 @@
 #include "WorkDatabase.h"
 
+#include <cstdint>
 #include <deque>
+#include <mutex>
 #include <unordered_map>
 
 namespace VantrelSpace {
 
 namespace {
 
-struct TableContents {
-    M_EntityTableDAO table;
-    std::vector<M_NormalColumnDAO*> columns;  // owned by Impl::columnStore
-    std::deque<M_FindByInterfaceDAO> findInterfaces;
-    std::deque<M_DelByInterfaceDAO> delInterfaces;
+// A text of the database: where it sits in Impl::texts.
+struct Text {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
 };
 
-template <typename Record>
-void appendCopies(const std::vector<Record*>& from, std::vector<Record*>& to) {
-    to.reserve(to.size() + from.size());
-    for (const Record* r : from) to.push_back(new Record(*r));
-}
+// A column as the database keeps it: its texts in the one text store, no record of its own.
+struct StoredColumn {
+    std::int32_t id = 0;
+    std::int32_t dataType = 0;
+    std::int32_t findable = 0;
+    std::uint32_t table = 0;  // the table's index
+    Text name, defaultValue, remark;
+};
 
-template <typename Record>
-void appendCopies(const std::deque<Record>& from, std::vector<Record*>& to) {
-    to.reserve(to.size() + from.size());
-    for (const Record& r : from) to.push_back(new Record(r));
-}
+struct StoredInterface {
+    Text name, paraSpec;
+};
+
+struct TableContents {
+    M_EntityTableDAO table;
+    std::vector<std::uint32_t> columns;  // indices into Impl::columns
+    std::vector<StoredInterface> findInterfaces;
+    std::vector<StoredInterface> delInterfaces;
+};
 
 }  // namespace
 
-// Records live in deques, so the addresses handed out stay put as the database grows.
+// Records of models and tables live in deques, so the addresses handed out stay put as the database
+// grows. Columns and interfaces, most of a model, are kept compactly, their texts back to back in
+// one string; their records are made when asked for.
 struct WorkDatabase::Impl {
     std::deque<M_EntityModelDAO> models;
     std::deque<TableContents> tables;  // a table's _ID is its index + 1
-    std::deque<M_NormalColumnDAO> columnStore;
-    std::unordered_map<std::int32_t, M_NormalColumnDAO*> columnsByID;
+    std::vector<StoredColumn> columns;
+    std::unordered_map<std::int32_t, std::uint32_t> columnsByID;  // indices into columns
+    std::string texts;
+
+    // The records that findColumn has made, which stay the database's; the generator asks from
+    // several threads.
+    mutable std::mutex madeMutex;
+    mutable std::unordered_map<std::int32_t, std::unique_ptr<M_NormalColumnDAO>> made;
+
+    // Whether the texts have room for that many bytes more: at most 4 GiB in all.
+    bool hasRoom(std::size_t bytes) const { return bytes <= UINT32_MAX - texts.size(); }
+
+    Text store(std::string_view s) {
+        const Text t{static_cast<std::uint32_t>(texts.size()), static_cast<std::uint32_t>(s.size())};
+        texts.append(s);
+        return t;
+    }
+    std::string text(const Text& t) const { return texts.substr(t.offset, t.size); }
+    std::string_view view(const Text& t) const { return std::string_view(texts).substr(t.offset, t.size); }
+
+    void fill(const StoredColumn& c, M_NormalColumnDAO& record) const {
+        record._ID = c.id;
+        record._tableID = static_cast<std::int64_t>(c.table) + 1;
+        record._name = text(c.name);
+        record._dataType = c.dataType;
+        record._defaultValue = text(c.defaultValue);
+        record._remark = text(c.remark);
+        record._findable = c.findable;
+    }
+
+    template <typename Record>
+    void fill(const StoredInterface& i, std::int64_t tableID, Record& record) const {
+        record._tableID = tableID;
+        record._name = text(i.name);
+        record._paraSpec = text(i.paraSpec);
+    }
 
     bool ownsModel(const M_EntityModelDAO* model) const {
         return model && model->_ID >= 1 && model->_ID <= static_cast<std::int64_t>(models.size()) &&
@@ -62,7 +107,21 @@ struct WorkDatabase::Impl {
         }
         return t;
     }
+
+    template <typename Record>
+    void appendCopies(const TableContents& t, const std::vector<StoredInterface>& from, std::vector<Record*>& to) const {
+        to.reserve(to.size() + from.size());
+        for (const StoredInterface& i : from) {
+            auto record = std::make_unique<Record>();
+            fill(i, t.table._ID, *record);
+            to.push_back(record.release());
+        }
+    }
 };
+
+namespace {
+ResultMsg full() { return {1, "the work database holds 4 GiB of texts, its most"}; }
+}  // namespace
 
 WorkDatabase::WorkDatabase() : _impl(std::make_unique<Impl>()) {}
 WorkDatabase::~WorkDatabase() = default;
@@ -86,69 +145,93 @@ M_EntityTableDAO* WorkDatabase::addTable(const M_EntityModelDAO* model, const st
 }
 
 ResultMsg WorkDatabase::addColumn(const M_EntityTableDAO* table, const M_NormalColumnDAO& column) {
+    return addColumn(table, column._ID, column._name, column._dataType, column._defaultValue, column._remark,
+                     column._findable);
+}
+
+ResultMsg WorkDatabase::addColumn(const M_EntityTableDAO* table, std::int32_t id, std::string_view name,
+                                  std::int32_t dataType, std::string_view defaultValue, std::string_view remark,
+                                  std::int32_t findable) {
     TableContents* contents = _impl->find(table);
     if (!contents) return {1, "the table is not in this work database"};
-    auto [slot, inserted] = _impl->columnsByID.try_emplace(column._ID, nullptr);
-    if (!inserted) return {1, "a column with the ID " + std::to_string(column._ID) + " exists already"};
-    M_NormalColumnDAO& stored = _impl->columnStore.emplace_back(column);
-    stored._tableID = contents->table._ID;
-    slot->second = &stored;
-    contents->columns.push_back(&stored);
+    if (!_impl->hasRoom(name.size() + defaultValue.size() + remark.size())) return full();
+    const auto index = static_cast<std::uint32_t>(_impl->columns.size());
+    auto [slot, inserted] = _impl->columnsByID.try_emplace(id, index);
+    if (!inserted) return {1, "a column with the ID " + std::to_string(id) + " exists already"};
+    StoredColumn& stored = _impl->columns.emplace_back();
+    stored.id = id;
+    stored.dataType = dataType;
+    stored.findable = findable;
+    stored.table = static_cast<std::uint32_t>(contents->table._ID - 1);
+    stored.name = _impl->store(name);
+    stored.defaultValue = _impl->store(defaultValue);
+    stored.remark = _impl->store(remark);
+    contents->columns.push_back(index);
     return {};
 }
 
-namespace {
-
-template <typename Interface>
-void appendInterface(std::deque<Interface>& interfaces, std::int64_t tableID, const std::string& name,
-                     const std::string& paraSpec) {
-    Interface& added = interfaces.emplace_back();
-    added._tableID = tableID;
-    added._name = name;
-    added._paraSpec = paraSpec;
-}
-
-}  // namespace
-
-ResultMsg WorkDatabase::addFindInterface(const M_EntityTableDAO* table, const std::string& name,
-                                         const std::string& paraSpec) {
+ResultMsg WorkDatabase::addFindInterface(const M_EntityTableDAO* table, std::string_view name, std::string_view paraSpec) {
     TableContents* contents = _impl->find(table);
     if (!contents) return {1, "the table is not in this work database"};
-    appendInterface(contents->findInterfaces, contents->table._ID, name, paraSpec);
+    if (!_impl->hasRoom(name.size() + paraSpec.size())) return full();
+    contents->findInterfaces.push_back({_impl->store(name), _impl->store(paraSpec)});
     return {};
 }
 
-ResultMsg WorkDatabase::addDelInterface(const M_EntityTableDAO* table, const std::string& name,
-                                        const std::string& paraSpec) {
+ResultMsg WorkDatabase::addDelInterface(const M_EntityTableDAO* table, std::string_view name, std::string_view paraSpec) {
     TableContents* contents = _impl->find(table);
     if (!contents) return {1, "the table is not in this work database"};
-    appendInterface(contents->delInterfaces, contents->table._ID, name, paraSpec);
+    if (!_impl->hasRoom(name.size() + paraSpec.size())) return full();
+    contents->delInterfaces.push_back({_impl->store(name), _impl->store(paraSpec)});
     return {};
 }
 
 M_NormalColumnDAO* WorkDatabase::findColumn(std::int32_t id) const {
-    auto it = _impl->columnsByID.find(id);
-    return it == _impl->columnsByID.end() ? nullptr : it->second;
+    const auto it = _impl->columnsByID.find(id);
+    if (it == _impl->columnsByID.end()) return nullptr;
+    const std::lock_guard<std::mutex> lock(_impl->madeMutex);
+    std::unique_ptr<M_NormalColumnDAO>& record = _impl->made[id];
+    if (!record) {
+        record = std::make_unique<M_NormalColumnDAO>();
+        _impl->fill(_impl->columns[it->second], *record);
+    }
+    return record.get();
+}
+
+bool WorkDatabase::peekColumn(std::int32_t id, std::int32_t& dataType, std::string_view& name) const {
+    const auto it = _impl->columnsByID.find(id);
+    if (it == _impl->columnsByID.end()) return false;
+    const StoredColumn& c = _impl->columns[it->second];
+    dataType = c.dataType;
+    name = _impl->view(c.name);
+    return true;
 }
 
 ResultMsg WorkDatabase::copyColumns(std::int64_t tableID, std::int64_t modelID,
                                     std::vector<M_NormalColumnDAO*>& list) const {
     ResultMsg rm;
-    if (const TableContents* t = _impl->find(tableID, modelID, rm)) appendCopies(t->columns, list);
+    if (const TableContents* t = _impl->find(tableID, modelID, rm)) {
+        list.reserve(list.size() + t->columns.size());
+        for (const std::uint32_t c : t->columns) {
+            auto record = std::make_unique<M_NormalColumnDAO>();
+            _impl->fill(_impl->columns[c], *record);
+            list.push_back(record.release());
+        }
+    }
     return rm;
 }
 
 ResultMsg WorkDatabase::copyFindInterfaces(std::int64_t tableID, std::int64_t modelID,
                                            std::vector<M_FindByInterfaceDAO*>& list) const {
     ResultMsg rm;
-    if (const TableContents* t = _impl->find(tableID, modelID, rm)) appendCopies(t->findInterfaces, list);
+    if (const TableContents* t = _impl->find(tableID, modelID, rm)) _impl->appendCopies(*t, t->findInterfaces, list);
     return rm;
 }
 
 ResultMsg WorkDatabase::copyDelInterfaces(std::int64_t tableID, std::int64_t modelID,
                                           std::vector<M_DelByInterfaceDAO*>& list) const {
     ResultMsg rm;
-    if (const TableContents* t = _impl->find(tableID, modelID, rm)) appendCopies(t->delInterfaces, list);
+    if (const TableContents* t = _impl->find(tableID, modelID, rm)) _impl->appendCopies(*t, t->delInterfaces, list);
     return rm;
 }
 

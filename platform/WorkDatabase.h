@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VantrelSpace {
@@ -24,14 +25,18 @@ public:
     // Column IDs are unique in the whole database; a duplicate ID is refused, and so is a table
     // record that this database did not make (another database's, or a copy).
     ResultMsg addColumn(const M_EntityTableDAO* table, const M_NormalColumnDAO& column);
-    ResultMsg addFindInterface(const M_EntityTableDAO* table, const std::string& name,
-                               const std::string& paraSpec);
-    ResultMsg addDelInterface(const M_EntityTableDAO* table, const std::string& name,
-                              const std::string& paraSpec);
+    ResultMsg addColumn(const M_EntityTableDAO* table, std::int32_t id, std::string_view name, std::int32_t dataType,
+                        std::string_view defaultValue, std::string_view remark, std::int32_t findable);
+    ResultMsg addFindInterface(const M_EntityTableDAO* table, std::string_view name, std::string_view paraSpec);
+    ResultMsg addDelInterface(const M_EntityTableDAO* table, std::string_view name, std::string_view paraSpec);
 
     // Lookups behind the platform operations. The copy operations append heap copies, in the order
-    // the records were added, for the table with that ID in the model with that ID.
+    // the records were added, for the table with that ID in the model with that ID. Columns are
+    // stored compactly; findColumn makes the record of a column when it is first asked for.
     M_NormalColumnDAO* findColumn(std::int32_t id) const;
+    // The type and name of the column with that ID, without making its record; false for an unknown
+    // ID. The name stays valid until the next column is added.
+    bool peekColumn(std::int32_t id, std::int32_t& dataType, std::string_view& name) const;
     ResultMsg copyColumns(std::int64_t tableID, std::int64_t modelID,
                           std::vector<M_NormalColumnDAO*>& list) const;
     ResultMsg copyFindInterfaces(std::int64_t tableID, std::int64_t modelID,

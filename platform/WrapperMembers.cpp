@@ -2,7 +2,9 @@
 
 #include "EntityDAO.h"
 
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -61,12 +63,17 @@ std::string declaration(const std::string& name, const std::string& params, std:
 
 // The name of a column's member, prefix "_", or of its methods: prefix "FindBy", "save" or "get",
 // then the column's name with its first letter upper-cased ("savePhoto" of a column "photo").
+void appendMemberName(std::string& to, const char* prefix, std::string_view column) {
+    to += prefix;
+    const std::size_t first = to.size();
+    to += column;
+    if (*prefix && *prefix != '_' && to.size() > first && to[first] >= 'a' && to[first] <= 'z')
+        to[first] = static_cast<char>(to[first] - 'a' + 'A');
+}
+
 std::string columnMember(const char* prefix, std::string_view column) {
-    std::string name = prefix;
-    const std::size_t first = name.size();
-    name += column;
-    if (*prefix != '_' && name.size() > first && name[first] >= 'a' && name[first] <= 'z')
-        name[first] = static_cast<char>(name[first] - 'a' + 'A');
+    std::string name;
+    appendMemberName(name, prefix, column);
     return name;
 }
 
@@ -154,15 +161,6 @@ private:
     std::unordered_map<std::string, const Member*> _byCall;       // the first method of each call
 };
 
-Member member(Member::Kind kind, std::string name, std::initializer_list<char> params, Origin origin = {}) {
-    Member m;
-    m.kind = kind;
-    m.name = std::move(name);
-    m.params.assign(params);
-    m.origin = origin;
-    return m;
-}
-
 // The message of two parameters of one name, if an interface's method has them: its key columns'
 // names, then the result list of a find method or the commit type of a del method.
 std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys, std::string_view last) {
@@ -176,33 +174,37 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Clash> firstClash(const Table& table) {
-    // The class's own members, a member and a method for each column, a method for each interface.
-    Catalogue catalogue(table, 10 + 2 * table.columns.size() + table.finds.size() + table.dels.size());
-
+// Declares the members of a table's wrapper class, in the order of the model (the class's own, then
+// each column's, then the find and del interfaces'), each as declare(kind, name prefix, name,
+// parameters, whether the last is defaulted, origin), which gives the message of a clash if the
+// member clashes. Ends at the first clash, or at an interface whose method would have two
+// parameters of one name.
+template <typename Declare>
+std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, const Catalogue& places, Declare&& declare) {
+    using K = Member::Kind;
     // The class's own, which no model can leave out.
-    catalogue.add(member(Member::className, catalogue.wrapper(), {}));
-    catalogue.add(member(Member::daoClassName, std::string(table.dao), {}));
-    for (const char* name : {"save", "delself", "delAll", "load", "savetoDao"}) catalogue.add(member(Member::method, name, {}));
-    catalogue.add(member(Member::dataMember, "_pdao", {}));
-    catalogue.add(member(Member::method, "FindAll", {kResultList}));
-    catalogue.add(member(Member::method, "FindByID", {kInt, kWrapperRef}));
+    declare(K::className, "", wrapper, {}, false, Origin{});
+    declare(K::daoClassName, "", table.dao, {}, false, Origin{});
+    for (const char* name : {"save", "delself", "delAll", "load", "savetoDao"}) declare(K::method, "", name, {}, false, Origin{});
+    declare(K::dataMember, "", "_pdao", {}, false, Origin{});
+    constexpr char findAll[] = {kResultList}, findByID[] = {kInt, kWrapperRef};
+    declare(K::method, "", "FindAll", {findAll, 1}, false, Origin{});
+    declare(K::method, "", "FindByID", {findByID, 2}, false, Origin{});
 
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const Column& c = table.columns[i];
         const Origin origin{Origin::column, i};
         std::optional<std::string> clash;
         if (c.type == TYPE_BYTES || c.type == TYPE_DOUBLES) {
-            clash = catalogue.add(member(Member::method, columnMember("save", c.name), {kBytes, kInt}, origin));
-            if (!clash) clash = catalogue.add(member(Member::method, columnMember("get", c.name), {kBytesRef, kIntRef}, origin));
+            constexpr char save[] = {kBytes, kInt}, get[] = {kBytesRef, kIntRef};
+            clash = declare(K::method, "save", c.name, {save, 2}, false, origin);
+            if (!clash) clash = declare(K::method, "get", c.name, {get, 2}, false, origin);
         } else {
-            clash = catalogue.add(member(Member::dataMember, columnMember("_", c.name), {}, origin));
-            if (!clash && c.findable)
-                clash = catalogue.add(member(Member::method, columnMember("FindBy", c.name), {static_cast<char>(c.type), kResultList}, origin));
+            clash = declare(K::dataMember, "_", c.name, {}, false, origin);
+            const char findBy[] = {static_cast<char>(c.type), kResultList};
+            if (!clash && c.findable) clash = declare(K::method, "FindBy", c.name, {findBy, 2}, false, origin);
         }
-        if (clash) return Clash{catalogue.placeOf(origin), std::move(*clash)};
+        if (clash) return Clash{places.placeOf(origin), std::move(*clash)};
     }
 
     auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Source source) -> std::optional<Clash> {
@@ -211,21 +213,69 @@ std::optional<Clash> firstClash(const Table& table) {
             const Interface& iface = list[i];
             if (!iface.keys) continue;
             const Origin origin{source, i};
-            std::string place = catalogue.placeOf(origin);
             if (auto same = sameParameterNames(*iface.keys, isFind ? "pnewlist" : "commitType")) {
+                std::string place = places.placeOf(origin);
                 place.replace(place.size() - std::string_view("name").size(), std::string::npos, "paraSpec");
                 return Clash{std::move(place), std::move(*same)};
             }
-            Member m = member(Member::method, std::string(iface.name), {}, origin);
-            for (const KeyColumn& k : *iface.keys) m.params += static_cast<char>(k.type);
-            m.params += static_cast<char>(isFind ? kResultList : kInt);
-            m.lastDefaulted = !isFind;
-            if (auto clash = catalogue.add(std::move(m))) return Clash{std::move(place), std::move(*clash)};
+            std::string params;
+            for (const KeyColumn& k : *iface.keys) params += static_cast<char>(k.type);
+            params += static_cast<char>(isFind ? kResultList : kInt);
+            if (auto clash = declare(K::method, "", iface.name, params, !isFind, origin))
+                return Clash{places.placeOf(origin), std::move(*clash)};
         }
         return std::nullopt;
     };
     if (auto found = addInterfaces(table.finds, Origin::find)) return found;
     return addInterfaces(table.dels, Origin::del);
+}
+
+}  // namespace
+
+std::optional<Clash> firstClash(const Table& table) {
+    // The class's own members, a member and a method for each column, a method for each interface.
+    const std::size_t members = 10 + 2 * table.columns.size() + table.finds.size() + table.dels.size();
+    Catalogue catalogue(table, members);
+
+    // Only members of one name can clash. Most tables have none, which their names alone show.
+    std::string names;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each name in names
+    spans.reserve(members);
+    const auto noted = declareMembers(table, catalogue.wrapper(), catalogue,
+                                      [&](Member::Kind, const char* prefix, std::string_view name, std::string_view,
+                                          bool, Origin) -> std::optional<std::string> {
+                                          const std::size_t start = names.size();
+                                          appendMemberName(names, prefix, name);
+                                          spans.emplace_back(start, names.size() - start);
+                                          return std::nullopt;
+                                      });
+    if (!noted) {
+        // Sorted by their hashes; names are compared only where two hashes are equal.
+        std::vector<std::pair<std::size_t, std::string_view>> hashed;
+        hashed.reserve(spans.size());
+        for (const auto& [start, size] : spans) {
+            const std::string_view name(names.data() + start, size);
+            hashed.emplace_back(std::hash<std::string_view>{}(name), name);
+        }
+        std::sort(hashed.begin(), hashed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        bool twice = false;
+        for (std::size_t i = 0; i < hashed.size() && !twice; ++i)
+            for (std::size_t j = i + 1; j < hashed.size() && hashed[j].first == hashed[i].first && !twice; ++j)
+                twice = hashed[j].second == hashed[i].second;
+        if (!twice) return std::nullopt;
+    }
+
+    return declareMembers(table, catalogue.wrapper(), catalogue,
+                          [&](Member::Kind kind, const char* prefix, std::string_view name, std::string_view params,
+                              bool lastDefaulted, Origin origin) {
+                              Member m;
+                              m.kind = kind;
+                              m.name = columnMember(prefix, name);
+                              m.params = params;
+                              m.lastDefaulted = lastDefaulted;
+                              m.origin = origin;
+                              return catalogue.add(std::move(m));
+                          });
 }
 
 }  // namespace VantrelSpace::wrapper_members

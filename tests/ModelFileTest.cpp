@@ -258,6 +258,61 @@ TEST(ModelFile, SecondFileMayNotReuseAColumnIdOfTheDatabase) {
     EXPECT_EQ(work.db.findColumn(7)->_name, "a");
 }
 
+// A file's texts are views of it while it is read, then copied into the database's store before it
+// is released: written and escaped texts alike must come out whole, in every record.
+TEST(ModelFile, StoresEveryTextOfAFileWhetherWrittenOrEscaped) {
+    ScratchDir dir;
+    const std::string path = (dir.path() / "shop.json").string();
+    testing_support::writeFile(path, R"({"name": "Sh\u00f6p", "tables": [
+        {"name": "Item", "whiteBoxSet": "..1", "columns": [
+            {"id": 5, "name": "code", "type": "int", "default": "7", "remark": "a \"quoted\" note", "findable": 1},
+            {"id": 6, "name": "t\u0069tle", "type": 2, "remark": "plain"}],
+         "findInterfaces": [{"name": "ByCode", "paraSpec": "5,the code"}],
+         "delInterfaces": [{"name": "DelByTitle", "paraSpec": "6"}]}]})");
+    TestModel work;
+    LoadedModel loaded;
+    const ResultMsg rm = loadModelFile(path, work.db, loaded);
+    ASSERT_EQ(rm.rCode, 0) << rm.rMsg;
+    EXPECT_EQ(loaded.model->_name, "Sh\xC3\xB6p");
+    ASSERT_EQ(loaded.tables.size(), 1u);
+    const M_EntityTableDAO* item = loaded.tables[0];
+    EXPECT_EQ(item->_name, "Item");
+    EXPECT_EQ(item->_whiteBoxSet, "..1");
+
+    std::vector<M_NormalColumnDAO*> columns;
+    std::vector<M_FindByInterfaceDAO*> finds;
+    std::vector<M_DelByInterfaceDAO*> dels;
+    ASSERT_EQ(work.db.copyColumns(item->_ID, loaded.model->_ID, columns).rCode, 0);
+    ASSERT_EQ(work.db.copyFindInterfaces(item->_ID, loaded.model->_ID, finds).rCode, 0);
+    ASSERT_EQ(work.db.copyDelInterfaces(item->_ID, loaded.model->_ID, dels).rCode, 0);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0]->_ID, 5);
+    EXPECT_EQ(columns[0]->_tableID, item->_ID);
+    EXPECT_EQ(columns[0]->_name, "code");
+    EXPECT_EQ(columns[0]->_dataType, TYPE_INT);
+    EXPECT_EQ(columns[0]->_defaultValue, "7");
+    EXPECT_EQ(columns[0]->_remark, "a \"quoted\" note");
+    EXPECT_EQ(columns[0]->_findable, 1);
+    EXPECT_EQ(columns[1]->_name, "title");
+    EXPECT_EQ(columns[1]->_remark, "plain");
+    ASSERT_EQ(finds.size(), 1u);
+    EXPECT_EQ(finds[0]->_name, "ByCode");
+    EXPECT_EQ(finds[0]->_paraSpec, "5,the code");
+    ASSERT_EQ(dels.size(), 1u);
+    EXPECT_EQ(dels[0]->_paraSpec, "6");
+    for (auto* r : columns) delete r;
+    for (auto* r : finds) delete r;
+    for (auto* r : dels) delete r;
+
+    // The record of a column that FindByID gives is made once and stays the database's.
+    M_NormalColumnDAO* found = work.db.findColumn(6);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->_name, "title");
+    EXPECT_EQ(found->_tableID, item->_ID);
+    EXPECT_EQ(work.db.findColumn(6), found);
+    EXPECT_EQ(work.db.findColumn(99), nullptr);
+}
+
 TEST(ModelFile, ReadsAFileAndNamesOneItCannotRead) {
     ScratchDir dir;
     const std::string path = (dir.path() / "shop.json").string();
