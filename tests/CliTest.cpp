@@ -662,11 +662,13 @@ TEST_F(Cli, InterruptedRunLeavesEveryFileOldOrNew) {
 #endif
 }
 
-#if !defined(_WIN32)
 // A signal while the model file is read stops the run at once, also while the read waits (a FIFO
 // with no writer yet, or no data yet); the first signal is the one reported. (A second signal has the
 // higher number: when both are pending at once, the system hands over the lower one first.)
 TEST_F(Cli, SignalWhileTheModelIsReadStopsTheRunAtOnce) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "FIFOs and POSIX signals; on Windows only Ctrl+C stops a run, as Cli.CtrlCUnderWineLeavesEveryFileOld shows";
+#else
     const struct {
         const char* what;
         bool writerOpen;
@@ -705,8 +707,8 @@ TEST_F(Cli, SignalWhileTheModelIsReadStopsTheRunAtOnce) {
         EXPECT_EQ(run.err(), "wrapgen: error: interrupted by " + std::string(c.reported) + ": nothing was done\n");
         EXPECT_FALSE(fs::exists(path("out")));
     }
-}
 #endif
+}
 
 // A model file may be 1 GiB at most: a larger regular file is refused unread, and a device that
 // never ends once that much has come.
@@ -826,10 +828,12 @@ TEST_F(Cli, StandardOutputThatCannotBeWrittenFailsTheRun) {
 #endif
 }
 
-#if defined(WRAPGEN_CLOCK_SHIM)
 // A run reads the date once: one that goes past midnight stamps every scaffold with the same date.
 // The preloaded shim makes each reading of the clock a day later than the one before.
 TEST_F(Cli, EveryTableOfARunGetsOneDate) {
+#if !defined(WRAPGEN_CLOCK_SHIM)
+    GTEST_SKIP() << "moves the tool's clock with a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
     const ScopedEnv preload("LD_PRELOAD", WRAPGEN_CLOCK_SHIM);
     const ScopedEnv utc("TZ", "UTC");
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -845,8 +849,8 @@ TEST_F(Cli, EveryTableOfARunGetsOneDate) {
         // The shim's clock, which starts on 2024-03-05, not the machine's.
         EXPECT_EQ(stamps.begin()->rfind("202403", 0), 0u) << run.out;
     }
-}
 #endif
+}
 
 // A target path that cannot be looked at fails the run with the system's reason; --check does not
 // call the other files stale.
@@ -894,10 +898,9 @@ TEST_F(Cli, StagedWriteErrorNamesTheTargetFile) {
 
 // A replaced file keeps its mode: one that the user made read-only stays read-only. A new file gets
 // the usual mode, 0644 less the umask. A symbolic link at a target path is replaced by a regular file.
+// On Windows a file's mode is its read-only attribute (which the C++ library shows as the write bits
+// on or off): the attribute is kept, a new file is writable, and links and the umask are left out.
 TEST_F(Cli, ReplacedFilesKeepTheirMode) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "POSIX modes and umask; the read-only attribute is kept as the library's test shows";
-#else
     const std::string out = path("out") + "/";
     std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item", "--quiet"};
     ASSERT_EQ(wrapgen(args).exitCode, 0);
@@ -909,16 +912,28 @@ TEST_F(Cli, ReplacedFilesKeepTheirMode) {
         writeFile(out + k.name, "edited");
         fs::permissions(out + k.name, static_cast<fs::perms>(k.mode));
     }
+    args.insert(args.end(), {"--table", "Customer"});
+    auto modeOf = [](const std::string& file) { return static_cast<unsigned>(fs::status(file).permissions()); };
+#if defined(_WIN32)
+    const Outcome run = wrapgen(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto writable = [&modeOf](const std::string& file) { return (modeOf(file) & 0200) != 0; };
+    for (const auto& k : kept) {
+        EXPECT_NE(readFile(out + k.name), "edited") << k.name;
+        EXPECT_EQ(writable(out + k.name), (k.mode & 0200) != 0) << k.name;
+    }
+    for (const char* name : {"CustomerWrapper.h", "CustomerWrapper.cpp", "Test_CustomerWrapper_20240305.cs"})
+        EXPECT_TRUE(writable(out + name)) << name;
+    fs::permissions(out + "ItemWrapper.h", fs::perms::owner_write, fs::perm_options::add);  // so that it can go
+#else
     writeFile(path("theirs.h"), "theirs");
     fs::create_symlink(path("theirs.h"), out + "CustomerWrapper.h");
 
-    args.insert(args.end(), {"--table", "Customer"});
     // The umask takes group read away; nobody but the owner gets write, whatever the umask allows.
     const mode_t savedMask = umask(040);
     const Outcome run = wrapgen(args);
     umask(savedMask);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto modeOf = [](const std::string& file) { return static_cast<unsigned>(fs::status(file).permissions()); };
     for (const auto& k : kept) {
         EXPECT_NE(readFile(out + k.name), "edited") << k.name;
         EXPECT_EQ(modeOf(out + k.name), k.mode) << k.name;
