@@ -81,8 +81,10 @@ MadeDirectories::~MadeDirectories() {
 }
 
 std::string MadeDirectories::make(const fs::path& dir) {
-    fs::path at;
-    for (const fs::path& part : dir) {
+    // From the root ("/", "C:\\"), which is there: a drive name alone ("C:") is no directory that
+    // can be looked at or made.
+    fs::path at = dir.root_path();
+    for (const fs::path& part : dir.relative_path()) {
         at /= part;
         if (part.empty()) continue;  // after a trailing separator
         std::error_code ec;

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,6 +20,11 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include <sys/stat.h>
+#if defined(_WIN32)
+#  include <io.h>
+#endif
 
 namespace VantrelSpace {
 
@@ -1141,6 +1145,19 @@ std::string sizeText(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+// The size of the open file when it is a regular one. (From the open file, not from its path: on
+// Windows the C++ library would read a narrow path in another code page than fopen() does.)
+std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
+#if defined(_WIN32)
+    struct _stat64 status = {};
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+#else
+    struct stat status = {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+#endif
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
 // The whole file into text; the reason when it cannot be had, within the limit.
 std::string readModelBytes(const std::string& path, const ModelFileReading& reading, std::string& text) {
     auto stopped = [&reading] { return reading.stopRequested && reading.stopRequested(); };
@@ -1153,13 +1170,12 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
         if (!file && errno != EINTR) return std::generic_category().message(errno);
     }
     // Room for the whole file at once, if its size is known: a large model is read without copies.
-    std::error_code sizeUnknown;
-    const std::uintmax_t size = std::filesystem::file_size(path, sizeUnknown);
-    if (!sizeUnknown && size > reading.sizeLimit) {
+    const std::optional<std::uint64_t> size = regularFileSize(file);
+    if (size && *size > reading.sizeLimit) {
         std::fclose(file);
         return tooLarge;
     }
-    if (!sizeUnknown) text.reserve(static_cast<std::size_t>(size) + kReadPadding);
+    if (size) text.reserve(static_cast<std::size_t>(*size) + kReadPadding);
     std::string reason;
     char buffer[65536];
     while (reason.empty()) {

@@ -210,7 +210,10 @@ class CliDiff : public ::testing::Test {
 protected:
     ScratchDir _scratch;
     const std::string _out = (_scratch.path() / "out").string() + "/";
-    const std::string _shown = _out.substr(1);  // out/ as the diff headers name it, without the leading "/"
+    // A path as the diff headers name it: without a leading "/" ("tmp/x/out/"), a Windows path as it
+    // is ("C:\Temp\x\out/").
+    static std::string shown(const std::string& path) { return path.substr(path.find_first_not_of('/')); }
+    const std::string _shown = shown(_out);
 
     std::string model(const std::string& text) const {
         const std::string path = (_scratch.path() / "model.json").string();
@@ -345,7 +348,7 @@ TEST_F(CliDiff, ExitCodes) {
         {"a file missing", itemModel("0"), {"--table", "Bin"}, "", 1,
          "--- /dev/null\n+++ b/" + _shown + "BinWrapper.h\n@@ -0,0 +1,", ""},
         {"no output directory: it is not made", itemModel("0"), {"--table", "Bin"}, gone, 1,
-         "--- /dev/null\n+++ b/" + gone.substr(1) + "/BinWrapper.h\n", ""},
+         "--- /dev/null\n+++ b/" + shown(gone) + "/BinWrapper.h\n", ""},
         {"with --check", itemModel("0"), {"--check"}, "", 2, "", "wrapgen: error: "},
         {"with --dry-run", itemModel("0"), {"--dry-run"}, "", 2, "", "wrapgen: error: "},
         {"a refused model", "{", {}, "", 2, "", "wrapgen: error: "},

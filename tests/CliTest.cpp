@@ -1,6 +1,7 @@
 // End-to-end tests of the wrapgen tool: the real binary, run as a user runs it.
 
 #include "HeldOpen.h"
+#include "RunProgram.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -67,73 +69,8 @@ private:
     std::optional<std::string> _old;
 };
 
-std::string shellQuoted(const std::string& arg) {
-#if defined(_WIN32)
-    // As the C runtime splits a command line: backslashes are doubled where a quote follows them.
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (const char c : arg) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\') += c;
-        backslashes = 0;
-    }
-    return quoted.append(2 * backslashes, '\\') + "\"";
-#else
-    std::string quoted = "'";
-    for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-#endif
-}
-
-// What a program wrote to its standard output or error, line by line with "\n" at each line's end.
-// A Windows program writes them in text mode, which stores each "\n" as CR LF; on POSIX systems
-// they are stored as written.
-std::string consoleText(const std::string& stored) {
-#if defined(_WIN32)
-    const std::string lineEnd = "\r\n";
-#else
-    const std::string lineEnd = "\n";
-#endif
-    std::string text;
-    std::ptrdiff_t lines = 0;
-    std::size_t start = 0;
-    for (std::size_t at = stored.find(lineEnd); at != std::string::npos; at = stored.find(lineEnd, start), ++lines) {
-        text.append(stored, start, at - start).push_back('\n');
-        start = at + lineEnd.size();
-    }
-    text.append(stored, start, std::string::npos);
-    EXPECT_TRUE(lines == std::count(stored.begin(), stored.end(), '\n') && text.find('\r') == std::string::npos)
-        << "line ends other than " << testing_support::visible(lineEnd) << ": " << testing_support::visible(stored);
-    return text;
-}
-
-struct Outcome {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-Outcome runProgram(const std::string& program, const std::vector<std::string>& args) {
-    const ScratchDir capture;
-    const fs::path out = capture.path() / "stdout";
-    const fs::path err = capture.path() / "stderr";
-    std::string command = shellQuoted(program);
-    for (const std::string& arg : args) command += " " + shellQuoted(arg);
-    command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
-#if defined(_WIN32)
-    command = "\"" + command + "\"";  // cmd /c strips one pair of quotes
-#endif
-    const int status = std::system(command.c_str());
-#if defined(_WIN32)
-    const int exitCode = status;
-#else
-    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    return {exitCode, consoleText(readFile(out)), consoleText(readFile(err))};
-}
+using Outcome = testing_support::ProgramOutcome;
+using testing_support::runProgram;
 
 Outcome wrapgen(const std::vector<std::string>& args) { return runProgram(WRAPGEN_EXE, args); }
 
@@ -444,12 +381,20 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
         writeFile(dir + ".wrapgen-staging-12-34x/.wrapgen-lock", "");
     };
     makeLeftovers(out);
-#if !defined(_WIN32)
-    // A running run's: its marker is locked, here by this process.
+    // A running run's: its marker is held, here by this process. A run locks it with flock on POSIX
+    // systems, so a lock is what keeps it; on Windows a run holds it open without sharing delete
+    // access (and locks it with LockFileEx), so that no other process can open it to remove it,
+    // which a file held open as an editor holds it shows too.
     const std::string running = ".wrapgen-staging-5-6";
     fs::create_directories(out + running);
     writeFile(out + running + "/ItemWrapper.h", "staged");
-    const int held = open((out + running + "/.wrapgen-lock").c_str(), O_RDWR | O_CREAT, 0644);
+    const std::string marker = out + running + "/.wrapgen-lock";
+#if defined(_WIN32)
+    writeFile(marker, "");
+    const testing_support::HeldOpen held(marker);
+    ASSERT_TRUE(held.held());
+#else
+    const int held = open(marker.c_str(), O_RDWR | O_CREAT, 0644);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
 #endif
     const auto before = listing(out);
@@ -462,13 +407,12 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(fs::exists(out + killed));
     for (const std::string& user : users) EXPECT_EQ(readFile(out + user + "/notes.txt"), "precious") << user;
-    std::size_t others = 2 * users.size() + 1;  // the user's directories and notes, and the odd marker
-#if !defined(_WIN32)
     EXPECT_EQ(readFile(out + running + "/ItemWrapper.h"), "staged");
+#if !defined(_WIN32)
     close(held);
-    others += 3;
 #endif
-    EXPECT_EQ(listing(out).size(), 12u + others);
+    // The user's directories and notes, the odd marker, and the running run's directory with its two files.
+    EXPECT_EQ(listing(out).size(), 12u + 2 * users.size() + 1 + 3);
 
     // A new output directory is staged in its parent: the same holds there.
     const std::string parent = path("p") + "/";
@@ -533,7 +477,13 @@ TEST_F(Cli, UpToDateRunTouchesNothing) {
     const std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05"};
     ASSERT_EQ(wrapgen(args).exitCode, 0);
     ageFiles(out);
+    // An hour old, so that a staging directory made and removed in it would change its time
+    // whatever the file system's clock resolution. The C runtime on Windows cannot set a directory's
+    // time (its _utime opens the path as a file); there the run follows the first one closely and a
+    // staging directory would change the time just the same.
+#if !defined(_WIN32)
     fs::last_write_time(out, fs::file_time_type::clock::now() - std::chrono::hours(1));
+#endif
     const auto before = listing(out);
     const fs::file_time_type dirTime = fs::last_write_time(out);
 
@@ -712,11 +662,13 @@ TEST_F(Cli, InterruptedRunLeavesEveryFileOldOrNew) {
 #endif
 }
 
-#if !defined(_WIN32)
 // A signal while the model file is read stops the run at once, also while the read waits (a FIFO
 // with no writer yet, or no data yet); the first signal is the one reported. (A second signal has the
 // higher number: when both are pending at once, the system hands over the lower one first.)
 TEST_F(Cli, SignalWhileTheModelIsReadStopsTheRunAtOnce) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "FIFOs and POSIX signals; on Windows only Ctrl+C stops a run, as Cli.CtrlCUnderWineLeavesEveryFileOld shows";
+#else
     const struct {
         const char* what;
         bool writerOpen;
@@ -755,8 +707,8 @@ TEST_F(Cli, SignalWhileTheModelIsReadStopsTheRunAtOnce) {
         EXPECT_EQ(run.err(), "wrapgen: error: interrupted by " + std::string(c.reported) + ": nothing was done\n");
         EXPECT_FALSE(fs::exists(path("out")));
     }
-}
 #endif
+}
 
 // A model file may be 1 GiB at most: a larger regular file is refused unread, and a device that
 // never ends once that much has come.
@@ -814,34 +766,56 @@ TEST_F(Cli, RunWithFewerThreadsThanAskedForIsTheSame) {
 
 // What goes to standard output is part of the result (--dry-run is how a build learns the file
 // list): output that cannot be written fails the run, and a closed pipe finds the staging directory
-// gone already.
+// gone already. A standard output opened for reading only fails each write with EBADF on Windows and
+// on POSIX systems alike; /dev/full and a pipe without a reader are POSIX ones.
 TEST_F(Cli, StandardOutputThatCannotBeWrittenFailsTheRun) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "/dev/full and POSIX pipes";
-#else
-    const std::string lost = "wrapgen: error: cannot write standard output: No space left on device\n";
     const std::string out = path("out") + "/";
-    const struct {
-        const char* mode;
-        std::string err;
-    } cases[] = {
-        {"--dry-run", lost},
-        {"--check", lost},  // every file is missing
-        {"--always-write", "wrapgen: 12 files: 12 written, 0 up to date\n" + lost},  // the files are in place
+    const std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05"};
+    struct Way {
+        const char* what;
+        std::function<Outcome(std::vector<std::string>)> run;
+        std::string lost;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
-        const Outcome run = shell("exec \"$@\" >/dev/full", {WRAPGEN_EXE, "--model", kShop, "--out", out, "--date", "2024-03-05", c.mode});
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, c.err);
+    std::vector<Way> ways = {
+        {"opened for reading only",
+         [](std::vector<std::string> all) { return runProgram(WRAPGEN_EXE, all, testing_support::OutputTo::ReadOnlyFile); },
+         "wrapgen: error: cannot write standard output: Bad file descriptor\n"},
+    };
+#if !defined(_WIN32)
+    ways.push_back({"/dev/full",
+                    [](std::vector<std::string> all) {
+                        all.insert(all.begin(), WRAPGEN_EXE);
+                        return shell("exec \"$@\" >/dev/full", all);
+                    },
+                    "wrapgen: error: cannot write standard output: No space left on device\n"});
+#endif
+    for (const Way& way : ways) {
+        fs::remove_all(out);
+        const struct {
+            const char* mode;
+            std::string err;
+        } cases[] = {
+            {"--dry-run", way.lost},
+            {"--check", way.lost},  // every file is missing
+            {"--always-write", "wrapgen: 12 files: 12 written, 0 up to date\n" + way.lost},  // the files are in place
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.what) + ", " + c.mode);
+            std::vector<std::string> all = args;
+            all.push_back(c.mode);
+            const Outcome run = way.run(all);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, c.err);
+        }
+        EXPECT_EQ(namesIn(listing(out)).size(), 12u) << way.what;
     }
-    EXPECT_EQ(namesIn(listing(out)).size(), 12u);
 
+#if !defined(_WIN32)
     writeFile(out + "ItemWrapper.h", "edited");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     close(ends[0]);
-    BackgroundRun run({"--model", kShop, "--out", out, "--date", "2024-03-05"}, _scratch.path(), ends[1]);
+    BackgroundRun run(args, _scratch.path(), ends[1]);
     close(ends[1]);
     ASSERT_TRUE(run.started());
     const int status = run.waitFor();
@@ -854,10 +828,12 @@ TEST_F(Cli, StandardOutputThatCannotBeWrittenFailsTheRun) {
 #endif
 }
 
-#if defined(WRAPGEN_CLOCK_SHIM)
 // A run reads the date once: one that goes past midnight stamps every scaffold with the same date.
 // The preloaded shim makes each reading of the clock a day later than the one before.
 TEST_F(Cli, EveryTableOfARunGetsOneDate) {
+#if !defined(WRAPGEN_CLOCK_SHIM)
+    GTEST_SKIP() << "moves the tool's clock with a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
     const ScopedEnv preload("LD_PRELOAD", WRAPGEN_CLOCK_SHIM);
     const ScopedEnv utc("TZ", "UTC");
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -873,8 +849,8 @@ TEST_F(Cli, EveryTableOfARunGetsOneDate) {
         // The shim's clock, which starts on 2024-03-05, not the machine's.
         EXPECT_EQ(stamps.begin()->rfind("202403", 0), 0u) << run.out;
     }
-}
 #endif
+}
 
 // A target path that cannot be looked at fails the run with the system's reason; --check does not
 // call the other files stale.
@@ -922,10 +898,9 @@ TEST_F(Cli, StagedWriteErrorNamesTheTargetFile) {
 
 // A replaced file keeps its mode: one that the user made read-only stays read-only. A new file gets
 // the usual mode, 0644 less the umask. A symbolic link at a target path is replaced by a regular file.
+// On Windows a file's mode is its read-only attribute (which the C++ library shows as the write bits
+// on or off): the attribute is kept, a new file is writable, and links and the umask are left out.
 TEST_F(Cli, ReplacedFilesKeepTheirMode) {
-#if defined(_WIN32)
-    GTEST_SKIP() << "POSIX modes and umask; the read-only attribute is kept as the library's test shows";
-#else
     const std::string out = path("out") + "/";
     std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item", "--quiet"};
     ASSERT_EQ(wrapgen(args).exitCode, 0);
@@ -937,16 +912,28 @@ TEST_F(Cli, ReplacedFilesKeepTheirMode) {
         writeFile(out + k.name, "edited");
         fs::permissions(out + k.name, static_cast<fs::perms>(k.mode));
     }
+    args.insert(args.end(), {"--table", "Customer"});
+    auto modeOf = [](const std::string& file) { return static_cast<unsigned>(fs::status(file).permissions()); };
+#if defined(_WIN32)
+    const Outcome run = wrapgen(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto writable = [&modeOf](const std::string& file) { return (modeOf(file) & 0200) != 0; };
+    for (const auto& k : kept) {
+        EXPECT_NE(readFile(out + k.name), "edited") << k.name;
+        EXPECT_EQ(writable(out + k.name), (k.mode & 0200) != 0) << k.name;
+    }
+    for (const char* name : {"CustomerWrapper.h", "CustomerWrapper.cpp", "Test_CustomerWrapper_20240305.cs"})
+        EXPECT_TRUE(writable(out + name)) << name;
+    fs::permissions(out + "ItemWrapper.h", fs::perms::owner_write, fs::perm_options::add);  // so that it can go
+#else
     writeFile(path("theirs.h"), "theirs");
     fs::create_symlink(path("theirs.h"), out + "CustomerWrapper.h");
 
-    args.insert(args.end(), {"--table", "Customer"});
     // The umask takes group read away; nobody but the owner gets write, whatever the umask allows.
     const mode_t savedMask = umask(040);
     const Outcome run = wrapgen(args);
     umask(savedMask);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto modeOf = [](const std::string& file) { return static_cast<unsigned>(fs::status(file).permissions()); };
     for (const auto& k : kept) {
         EXPECT_NE(readFile(out + k.name), "edited") << k.name;
         EXPECT_EQ(modeOf(out + k.name), k.mode) << k.name;

@@ -1,12 +1,13 @@
 """Checks that the model file's JSON schema agrees with the loader.
 
-Usage: schema_agreement.py MODEL_VERDICTS SCHEMA EXAMPLES_DIR
+Usage: schema_agreement.py MODEL_VERDICTS SCHEMA EXAMPLES_DIR [EMULATOR...]
 
 Every model of the loader tests' tables (printed with the loader's verdict by MODEL_VERDICTS) and
 every example model is validated against SCHEMA. Where the schema can tell a model's fault, it must
 accept exactly what the loader accepts; where it cannot (uniqueness, duplicate keys, the columns
 that paraSpecs name, integers written as 1.0), the loader must refuse and the schema accept, so
-that such a mark hides nothing that the schema could check. Every key the schema describes must
+that such a mark hides nothing that the schema could check. MODEL_VERDICTS runs under EMULATOR when
+one is given (a cross-built program, such as one for Windows under Wine). Every key the schema describes must
 have a description, for editors to show.
 """
 
@@ -55,6 +56,7 @@ def undescribed_keys(node, where="#"):
 
 def main():
     verdicts_program, schema_path, examples_dir = sys.argv[1:4]
+    emulator = sys.argv[4:]
     schema = json.loads(pathlib.Path(schema_path).read_text(encoding="utf-8"))
     jsonschema.Draft202012Validator.check_schema(schema)
     validator = jsonschema.Draft202012Validator(schema)
@@ -63,7 +65,7 @@ def main():
     examples = sorted(str(p) for p in pathlib.Path(examples_dir).glob("*.json"))
     if not examples:
         faults.append("no example models in " + examples_dir)
-    run = subprocess.run([verdicts_program] + examples, capture_output=True, check=True)
+    run = subprocess.run(emulator + [verdicts_program] + examples, capture_output=True, check=True)
     cases = [json.loads(line) for line in run.stdout.decode("utf-8").splitlines()]
     for case in cases:
         case["bytes"] = bytes.fromhex(case["text"])

@@ -1,6 +1,6 @@
 # Runs a seeded model of a few hundred tables through WRAPGEN with one job and with eight, into two
 # new directories under WORK, and fails unless both runs list the same paths and write the same
-# files, byte for byte.
+# files, byte for byte. With EMULATOR set (a cross build), both programs run under it.
 cmake_minimum_required(VERSION 3.25)
 foreach(var WRAPGEN MAKE_MODEL WORK)
   if(NOT DEFINED ${var})
@@ -18,12 +18,12 @@ function(run)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
-run("${MAKE_MODEL}" --tables 300 --columns 40 --interfaces 6 --seed 7)
+run(${EMULATOR} "${MAKE_MODEL}" --tables 300 --columns 40 --interfaces 6 --seed 7)
 file(WRITE "${WORK}/model.json" "${out}")
 
 # The paths a run printed, each without the output directory before it.
 function(generate dir)
-  run("${WRAPGEN}" --model "${WORK}/model.json" --out "${WORK}/${dir}" --date 2024-01-02 --quiet ${ARGN})
+  run(${EMULATOR} "${WRAPGEN}" --model "${WORK}/model.json" --out "${WORK}/${dir}" --date 2024-01-02 --quiet ${ARGN})
   string(REPLACE "${WORK}/${dir}/" "" listed "${out}")
   set(listed "${listed}" PARENT_SCOPE)
 endfunction()

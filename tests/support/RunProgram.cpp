@@ -2,10 +2,21 @@
 
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#  if !defined(WIN32_LEAN_AND_MEAN)
+#    define WIN32_LEAN_AND_MEAN
+#  endif
+#  if !defined(NOMINMAX)
+#    define NOMINMAX
+#  endif
+#  include <windows.h>
+#else
 #  include <sys/wait.h>
 #endif
 
@@ -15,7 +26,18 @@ namespace {
 
 std::string shellQuoted(const std::string& arg) {
 #if defined(_WIN32)
-    return "\"" + arg + "\"";
+    // As the C runtime splits a command line: backslashes are doubled where a quote follows them.
+    std::string quoted = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\') += c;
+        backslashes = 0;
+    }
+    return quoted.append(2 * backslashes, '\\') + "\"";
 #else
     std::string quoted = "'";
     for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -25,23 +47,84 @@ std::string shellQuoted(const std::string& arg) {
 
 }  // namespace
 
-ProgramOutcome runProgram(const std::string& program, const std::vector<std::string>& args) {
+std::string consoleText(const std::string& stored) {
+#if defined(_WIN32)
+    const std::string lineEnd = "\r\n";
+#else
+    const std::string lineEnd = "\n";
+#endif
+    std::string text;
+    std::ptrdiff_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t at = stored.find(lineEnd); at != std::string::npos; at = stored.find(lineEnd, start), ++lines) {
+        text.append(stored, start, at - start).push_back('\n');
+        start = at + lineEnd.size();
+    }
+    text.append(stored, start, std::string::npos);
+    EXPECT_TRUE(lines == std::count(stored.begin(), stored.end(), '\n') && text.find('\r') == std::string::npos)
+        << "line ends other than " << visible(lineEnd) << ": " << visible(stored);
+    return text;
+}
+
+#if defined(_WIN32)
+
+namespace {
+
+// A handle that the program inherits, to a file of the scratch directory.
+HANDLE inheritedFile(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts the command line directly (no cmd.exe, which cannot give a program a read-only standard
+// output) and waits for its exit code; -1 when it cannot be started.
+int runWithStandardHandles(std::string commandLine, HANDLE in, HANDLE out, HANDLE err) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    CloseHandle(process.hThread);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 0;
+    const bool known = GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hProcess);
+    return known ? static_cast<int>(exitCode) : -1;
+}
+
+}  // namespace
+
+#endif
+
+ProgramOutcome runProgram(const std::string& program, const std::vector<std::string>& args, OutputTo output) {
     const ScratchDir capture;
     const std::filesystem::path out = capture.path() / "stdout";
     const std::filesystem::path err = capture.path() / "stderr";
     std::string command = shellQuoted(program);
     for (const std::string& arg : args) command += " " + shellQuoted(arg);
-    command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
 #if defined(_WIN32)
-    command = "\"" + command + "\"";  // cmd /c strips one pair of quotes
-#endif
-    const int status = std::system(command.c_str());
-#if defined(_WIN32)
-    const int exitCode = status;
+    const HANDLE in = inheritedFile("NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE outFile = inheritedFile(out, GENERIC_WRITE, CREATE_ALWAYS);
+    if (output == OutputTo::ReadOnlyFile) {
+        CloseHandle(outFile);
+        outFile = inheritedFile(out, GENERIC_READ, OPEN_EXISTING);
+    }
+    const HANDLE errFile = inheritedFile(err, GENERIC_WRITE, CREATE_ALWAYS);
+    const int exitCode = runWithStandardHandles(command, in, outFile, errFile);
+    for (const HANDLE handle : {in, outFile, errFile}) CloseHandle(handle);
 #else
+    if (output == OutputTo::ReadOnlyFile) writeFile(out, "");
+    command += (output == OutputTo::ReadOnlyFile ? " 1<" : " >") + shellQuoted(out.string()) + " 2>" +
+               shellQuoted(err.string());
+    const int status = std::system(command.c_str());
     const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
-    return {exitCode, readFile(out), readFile(err)};
+    return {exitCode, consoleText(readFile(out)), consoleText(readFile(err))};
 }
 
 }  // namespace testing_support
