@@ -3,20 +3,9 @@
 # tool's --help, the exit status and an example; completing "--d" offers --date, --diff and
 # --dry-run, and completing "--" every option of --help.
 cmake_minimum_required(VERSION 3.25)
-foreach(var BUILD_DIR CONFIG WORK)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/support/ScriptSupport.cmake")
+require_variables(BUILD_DIR CONFIG WORK)
 file(REMOVE_RECURSE "${WORK}")
-
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed: ${ARGN}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
 
 function(expect_in text what)
   foreach(wanted IN LISTS ARGN)

@@ -6,22 +6,11 @@
 # regenerates and consumes only the file that changed, and a generated file that went missing is
 # made again. The host program's output, through the library, is the tool's with LF line ends.
 cmake_minimum_required(VERSION 3.25)
-foreach(var WORK CXX)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/../support/ScriptSupport.cmake")
+require_variables(WORK CXX)
 set(here "${CMAKE_CURRENT_LIST_DIR}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed: ${ARGN}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
 
 set(wrappers PartWrapper.h PartWrapper.cpp BinWrapper.h BinWrapper.cpp)
 

@@ -2,21 +2,10 @@
 # new directories under WORK, and fails unless both runs list the same paths and write the same
 # files, byte for byte. With EMULATOR set (a cross build), both programs run under it.
 cmake_minimum_required(VERSION 3.25)
-foreach(var WRAPGEN MAKE_MODEL WORK)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/../support/ScriptSupport.cmake")
+require_variables(WRAPGEN MAKE_MODEL WORK)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed: ${ARGN}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
 
 run(${EMULATOR} "${MAKE_MODEL}" --tables 300 --columns 40 --interfaces 6 --seed 7)
 file(WRITE "${WORK}/model.json" "${out}")
