@@ -7,11 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -37,47 +36,43 @@ struct TableFiles {
     bool done = false;
 };
 
-// Compares by size first, then byte by byte. When the target cannot be looked at or read, reason
-// says why.
-Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, std::string& reason) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(nativePath(targetPath), ec);
-    if (status.type() == fs::file_type::not_found) return Comparison::Missing;
+// Compares by size first, then, only when the sizes match, byte by byte: one look at the target,
+// and one open and read of it into `held`, a buffer that the worker keeps for the next file. When the
+// target cannot be looked at or read, reason says why.
+Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, std::string& held,
+                             std::string& reason) {
+    const PathLook look = lookAt(targetPath);
+    if (look.error) {
+        reason = look.error.message();
+        return Comparison::Differs;
+    }
+    if (look.kind == PathLook::Kind::Missing) return Comparison::Missing;
+    if (look.kind != PathLook::Kind::RegularFile) return Comparison::Blocked;
+    if (look.size != bytes.size()) return Comparison::Differs;
+    if (held.size() < bytes.size()) held.resize(bytes.size());
+    std::size_t got = 0;
+    const std::error_code ec = readFileStart(targetPath, held.data(), bytes.size(), got);
     if (ec) {
         reason = ec.message();
         return Comparison::Differs;
     }
-    if (!fs::is_regular_file(status)) return Comparison::Blocked;
-    const std::uintmax_t size = fs::file_size(nativePath(targetPath), ec);
-    if (ec) {
-        reason = ec.message();
-        return Comparison::Differs;
-    }
-    if (size != bytes.size()) return Comparison::Differs;
-    std::FILE* present = std::fopen(targetPath.c_str(), "rb");
-    if (!present) {
-        reason = std::generic_category().message(errno);
-        return Comparison::Differs;
-    }
-    std::string held(bytes.size(), '\0');
-    const std::size_t got = std::fread(held.data(), 1, held.size(), present);
-    if (std::ferror(present)) reason = std::generic_category().message(errno);
-    std::fclose(present);
-    return got == held.size() && held == bytes ? Comparison::Same : Comparison::Differs;
+    return got == bytes.size() && std::string_view(held.data(), got) == bytes ? Comparison::Same : Comparison::Differs;
 }
 
 // What the run does with one file that the generator hands over: the path is the file's target.
 ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string& bytes, const Options& options,
-                   FileHandling handling, StagingArea* staging) {
+                   FileHandling handling, StagingArea* staging, std::string& held) {
     auto failed = [&table](const std::string& message) {
         table.fileError = message;
         return ResultMsg{4, message};
     };
     GeneratedFile file;
     file.targetPath = path;
-    if (handling != FileHandling::List) {
+    // Into an output directory that was not there every file is new: nothing to look at.
+    const bool known = handling == FileHandling::Stage && staging->stagesNewDirectory();
+    if (handling != FileHandling::List && !known) {
         std::string reason;
-        file.comparison = compareWithTarget(bytes, path, reason);
+        file.comparison = compareWithTarget(bytes, path, held, reason);
         if (!reason.empty())
             return failed(std::string(handling == FileHandling::Compare ? "cannot check " : "cannot write ") + path +
                           ": " + reason);
@@ -133,12 +128,13 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
         std::size_t i = tableCount;
         try {
             CodeGenerator generator;
+            std::string held;  // what a target holds, while it is compared
             generator.setDateSource([date] { return date; });
             generator.setLineEnd(options.lineEnd);
             for (i = next++; i < tableCount && i < firstFailure && !interruption(); i = next++) {
                 TableFiles& result = results[i];
                 generator.setFileSink([&](const std::string& path, const std::string& bytes) {
-                    return takeFile(result, path, bytes, options, handling, staging);
+                    return takeFile(result, path, bytes, options, handling, staging, held);
                 });
                 std::vector<std::string> paths;
                 const ResultMsg rm = generator.generateCSharpCode(model.tables[i], model.model, options.outDir, paths);
@@ -232,7 +228,8 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
         if (const int signal = interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
-        const std::string reason = replaceFile(file.stagedPath, file.targetPath);
+        const std::string reason =
+            replaceFile(file.stagedPath, file.targetPath, file.comparison == Comparison::Missing);
         if (!reason.empty()) {
             printError("cannot replace " + file.targetPath + ": " + reason + "; " +
                        replacedSoFar(replaced, changed.size()));

@@ -136,6 +136,8 @@ std::string StagingArea::prepare() {
         _marker = LockedFile::create(candidate / kMarkerName, reason);
         if (_marker) {
             _path = candidate;
+            _stagedPrefix = narrowPath(_path / "");
+            _stagesNewDirectory.store(_forNewDirectory, std::memory_order_release);
             return _error;
         }
         fs::remove_all(candidate, ec);
@@ -144,7 +146,9 @@ std::string StagingArea::prepare() {
 }
 
 std::string StagingArea::stagedPathOf(const std::string& targetPath) const {
-    return narrowPath(_path / "") + targetPath.substr(_outDir.size());
+    std::string staged = _stagedPrefix;
+    staged.append(targetPath, _outDir.size());
+    return staged;
 }
 
 bool StagingArea::prepared() const { return !_path.empty(); }

@@ -2,6 +2,7 @@
 
 #include "LockedFile.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,9 @@ public:
     // After a successful prepare(): the staging path of a file whose target path starts with outDir.
     std::string stagedPathOf(const std::string& targetPath) const;
     bool prepared() const;
+    // Whether prepare() has made the staging directory of an output directory that is not there:
+    // every file of the run is then new, and none needs to be compared. Safe from any thread.
+    bool stagesNewDirectory() const { return _stagesNewDirectory.load(std::memory_order_acquire); }
 
     // Whether the output directory was not there, so that the staging directory can become it.
     bool forNewDirectory() const { return _forNewDirectory; }
@@ -67,5 +71,7 @@ private:
     std::filesystem::path _outputDirectory;
     MadeDirectories _made;
     std::filesystem::path _path;         // the staging directory, while it is there
+    std::string _stagedPrefix;           // _path with a separator, as a narrow path
+    std::atomic<bool> _stagesNewDirectory{false};
     std::unique_ptr<LockedFile> _marker;  // while the staging directory is ours
 };

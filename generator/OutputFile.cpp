@@ -3,7 +3,6 @@
 #include "PortableFile.h"
 #include "TextFormat.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -16,8 +15,6 @@ namespace {
 ResultMsg cannotWrite(const std::string& path, const std::string& reason) {
     return {4, "cannot write " + path + ": " + reason};
 }
-
-std::error_code lastSystemError() { return {errno, std::generic_category()}; }
 
 // Writes bytes into a new, uniquely named file beside path; never into an existing one.
 std::error_code writeTemporaryBeside(const std::string& path, const std::string& bytes, std::string& tempPath) {
@@ -47,19 +44,11 @@ std::string storedText(const std::string& content, LineEnd lineEnd) {
     return stored.take();
 }
 
-std::error_code writeNewFile(const std::string& path, const std::string& bytes) {
-    std::FILE* file = createNewFile(path);
-    if (!file) return lastSystemError();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    std::error_code ec = written ? std::error_code() : lastSystemError();
-    if (std::fclose(file) != 0 && !ec) ec = lastSystemError();
-    if (ec) std::remove(path.c_str());
-    return ec;
-}
-
 ResultMsg writeOutputFile(const std::string& path, const std::string& content, LineEnd lineEnd) {
     std::string tempPath;
-    const std::error_code ec = writeTemporaryBeside(path, storedText(content, lineEnd), tempPath);
+    // Text already in its stored form (as the generator hands it over) is written as it is, uncopied.
+    const std::error_code ec = lineEnd == LineEnd::Lf ? writeTemporaryBeside(path, content, tempPath)
+                                                      : writeTemporaryBeside(path, storedText(content, lineEnd), tempPath);
     if (ec) return cannotWrite(path, ec.message());
     const std::string reason = replaceFile(tempPath, path);
     if (!reason.empty()) {

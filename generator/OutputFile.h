@@ -4,7 +4,6 @@
 #include "ResultMsg.h"
 
 #include <string>
-#include <system_error>
 
 // Creates the directory outDir (one level) when no file-system entry of that name exists. Whether
 // that worked shows when the files are written into it.
@@ -12,11 +11,6 @@ void ensureOutputDirectory(const std::string& outDir);
 
 // The text as stored: each "\n" becomes CR LF, or stays when lineEnd is Lf.
 std::string storedText(const std::string& content, LineEnd lineEnd);
-
-// Writes bytes into a new file at path, which must not exist yet (else std::errc::file_exists), with
-// the permissions a new file usually gets: 0644 less the umask on POSIX, writable on Windows. A file
-// that could not be written whole is removed again.
-std::error_code writeNewFile(const std::string& path, const std::string& bytes);
 
 // Replaces the file at path with the stored form of content, all or nothing: the bytes go to a
 // temporary file in the same directory, which is then renamed over the target, whose permissions

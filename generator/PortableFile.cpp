@@ -21,6 +21,19 @@
 #  include <unistd.h>
 #endif
 
+namespace {
+
+std::error_code errorOf(int error) { return {error, std::generic_category()}; }
+
+// A path that is not there, or one with a file in the way of a directory, is missing, as the C++
+// library's status() has it; any other failure is the reason why the path cannot be looked at.
+PathLook lookFailed(int error) {
+    if (error == ENOENT || error == ENOTDIR) return {};
+    return {PathLook::Kind::Other, 0, errorOf(error)};
+}
+
+}  // namespace
+
 #if defined(_WIN32)
 
 std::filesystem::path nativePath(const std::string& narrow) {
@@ -40,19 +53,32 @@ std::string narrowPath(const std::filesystem::path& path) {
     return narrow;
 }
 
-// The C runtime of Windows (msvcrt.dll) knows no "x" in an fopen mode, so the exclusive create is
-// asked of _open.
-std::FILE* createNewFile(const std::string& path) {
-    const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0) return nullptr;
-    std::FILE* file = _fdopen(fd, "wb");
-    if (!file) {
-        const int error = errno;
-        _close(fd);
-        _unlink(path.c_str());
-        errno = error;
-    }
-    return file;
+namespace {
+
+// The C runtime of Windows (msvcrt.dll) has the POSIX calls under other names. Binary mode: no
+// line-end translation, no end-of-file mark.
+int createExclusively(const std::string& path) {
+    return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+int openForReading(const std::string& path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY); }
+// Its counts are ints: at most a gigabyte at a time.
+long writeSome(int fd, const char* bytes, std::size_t size) {
+    return _write(fd, bytes, static_cast<unsigned>(std::min<std::size_t>(size, std::size_t{1} << 30)));
+}
+long readSome(int fd, char* buffer, std::size_t size) {
+    return _read(fd, buffer, static_cast<unsigned>(std::min<std::size_t>(size, std::size_t{1} << 30)));
+}
+int closeFile(int fd) { return _close(fd); }
+void removeFile(const std::string& path) { _unlink(path.c_str()); }
+
+}  // namespace
+
+// _wstat64, which the C++ library's status() uses too; no code page in between.
+PathLook lookAt(const std::string& path) {
+    struct _stat64 st = {};
+    if (_wstat64(nativePath(path).c_str(), &st) != 0) return lookFailed(errno);
+    return {(st.st_mode & _S_IFMT) == _S_IFREG ? PathLook::Kind::RegularFile : PathLook::Kind::Other,
+            static_cast<std::uint64_t>(st.st_size), {}};
 }
 
 namespace {
@@ -86,8 +112,8 @@ std::string moveOver(const std::string& from, const std::string& to) {
 
 // MoveFileEx refuses to replace a read-only file: the attribute comes off for the move and goes onto
 // the new file, or back onto the old one when the move fails.
-std::string replaceFile(const std::string& from, const std::string& to) {
-    const DWORD attributes = GetFileAttributesA(to.c_str());
+std::string replaceFile(const std::string& from, const std::string& to, bool toWasMissing) {
+    const DWORD attributes = toWasMissing ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(to.c_str());
     const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
                           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     if (readOnly && !SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
@@ -104,28 +130,69 @@ std::filesystem::path nativePath(const std::string& narrow) { return narrow; }
 
 std::string narrowPath(const std::filesystem::path& path) { return path.native(); }
 
+namespace {
+
 // A new file gets the usual 0644, less the umask.
-std::FILE* createNewFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        const int error = errno;
-        close(fd);
-        unlink(path.c_str());
-        errno = error;
-    }
-    return file;
+int createExclusively(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }
+int openForReading(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+long writeSome(int fd, const char* bytes, std::size_t size) { return write(fd, bytes, size); }
+long readSome(int fd, char* buffer, std::size_t size) { return read(fd, buffer, size); }
+int closeFile(int fd) { return close(fd); }
+void removeFile(const std::string& path) { unlink(path.c_str()); }
+
+}  // namespace
+
+PathLook lookAt(const std::string& path) {
+    struct stat st = {};
+    if (stat(path.c_str(), &st) != 0) return lookFailed(errno);
+    return {S_ISREG(st.st_mode) ? PathLook::Kind::RegularFile : PathLook::Kind::Other,
+            static_cast<std::uint64_t>(st.st_size), {}};
 }
 
 // rename() replaces a file whole, whoever has it open. The replaced file's permission bits go onto
 // the new one first (only those: set-user-ID and the like have no business on generated text).
-std::string replaceFile(const std::string& from, const std::string& to) {
+std::string replaceFile(const std::string& from, const std::string& to, bool toWasMissing) {
     struct stat replaced = {};
-    if (stat(to.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) && chmod(from.c_str(), replaced.st_mode & 0777) != 0)
+    if (!toWasMissing && stat(to.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) && chmod(from.c_str(), replaced.st_mode & 0777) != 0)
         return std::generic_category().message(errno);
     if (std::rename(from.c_str(), to.c_str()) == 0) return {};
     return std::generic_category().message(errno);
 }
 
 #endif
+
+// Interrupted calls are made again; a write or read that makes no progress ends the loop.
+std::error_code writeNewFile(const std::string& path, std::string_view bytes) {
+    const int fd = createExclusively(path);
+    if (fd < 0) return errorOf(errno);
+    std::error_code ec;
+    for (std::size_t written = 0; written < bytes.size() && !ec;) {
+        const long n = writeSome(fd, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            ec = n == 0 ? std::make_error_code(std::errc::io_error) : errorOf(errno);
+        }
+    }
+    if (closeFile(fd) != 0 && !ec) ec = errorOf(errno);
+    if (ec) removeFile(path);
+    return ec;
+}
+
+std::error_code readFileStart(const std::string& path, char* buffer, std::size_t size, std::size_t& got) {
+    got = 0;
+    const int fd = openForReading(path);
+    if (fd < 0) return errorOf(errno);
+    std::error_code ec;
+    while (got < size) {
+        const long n = readSome(fd, buffer + got, size - got);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            if (n < 0) ec = errorOf(errno);
+            break;
+        }
+    }
+    closeFile(fd);
+    return ec;
+}

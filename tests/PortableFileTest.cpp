@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -17,23 +15,47 @@ using testing_support::writeFile;
 
 namespace {
 
-TEST(CreateNewFile, MakesANewFileThatKeepsItsBytesAndRefusesAnExistingOne) {
+TEST(WriteNewFile, MakesANewFileThatKeepsItsBytesAndRefusesAnExistingOne) {
     ScratchDir dir;
     const std::string path = dir.prefix() + "a.tmp";
-    std::FILE* file = createNewFile(path);
-    ASSERT_NE(file, nullptr) << std::strerror(errno);
     const std::string bytes = "one\ntwo\r\n\x1a three";  // no line-end translation, no end-of-file mark
-    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-    EXPECT_EQ(std::fclose(file), 0);
+    ASSERT_EQ(writeNewFile(path, bytes), std::error_code());
     EXPECT_EQ(readFile(path), bytes);
+    // A buffer larger than any single write of the C runtime's, and an empty one.
+    const std::string large(3 << 20, 'x');
+    ASSERT_EQ(writeNewFile(dir.prefix() + "large.tmp", large), std::error_code());
+    EXPECT_EQ(readFile(dir.path() / "large.tmp"), large);
+    ASSERT_EQ(writeNewFile(dir.prefix() + "empty.tmp", ""), std::error_code());
+    EXPECT_EQ(readFile(dir.path() / "empty.tmp"), "");
 
     // A second create of the name fails and leaves the file as it was.
-    errno = 0;
-    file = createNewFile(path);
-    EXPECT_EQ(file, nullptr);
-    EXPECT_EQ(errno, EEXIST);
-    if (file) std::fclose(file);
+    EXPECT_EQ(writeNewFile(path, "other"), std::errc::file_exists);
     EXPECT_EQ(readFile(path), bytes);
+}
+
+TEST(LookAtAndReadFileStart, TellWhatIsThereAndReadItsStart) {
+    ScratchDir dir;
+    writeFile(dir.path() / "a.h", "abcdef");
+    fs::create_directory(dir.path() / "sub");
+    const PathLook file = lookAt(dir.prefix() + "a.h");
+    EXPECT_EQ(file.kind, PathLook::Kind::RegularFile);
+    EXPECT_EQ(file.size, 6u);
+    EXPECT_FALSE(file.error);
+    EXPECT_EQ(lookAt(dir.prefix() + "sub").kind, PathLook::Kind::Other);
+    // Nothing there, and a file in the way of a directory: missing, as no error.
+    for (const char* missing : {"none.h", "a.h/b.h"}) {
+        const PathLook look = lookAt(dir.prefix() + missing);
+        EXPECT_EQ(look.kind, PathLook::Kind::Missing) << missing;
+        EXPECT_FALSE(look.error) << missing;
+    }
+
+    char buffer[16] = {};
+    std::size_t got = 0;
+    ASSERT_EQ(readFileStart(dir.prefix() + "a.h", buffer, 4, got), std::error_code());
+    EXPECT_EQ(std::string(buffer, got), "abcd");
+    ASSERT_EQ(readFileStart(dir.prefix() + "a.h", buffer, sizeof buffer, got), std::error_code());
+    EXPECT_EQ(std::string(buffer, got), "abcdef");  // a shorter file: what there is
+    EXPECT_EQ(readFileStart(dir.prefix() + "none.h", buffer, sizeof buffer, got), std::errc::no_such_file_or_directory);
 }
 
 TEST(ReplaceFile, ReplacesWholeOrReportsWhy) {
