@@ -234,10 +234,6 @@ std::string foldedCase(std::string_view name) {
 // ID, optionally followed by "," and a note. The generator reads any text as an ID (an item "x"
 // would name the column 0), so the loader refuses what is none, and a column named twice, which
 // would be two parameters of one name.
-struct ParaSpecItems {
-    std::vector<std::int32_t> ids;
-    std::string problem;  // empty when the paraSpec is fine
-};
 
 bool decimalInt32(std::string_view text, std::int32_t& id) {
     const bool negative = !text.empty() && text.front() == '-';
@@ -254,26 +250,41 @@ bool decimalInt32(std::string_view text, std::int32_t& id) {
     return true;
 }
 
-ParaSpecItems readParaSpec(std::string_view spec) {
-    ParaSpecItems items;
+// The lowest ID that ids holds twice, if any. A method has a few key columns: those are compared
+// in place, more are sorted.
+std::optional<std::int32_t> idTwice(const std::vector<std::int32_t>& ids) {
+    constexpr std::size_t kComparedInPlace = 16;
+    std::optional<std::int32_t> twice;
+    if (ids.size() <= kComparedInPlace) {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            for (std::size_t j = i + 1; j < ids.size(); ++j)
+                if (ids[i] == ids[j] && (!twice || ids[i] < *twice)) twice = ids[i];
+        return twice;
+    }
+    std::vector<std::int32_t> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    if (const auto at = std::adjacent_find(sorted.begin(), sorted.end()); at != sorted.end()) twice = *at;
+    return twice;
+}
+
+// Fills ids (the caller's, so that its room serves many paraSpecs) and returns what is wrong with
+// the paraSpec, or an empty text when it is fine.
+std::string readParaSpec(std::string_view spec, std::vector<std::int32_t>& ids) {
+    ids.clear();
     for (std::size_t start = 0; start <= spec.size();) {
         const std::size_t end = std::min(spec.find('#', start), spec.size());
         const std::string_view item = spec.substr(start, end - start);
         start = end + 1;
         if (item.empty()) continue;
         std::int32_t id = 0;
-        if (!decimalInt32(item.substr(0, item.find(',')), id)) {
-            items.problem = "item \"" + shown(item) +
-                            "\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note";
-            return items;
-        }
-        items.ids.push_back(id);
+        if (!decimalInt32(item.substr(0, item.find(',')), id))
+            return "item \"" + shown(item) +
+                   "\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note";
+        ids.push_back(id);
     }
-    std::vector<std::int32_t> sorted = items.ids;
-    std::sort(sorted.begin(), sorted.end());
-    if (const auto twice = std::adjacent_find(sorted.begin(), sorted.end()); twice != sorted.end())
-        items.problem = "names the column " + std::to_string(*twice) + " twice; a method takes each key column once";
-    return items;
+    if (const std::optional<std::int32_t> twice = idTwice(ids))
+        return "names the column " + std::to_string(*twice) + " twice; a method takes each key column once";
+    return {};
 }
 
 // The checking reader's steps: each refuses what breaks a rule, with the message for it. Unknown
@@ -341,7 +352,8 @@ std::int32_t findable(const json& value, const Place& at) {
 
 std::string paraSpec(const json& value, const Place& at) {
     std::string spec = text(value, at);
-    if (const ParaSpecItems items = readParaSpec(spec); !items.problem.empty()) refuse(at, items.problem);
+    std::vector<std::int32_t> ids;
+    if (const std::string problem = readParaSpec(spec, ids); !problem.empty()) refuse(at, problem);
     return spec;
 }
 
@@ -647,9 +659,11 @@ private:
     }
 
     // The key columns of an interface, unless the generator would refuse to declare its method.
-    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface) const {
+    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface) {
         std::vector<wrapper_members::KeyColumn> keys;
-        for (const std::int32_t id : readParaSpec(text(iface.paraSpec)).ids) {
+        readParaSpec(text(iface.paraSpec), _paraSpecIDs);  // read before, and fine
+        keys.reserve(_paraSpecIDs.size());
+        for (const std::int32_t id : _paraSpecIDs) {
             std::int32_t type = 0;
             std::string_view name;
             if (!column(id, type, name) || type < TYPE_INT || type > TYPE_DOUBLE) return std::nullopt;
@@ -658,7 +672,7 @@ private:
         return keys;
     }
 
-    void checkMembers(std::size_t t) const {
+    void checkMembers(std::size_t t) {
         const TableSpec& spec = _model.tables[t];
         wrapper_members::Table table{tablePlace(t), text(spec.name), {}, {}, {}};
         table.columns.reserve(spec.columns.size());
@@ -671,6 +685,7 @@ private:
     const ModelSpec& _model;
     const WorkDatabase& _db;
     std::vector<ColumnAt> _byID;
+    std::vector<std::int32_t> _paraSpecIDs;  // of the interface being checked
 };
 
 // The first pass of the checking path, over the parser's events: it refuses a JSON fault with its
@@ -915,7 +930,7 @@ private:
             InterfaceSpec& iface = list.emplace_back();
             return object(item, Shape::interfaceItem, [&](std::size_t key, Value& member) {
                 if (key == interfaceName) return text(member, iface.name, isIdentifier);
-                return text(member, iface.paraSpec, isText) && readParaSpec(_texts(iface.paraSpec)).problem.empty();
+                return text(member, iface.paraSpec, isText) && readParaSpec(_texts(iface.paraSpec), _paraSpecIDs).empty();
             });
         });
     }
@@ -1004,7 +1019,8 @@ private:
     }
 
     Texts& _texts;
-    std::vector<ColumnSpec> _columns;  // of the table being read; kept for its room
+    std::vector<ColumnSpec> _columns;        // of the table being read; kept for its room
+    std::vector<std::int32_t> _paraSpecIDs;  // of the paraSpec being read; kept for its room
 };
 #endif
 

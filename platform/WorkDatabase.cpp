@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <mutex>
 #include <unordered_map>
 
@@ -44,7 +45,10 @@ struct WorkDatabase::Impl {
     std::deque<M_EntityModelDAO> models;
     std::deque<TableContents> tables;  // a table's _ID is its index + 1
     std::vector<StoredColumn> columns;
-    std::unordered_map<std::int32_t, std::uint32_t> columnsByID;  // indices into columns
+    // Indices into columns. The map's nodes, one a column, come from one growing arena rather than
+    // one allocation each: columns are never removed, and the arena goes in one piece.
+    std::pmr::monotonic_buffer_resource columnsByIDArena;
+    std::pmr::unordered_map<std::int32_t, std::uint32_t> columnsByID{&columnsByIDArena};
     std::string texts;
 
     // The records that findColumn has made, which stay the database's; the generator asks from
