@@ -186,8 +186,16 @@ std::string unknownKeyMessage(std::span<const std::string_view> known) {
 
 // Where a string has a control character other than tab, if it has one: a line break in a remark or
 // a default value would end the comment or line of generated code that it is written into.
+// Eight bytes at a time are passed over while none of them is below 0x20.
 std::size_t controlCharacterIn(std::string_view s) {
-    for (std::size_t i = 0; i < s.size(); ++i)
+    constexpr std::uint64_t ones = 0x0101010101010101, highBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (((word - 0x20 * ones) & ~word & highBits) != 0) break;  // a byte below 0x20 (a tab maybe)
+    }
+    for (; i < s.size(); ++i)
         if (static_cast<unsigned char>(s[i]) < 0x20 && s[i] != '\t') return i;
     return std::string_view::npos;
 }
@@ -575,10 +583,15 @@ private:
 
     // The model's columns by ID; of equal IDs, the first in the file comes first.
     void indexColumns() {
+        std::size_t columns = 0;
+        for (const TableSpec& table : _model.tables) columns += table.columns.size();
+        _byID.reserve(columns);
         for (std::size_t t = 0; t < _model.tables.size(); ++t)
             for (std::size_t c = 0; c < _model.tables[t].columns.size(); ++c)
                 _byID.push_back({_model.tables[t].columns[c].id, t, c});
-        std::stable_sort(_byID.begin(), _byID.end(), [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; });
+        // Most models number their columns in file order, which is sorted already.
+        const auto byID = [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; };
+        if (!std::is_sorted(_byID.begin(), _byID.end(), byID)) std::stable_sort(_byID.begin(), _byID.end(), byID);
     }
 
     template <typename Name>
@@ -941,10 +954,12 @@ private:
     static bool members(simdjson::ondemand::object object, Shape shape, Read&& read) {
         const ObjectRules& rules = rulesOf(shape);
         unsigned seen = 0;
+        std::size_t next = 0;  // the key after the last one, which most files write next
         for (auto item : object) {
             simdjson::ondemand::field field;
             if (std::move(item).get(field)) return false;
-            const std::size_t i = keyOf(field, rules.keys);
+            const std::size_t i = keyOf(field, rules.keys, next);
+            next = i + 1;
             if (i == rules.keys.size() || (seen & (1u << i))) return false;
             seen |= 1u << i;
             if (!read(i, field.value())) return false;
@@ -969,14 +984,19 @@ private:
         return true;
     }
 
-    // The index of a member's key in keys, or keys.size(). A key is compared as written; only one
-    // that is none of them as written (it may be escaped) is decoded.
-    static std::size_t keyOf(simdjson::ondemand::field& field, std::span<const std::string_view> keys) {
+    // The index of a member's key in keys, or keys.size(); keys[expected] is tried first. A key is
+    // compared as written; only one that is none of them as written (it may be escaped) is decoded.
+    static std::size_t keyOf(simdjson::ondemand::field& field, std::span<const std::string_view> keys, std::size_t expected) {
         const char* written = field.key().raw();  // followed by its closing quote and the padding at least
+        // Keys are a few bytes long: compared in place, without a call.
+        auto isWritten = [written](std::string_view key) {
+            for (std::size_t i = 0; i < key.size(); ++i)
+                if (written[i] != key[i]) return false;
+            return written[key.size()] == '"';
+        };
+        if (expected < keys.size() && isWritten(keys[expected])) return expected;
         for (std::size_t i = 0; i < keys.size(); ++i)
-            if (written[0] == keys[i][0] && std::memcmp(written, keys[i].data(), keys[i].size()) == 0 &&
-                written[keys[i].size()] == '"')
-                return i;
+            if (isWritten(keys[i])) return i;
         std::string_view key;
         if (field.unescaped_key().get(key)) return keys.size();
         return keyIndex(keys, key);
