@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -1177,8 +1178,32 @@ std::string sizeText(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-// The whole file into text; the reason when it cannot be had, within the limit.
-std::string readModelBytes(const std::string& path, const ModelFileReading& reading, std::string& text) {
+// A file's bytes, followed by kReadPadding bytes that may be read. The bytes are read straight into
+// it: it is not filled first, and nothing is copied unless a file of unknown size outgrows it.
+class FileBytes {
+public:
+    std::string_view view() const { return {_bytes.get(), _size}; }
+    std::size_t size() const { return _size; }
+    std::size_t room() const { return _capacity - _size; }
+    char* end() { return _bytes.get() + _size; }
+    void grow(std::size_t count) { _size += count; }
+
+    void reserve(std::size_t capacity) {
+        if (capacity <= _capacity) return;
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity + kReadPadding);
+        if (_size > 0) std::memcpy(larger.get(), _bytes.get(), _size);
+        _bytes = std::move(larger);
+        _capacity = capacity;
+    }
+
+private:
+    std::unique_ptr<char[]> _bytes;
+    std::size_t _size = 0;
+    std::size_t _capacity = 0;  // without the padding
+};
+
+// The whole file into bytes; the reason when it cannot be had, within the limit.
+std::string readModelBytes(const std::string& path, const ModelFileReading& reading, FileBytes& bytes) {
     auto stopped = [&reading] { return reading.stopRequested && reading.stopRequested(); };
     const std::string tooLarge = "larger than " + sizeText(reading.sizeLimit) + ", the limit of a model file";
     // Opening a FIFO waits for a writer: a signal ends the wait with EINTR.
@@ -1195,18 +1220,22 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
         std::fclose(file);
         return tooLarge;
     }
-    if (!sizeUnknown) text.reserve(static_cast<std::size_t>(size) + kReadPadding);
+    // One byte more than the size, so that the read that finds the end needs no more room.
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    bytes.reserve(sizeUnknown ? kChunk : static_cast<std::size_t>(size) + 1);
     std::string reason;
-    char buffer[65536];
     while (reason.empty()) {
         if (stopped()) {
             reason = "interrupted";
             break;
         }
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
-        if (text.size() + count > reading.sizeLimit) reason = tooLarge;
-        else text.append(buffer, count);
-        if (count == sizeof buffer) continue;
+        // Past the limit by a byte at most, which is refused.
+        if (bytes.room() == 0) bytes.reserve(std::min<std::uint64_t>(2 * bytes.size(), reading.sizeLimit + 1));
+        const std::size_t wanted = std::min(bytes.room(), kChunk);
+        const std::size_t count = std::fread(bytes.end(), 1, wanted, file);
+        bytes.grow(count);
+        if (bytes.size() > reading.sizeLimit) reason = tooLarge;
+        if (count == wanted) continue;
         if (std::feof(file)) break;
         if (std::ferror(file)) {
             if (errno != EINTR) reason = std::generic_category().message(errno);
@@ -1221,14 +1250,14 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
 
 ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded,
                         const ModelFileReading& reading) {
-    std::string text;
-    const std::string unreadable = readModelBytes(path, reading, text);
+    FileBytes bytes;
+    const std::string unreadable = readModelBytes(path, reading, bytes);
     if (!unreadable.empty()) return {MODEL_FILE_UNREADABLE, path + ": cannot read: " + unreadable};
     ModelSpec described;
-    const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, path, db, described);
+    const ResultMsg read = readModel(bytes.view(), true, path, db, described);
     if (read.rCode != 0) return read;
     // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
-    if (ownTexts(described)) std::string().swap(text);
+    if (ownTexts(described)) bytes = FileBytes();
     return addToDatabase(std::move(described), db, loaded);
 }
 
