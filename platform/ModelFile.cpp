@@ -447,6 +447,9 @@ public:
         return add(written, t);
     }
 
+    // The bytes of the texts in the store of its own: all of them once they are owned.
+    std::size_t ownedBytes() const { return _decoded.size(); }
+
     std::string_view operator()(Text t) const {
         if (t.offset & kDecoded) return std::string_view(_decoded).substr(t.offset & ~kDecoded, t.size);
         return _source.substr(t.offset, t.size);
@@ -1111,6 +1114,9 @@ bool ownTexts(ModelSpec& model) {
 // Adds a checked model to db, releasing the description's records as it goes.
 ResultMsg addToDatabase(ModelSpec&& described, WorkDatabase& db, LoadedModel& loaded) {
     const Texts& texts = described.texts;
+    std::size_t columns = 0;
+    for (const TableSpec& t : described.tables) columns += t.columns.size();
+    db.reserve(columns, texts.ownedBytes());
     LoadedModel result;
     result.model = db.addModel(std::string(texts(described.name)));
     result.tables.reserve(described.tables.size());

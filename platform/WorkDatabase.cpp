@@ -1,5 +1,6 @@
 #include "WorkDatabase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory_resource>
@@ -129,6 +130,12 @@ ResultMsg full() { return {1, "the work database holds 4 GiB of texts, its most"
 
 WorkDatabase::WorkDatabase() : _impl(std::make_unique<Impl>()) {}
 WorkDatabase::~WorkDatabase() = default;
+
+void WorkDatabase::reserve(std::size_t columns, std::size_t textBytes) {
+    _impl->columns.reserve(_impl->columns.size() + columns);
+    _impl->columnsByID.reserve(_impl->columnsByID.size() + columns);
+    _impl->texts.reserve(_impl->texts.size() + std::min<std::size_t>(textBytes, UINT32_MAX));
+}
 
 M_EntityModelDAO* WorkDatabase::addModel(const std::string& name) {
     M_EntityModelDAO& model = _impl->models.emplace_back();
