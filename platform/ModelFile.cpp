@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -190,8 +191,16 @@ std::string unknownKeyMessage(std::span<const std::string_view> known) {
 
 // Where a string has a control character other than tab, if it has one: a line break in a remark or
 // a default value would end the comment or line of generated code that it is written into.
+// Eight bytes at a time are passed over while none of them is below 0x20.
 std::size_t controlCharacterIn(std::string_view s) {
-    for (std::size_t i = 0; i < s.size(); ++i)
+    constexpr std::uint64_t ones = 0x0101010101010101, highBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (((word - 0x20 * ones) & ~word & highBits) != 0) break;  // a byte below 0x20 (a tab maybe)
+    }
+    for (; i < s.size(); ++i)
         if (static_cast<unsigned char>(s[i]) < 0x20 && s[i] != '\t') return i;
     return std::string_view::npos;
 }
@@ -238,10 +247,6 @@ std::string foldedCase(std::string_view name) {
 // ID, optionally followed by "," and a note. The generator reads any text as an ID (an item "x"
 // would name the column 0), so the loader refuses what is none, and a column named twice, which
 // would be two parameters of one name.
-struct ParaSpecItems {
-    std::vector<std::int32_t> ids;
-    std::string problem;  // empty when the paraSpec is fine
-};
 
 bool decimalInt32(std::string_view text, std::int32_t& id) {
     const bool negative = !text.empty() && text.front() == '-';
@@ -258,26 +263,41 @@ bool decimalInt32(std::string_view text, std::int32_t& id) {
     return true;
 }
 
-ParaSpecItems readParaSpec(std::string_view spec) {
-    ParaSpecItems items;
+// The lowest ID that ids holds twice, if any. A method has a few key columns: those are compared
+// in place, more are sorted.
+std::optional<std::int32_t> idTwice(const std::vector<std::int32_t>& ids) {
+    constexpr std::size_t kComparedInPlace = 16;
+    std::optional<std::int32_t> twice;
+    if (ids.size() <= kComparedInPlace) {
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            for (std::size_t j = i + 1; j < ids.size(); ++j)
+                if (ids[i] == ids[j] && (!twice || ids[i] < *twice)) twice = ids[i];
+        return twice;
+    }
+    std::vector<std::int32_t> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    if (const auto at = std::adjacent_find(sorted.begin(), sorted.end()); at != sorted.end()) twice = *at;
+    return twice;
+}
+
+// Fills ids (the caller's, so that its room serves many paraSpecs) and returns what is wrong with
+// the paraSpec, or an empty text when it is fine.
+std::string readParaSpec(std::string_view spec, std::vector<std::int32_t>& ids) {
+    ids.clear();
     for (std::size_t start = 0; start <= spec.size();) {
         const std::size_t end = std::min(spec.find('#', start), spec.size());
         const std::string_view item = spec.substr(start, end - start);
         start = end + 1;
         if (item.empty()) continue;
         std::int32_t id = 0;
-        if (!decimalInt32(item.substr(0, item.find(',')), id)) {
-            items.problem = "item \"" + shown(item) +
-                            "\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note";
-            return items;
-        }
-        items.ids.push_back(id);
+        if (!decimalInt32(item.substr(0, item.find(',')), id))
+            return "item \"" + shown(item) +
+                   "\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note";
+        ids.push_back(id);
     }
-    std::vector<std::int32_t> sorted = items.ids;
-    std::sort(sorted.begin(), sorted.end());
-    if (const auto twice = std::adjacent_find(sorted.begin(), sorted.end()); twice != sorted.end())
-        items.problem = "names the column " + std::to_string(*twice) + " twice; a method takes each key column once";
-    return items;
+    if (const std::optional<std::int32_t> twice = idTwice(ids))
+        return "names the column " + std::to_string(*twice) + " twice; a method takes each key column once";
+    return {};
 }
 
 // The checking reader's steps: each refuses what breaks a rule, with the message for it. Unknown
@@ -345,7 +365,8 @@ std::int32_t findable(const json& value, const Place& at) {
 
 std::string paraSpec(const json& value, const Place& at) {
     std::string spec = text(value, at);
-    if (const ParaSpecItems items = readParaSpec(spec); !items.problem.empty()) refuse(at, items.problem);
+    std::vector<std::int32_t> ids;
+    if (const std::string problem = readParaSpec(spec, ids); !problem.empty()) refuse(at, problem);
     return spec;
 }
 
@@ -429,6 +450,9 @@ public:
         const std::string_view written = _source.substr(t.offset, t.size);
         return add(written, t);
     }
+
+    // The bytes of the texts in the store of its own: all of them once they are owned.
+    std::size_t ownedBytes() const { return _decoded.size(); }
 
     std::string_view operator()(Text t) const {
         if (t.offset & kDecoded) return std::string_view(_decoded).substr(t.offset & ~kDecoded, t.size);
@@ -567,10 +591,15 @@ private:
 
     // The model's columns by ID; of equal IDs, the first in the file comes first.
     void indexColumns() {
+        std::size_t columns = 0;
+        for (const TableSpec& table : _model.tables) columns += table.columns.size();
+        _byID.reserve(columns);
         for (std::size_t t = 0; t < _model.tables.size(); ++t)
             for (std::size_t c = 0; c < _model.tables[t].columns.size(); ++c)
                 _byID.push_back({_model.tables[t].columns[c].id, t, c});
-        std::stable_sort(_byID.begin(), _byID.end(), [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; });
+        // Most models number their columns in file order, which is sorted already.
+        const auto byID = [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; };
+        if (!std::is_sorted(_byID.begin(), _byID.end(), byID)) std::stable_sort(_byID.begin(), _byID.end(), byID);
     }
 
     template <typename Name>
@@ -651,9 +680,11 @@ private:
     }
 
     // The key columns of an interface, unless the generator would refuse to declare its method.
-    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface) const {
+    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface) {
         std::vector<wrapper_members::KeyColumn> keys;
-        for (const std::int32_t id : readParaSpec(text(iface.paraSpec)).ids) {
+        readParaSpec(text(iface.paraSpec), _paraSpecIDs);  // read before, and fine
+        keys.reserve(_paraSpecIDs.size());
+        for (const std::int32_t id : _paraSpecIDs) {
             std::int32_t type = 0;
             std::string_view name;
             if (!column(id, type, name) || type < TYPE_INT || type > TYPE_DOUBLE) return std::nullopt;
@@ -662,7 +693,7 @@ private:
         return keys;
     }
 
-    void checkMembers(std::size_t t) const {
+    void checkMembers(std::size_t t) {
         const TableSpec& spec = _model.tables[t];
         wrapper_members::Table table{tablePlace(t), text(spec.name), {}, {}, {}};
         table.columns.reserve(spec.columns.size());
@@ -675,6 +706,7 @@ private:
     const ModelSpec& _model;
     const WorkDatabase& _db;
     std::vector<ColumnAt> _byID;
+    std::vector<std::int32_t> _paraSpecIDs;  // of the interface being checked
 };
 
 // The first pass of the checking path, over the parser's events: it refuses a JSON fault with its
@@ -919,7 +951,7 @@ private:
             InterfaceSpec& iface = list.emplace_back();
             return object(item, Shape::interfaceItem, [&](std::size_t key, Value& member) {
                 if (key == interfaceName) return text(member, iface.name, isIdentifier);
-                return text(member, iface.paraSpec, isText) && readParaSpec(_texts(iface.paraSpec)).problem.empty();
+                return text(member, iface.paraSpec, isText) && readParaSpec(_texts(iface.paraSpec), _paraSpecIDs).empty();
             });
         });
     }
@@ -930,10 +962,12 @@ private:
     static bool members(simdjson::ondemand::object object, Shape shape, Read&& read) {
         const ObjectRules& rules = rulesOf(shape);
         unsigned seen = 0;
+        std::size_t next = 0;  // the key after the last one, which most files write next
         for (auto item : object) {
             simdjson::ondemand::field field;
             if (std::move(item).get(field)) return false;
-            const std::size_t i = keyOf(field, rules.keys);
+            const std::size_t i = keyOf(field, rules.keys, next);
+            next = i + 1;
             if (i == rules.keys.size() || (seen & (1u << i))) return false;
             seen |= 1u << i;
             if (!read(i, field.value())) return false;
@@ -958,14 +992,19 @@ private:
         return true;
     }
 
-    // The index of a member's key in keys, or keys.size(). A key is compared as written; only one
-    // that is none of them as written (it may be escaped) is decoded.
-    static std::size_t keyOf(simdjson::ondemand::field& field, std::span<const std::string_view> keys) {
+    // The index of a member's key in keys, or keys.size(); keys[expected] is tried first. A key is
+    // compared as written; only one that is none of them as written (it may be escaped) is decoded.
+    static std::size_t keyOf(simdjson::ondemand::field& field, std::span<const std::string_view> keys, std::size_t expected) {
         const char* written = field.key().raw();  // followed by its closing quote and the padding at least
+        // Keys are a few bytes long: compared in place, without a call.
+        auto isWritten = [written](std::string_view key) {
+            for (std::size_t i = 0; i < key.size(); ++i)
+                if (written[i] != key[i]) return false;
+            return written[key.size()] == '"';
+        };
+        if (expected < keys.size() && isWritten(keys[expected])) return expected;
         for (std::size_t i = 0; i < keys.size(); ++i)
-            if (written[0] == keys[i][0] && std::memcmp(written, keys[i].data(), keys[i].size()) == 0 &&
-                written[keys[i].size()] == '"')
-                return i;
+            if (isWritten(keys[i])) return i;
         std::string_view key;
         if (field.unescaped_key().get(key)) return keys.size();
         return keyIndex(keys, key);
@@ -1008,7 +1047,8 @@ private:
     }
 
     Texts& _texts;
-    std::vector<ColumnSpec> _columns;  // of the table being read; kept for its room
+    std::vector<ColumnSpec> _columns;        // of the table being read; kept for its room
+    std::vector<std::int32_t> _paraSpecIDs;  // of the paraSpec being read; kept for its room
 };
 #endif
 
@@ -1078,6 +1118,9 @@ bool ownTexts(ModelSpec& model) {
 // Adds a checked model to db, releasing the description's records as it goes.
 ResultMsg addToDatabase(ModelSpec&& described, WorkDatabase& db, LoadedModel& loaded) {
     const Texts& texts = described.texts;
+    std::size_t columns = 0;
+    for (const TableSpec& t : described.tables) columns += t.columns.size();
+    db.reserve(columns, texts.ownedBytes());
     LoadedModel result;
     result.model = db.addModel(std::string(texts(described.name)));
     result.tables.reserve(described.tables.size());
@@ -1158,8 +1201,32 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
-// The whole file into text; the reason when it cannot be had, within the limit.
-std::string readModelBytes(const std::string& path, const ModelFileReading& reading, std::string& text) {
+// A file's bytes, followed by kReadPadding bytes that may be read. The bytes are read straight into
+// it: it is not filled first, and nothing is copied unless a file of unknown size outgrows it.
+class FileBytes {
+public:
+    std::string_view view() const { return {_bytes.get(), _size}; }
+    std::size_t size() const { return _size; }
+    std::size_t room() const { return _capacity - _size; }
+    char* end() { return _bytes.get() + _size; }
+    void grow(std::size_t count) { _size += count; }
+
+    void reserve(std::size_t capacity) {
+        if (capacity <= _capacity) return;
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity + kReadPadding);
+        if (_size > 0) std::memcpy(larger.get(), _bytes.get(), _size);
+        _bytes = std::move(larger);
+        _capacity = capacity;
+    }
+
+private:
+    std::unique_ptr<char[]> _bytes;
+    std::size_t _size = 0;
+    std::size_t _capacity = 0;  // without the padding
+};
+
+// The whole file into bytes; the reason when it cannot be had, within the limit.
+std::string readModelBytes(const std::string& path, const ModelFileReading& reading, FileBytes& bytes) {
     auto stopped = [&reading] { return reading.stopRequested && reading.stopRequested(); };
     const std::string tooLarge = "larger than " + sizeText(reading.sizeLimit) + ", the limit of a model file";
     // Opening a FIFO waits for a writer: a signal ends the wait with EINTR.
@@ -1175,18 +1242,22 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
         std::fclose(file);
         return tooLarge;
     }
-    if (size) text.reserve(static_cast<std::size_t>(*size) + kReadPadding);
+    // One byte more than the size, so that the read that finds the end needs no more room.
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    bytes.reserve(size ? static_cast<std::size_t>(*size) + 1 : kChunk);
     std::string reason;
-    char buffer[65536];
     while (reason.empty()) {
         if (stopped()) {
             reason = "interrupted";
             break;
         }
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
-        if (text.size() + count > reading.sizeLimit) reason = tooLarge;
-        else text.append(buffer, count);
-        if (count == sizeof buffer) continue;
+        // Past the limit by a byte at most, which is refused.
+        if (bytes.room() == 0) bytes.reserve(std::min<std::uint64_t>(2 * bytes.size(), reading.sizeLimit + 1));
+        const std::size_t wanted = std::min(bytes.room(), kChunk);
+        const std::size_t count = std::fread(bytes.end(), 1, wanted, file);
+        bytes.grow(count);
+        if (bytes.size() > reading.sizeLimit) reason = tooLarge;
+        if (count == wanted) continue;
         if (std::feof(file)) break;
         if (std::ferror(file)) {
             if (errno != EINTR) reason = std::generic_category().message(errno);
@@ -1201,14 +1272,14 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
 
 ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded,
                         const ModelFileReading& reading) {
-    std::string text;
-    const std::string unreadable = readModelBytes(path, reading, text);
+    FileBytes bytes;
+    const std::string unreadable = readModelBytes(path, reading, bytes);
     if (!unreadable.empty()) return {MODEL_FILE_UNREADABLE, path + ": cannot read: " + unreadable};
     ModelSpec described;
-    const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, path, db, described);
+    const ResultMsg read = readModel(bytes.view(), true, path, db, described);
     if (read.rCode != 0) return read;
     // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
-    if (ownTexts(described)) std::string().swap(text);
+    if (ownTexts(described)) bytes = FileBytes();
     return addToDatabase(std::move(described), db, loaded);
 }
 

@@ -1,7 +1,9 @@
 #include "WorkDatabase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <memory_resource>
 #include <mutex>
 #include <unordered_map>
 
@@ -44,7 +46,10 @@ struct WorkDatabase::Impl {
     std::deque<M_EntityModelDAO> models;
     std::deque<TableContents> tables;  // a table's _ID is its index + 1
     std::vector<StoredColumn> columns;
-    std::unordered_map<std::int32_t, std::uint32_t> columnsByID;  // indices into columns
+    // Indices into columns. The map's nodes, one a column, come from one growing arena rather than
+    // one allocation each: columns are never removed, and the arena goes in one piece.
+    std::pmr::monotonic_buffer_resource columnsByIDArena;
+    std::pmr::unordered_map<std::int32_t, std::uint32_t> columnsByID{&columnsByIDArena};
     std::string texts;
 
     // The records that findColumn has made, which stay the database's; the generator asks from
@@ -125,6 +130,12 @@ ResultMsg full() { return {1, "the work database holds 4 GiB of texts, its most"
 
 WorkDatabase::WorkDatabase() : _impl(std::make_unique<Impl>()) {}
 WorkDatabase::~WorkDatabase() = default;
+
+void WorkDatabase::reserve(std::size_t columns, std::size_t textBytes) {
+    _impl->columns.reserve(_impl->columns.size() + columns);
+    _impl->columnsByID.reserve(_impl->columnsByID.size() + columns);
+    _impl->texts.reserve(_impl->texts.size() + std::min<std::size_t>(textBytes, UINT32_MAX));
+}
 
 M_EntityModelDAO* WorkDatabase::addModel(const std::string& name) {
     M_EntityModelDAO& model = _impl->models.emplace_back();

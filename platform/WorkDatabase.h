@@ -18,6 +18,10 @@ public:
     WorkDatabase(const WorkDatabase&) = delete;
     WorkDatabase& operator=(const WorkDatabase&) = delete;
 
+    // Room for that many more columns and bytes of texts, so that adding a large model does not
+    // grow the database's stores step by step.
+    void reserve(std::size_t columns, std::size_t textBytes);
+
     M_EntityModelDAO* addModel(const std::string& name);
     // Null when the model is not this database's.
     M_EntityTableDAO* addTable(const M_EntityModelDAO* model, const std::string& name,

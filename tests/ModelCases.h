@@ -150,6 +150,8 @@ inline const BadModel kBadModels[] = {
      "/tables/0/columns/0/default: contains the control character U+000A; line breaks and control characters other than tab are not allowed"},
     {"CR in a remark", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "a\r"}]}]})",
      "/tables/0/columns/0/remark: contains the control character U+000D; line breaks and control characters other than tab are not allowed"},
+    {"control character deep in a long remark, after bytes above 0x7F", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "déjà vu, déjà lu\u0001 and more"}]}]})",
+     "/tables/0/columns/0/remark: contains the control character U+0001; line breaks and control characters other than tab are not allowed"},
     {"escape character in the model name", R"({"name": "\u001b[31m", "tables": []})",
      "/name: contains the control character U+001B; line breaks and control characters other than tab are not allowed"},
     {"control character in a paraSpec", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "1\u0000"}]}]})",
