@@ -8,13 +8,7 @@
 #  include <fcntl.h>
 #  include <io.h>
 #  include <sys/stat.h>
-#  if !defined(WIN32_LEAN_AND_MEAN)
-#    define WIN32_LEAN_AND_MEAN
-#  endif
-#  if !defined(NOMINMAX)
-#    define NOMINMAX
-#  endif
-#  include <windows.h>
+#  include "WindowsApi.h"
 #else
 #  include <fcntl.h>
 #  include <sys/stat.h>

@@ -1,13 +1,7 @@
 #include "HeldOpen.h"
 
 #if defined(_WIN32)
-#  if !defined(WIN32_LEAN_AND_MEAN)
-#    define WIN32_LEAN_AND_MEAN
-#  endif
-#  if !defined(NOMINMAX)
-#    define NOMINMAX
-#  endif
-#  include <windows.h>
+#  include "WindowsApi.h"
 #else
 #  include <fcntl.h>
 #  include <unistd.h>

@@ -9,13 +9,7 @@
 #include <filesystem>
 
 #if defined(_WIN32)
-#  if !defined(WIN32_LEAN_AND_MEAN)
-#    define WIN32_LEAN_AND_MEAN
-#  endif
-#  if !defined(NOMINMAX)
-#    define NOMINMAX
-#  endif
-#  include <windows.h>
+#  include "WindowsApi.h"
 #else
 #  include <sys/wait.h>
 #endif
