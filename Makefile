@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test run goldens check-sanitize fuzz bench windows test-windows wine-start dist clean
+.PHONY: all deps configure build test run goldens check-sanitize test-without-simdjson fuzz bench windows test-windows wine-start dist clean
 
 all: build
 
@@ -34,6 +34,15 @@ check-sanitize: deps
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The model loader's tests in a build without simdjson, as the Windows build is, under the sanitizers:
+# there valid files are read with the parser's events, and each text is read the checking way too.
+test-without-simdjson: deps
+	@cmake -S . -B $(BUILD)-without-simdjson -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWRAPGEN_SANITIZE=ON \
+	  -DWRAPGEN_FAST_MODEL_READER=OFF >/dev/null
+	@cmake --build $(BUILD)-without-simdjson -j $(JOBS) --target unit_tests
+	cd $(BUILD)-without-simdjson && WRAPGEN_CROSS_CHECK_MODEL_FILES=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -R '^ModelFile\.'
 
 # Each libFuzzer target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/.
 FUZZ_SECONDS ?= 60

@@ -114,13 +114,11 @@ std::string positionText(std::string_view text, std::size_t count) {
 // The rules of a model, which both readers below apply (the fast one to accept a file, the
 // checking one to word what is wrong with it), and the checks across records that follow either.
 
-// Whether this build has the fast path (it needs simdjson), and the bytes after a text that it may
-// read. Without it, the checking path reads every file.
+// The bytes after a text that the fast path may read: simdjson's padding, in a build that has it.
+// A build without simdjson reads valid files with the parser's events instead.
 #if WRAPGEN_FAST_MODEL_READER
-constexpr bool kHaveFastPath = true;
 constexpr std::size_t kReadPadding = simdjson::SIMDJSON_PADDING;
 #else
-constexpr bool kHaveFastPath = false;
 constexpr std::size_t kReadPadding = 0;
 #endif
 
@@ -1052,6 +1050,171 @@ private:
 };
 #endif
 
+#if !WRAPGEN_FAST_MODEL_READER
+// The fast path of a build without simdjson: one pass of the parser's events, each value straight
+// into a ModelSpec, with no document in between. It applies every rule ModelReader applies, but
+// words nothing: at the first thing that no valid model has, a JSON fault included, it stops, and
+// the caller has the checking path read the text again to say what is wrong.
+class EventModelReader final : public nlohmann::json_sax<json> {
+public:
+    // Whether text is a valid model as far as its values go; if so, described holds it.
+    static bool read(std::string_view text, ModelSpec& described) {
+        if (text.size() > Texts::kMostBytes) return false;
+        EventModelReader reader(described);
+        return json::sax_parse(text, &reader) && reader._depth == 0 && reader._done;
+    }
+
+    bool null() override { return false; }  // no member of a model may be null
+    bool binary(binary_t&) override { return false; }
+    bool number_float(number_float_t, const string_t&) override { return false; }  // no integer either
+    bool number_integer(number_integer_t n) override { return integer(fitsInt32(n), n); }
+    bool number_unsigned(number_unsigned_t n) override { return integer(fitsInt32(n), static_cast<std::int64_t>(n)); }
+
+    bool boolean(bool set) override {
+        if (!inObject(Shape::column) || top().key != findable) return false;
+        column().findable = set ? 1 : 0;
+        return true;
+    }
+
+    bool string(string_t& s) override {
+        if (_depth == 0) return false;
+        const Frame& f = top();
+        switch (f.shape) {
+            case Shape::model:
+                if (f.key == modelName) return text(s, _model.name, isText);
+                return f.key == schemaName;
+            case Shape::table:
+                if (f.key == tableName) return text(s, table().name, isIdentifier);
+                return f.key == whiteBoxSet && text(s, table().whiteBoxSet, isText);
+            case Shape::column:
+                switch (f.key) {
+                    case columnName: return text(s, column().name, onlyWordCharacters);
+                    case type: return isTypeCode(column().dataType = typeNamed(s));
+                    case defaultValue: return text(s, column().defaultValue, isText);
+                    case remark: return text(s, column().remark, isText);
+                    default: return false;
+                }
+            case Shape::interfaceItem:
+                if (f.key == interfaceName) return text(s, currentInterface().name, isIdentifier);
+                return text(s, currentInterface().paraSpec, isText) && readParaSpec(s, _paraSpecIDs).empty();
+            default: return false;
+        }
+    }
+
+    bool key(string_t& name) override {
+        Frame& f = top();
+        const ObjectRules& rules = rulesOf(f.shape);
+        const std::size_t i = keyIndex(rules.keys, name);
+        if (i == rules.keys.size() || (f.seen & (1u << i))) return false;
+        f.seen |= 1u << i;
+        f.key = i;
+        return true;
+    }
+
+    bool start_object(std::size_t) override {
+        Shape shape = Shape::model;
+        if (_depth > 0) {
+            const Frame& parent = top();
+            if (isObjectShape(parent.shape)) return false;  // no member of a model is an object
+            shape = elementShape(parent.shape);
+        } else if (_done) {
+            return false;
+        }
+        switch (shape) {
+            case Shape::model: break;
+            case Shape::table: _model.tables.emplace_back(); break;
+            case Shape::column: _model.tables.back().columns.emplace_back(); break;
+            case Shape::interfaceItem: interfaces().emplace_back(); break;
+            default: return false;
+        }
+        return push(shape);
+    }
+
+    bool end_object() override {
+        const Frame& f = top();
+        const unsigned required = rulesOf(f.shape).required;
+        if ((f.seen & required) != required) return false;
+        if (f.shape == Shape::model) _done = true;
+        --_depth;
+        return true;
+    }
+
+    bool start_array(std::size_t) override {
+        if (_depth == 0) return false;
+        const Frame& parent = top();
+        if (!isObjectShape(parent.shape)) return false;  // no list of a model holds lists
+        const Shape shape = memberShape(parent.shape, rulesOf(parent.shape).keys[parent.key]);
+        if (shape == Shape::other) return false;
+        return push(shape);
+    }
+
+    bool end_array() override {
+        --_depth;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    explicit EventModelReader(ModelSpec& model) : _model(model) {}
+
+    // The keys of each object, in the order of the key lists.
+    enum ModelKey : std::size_t { modelName, tables, schemaName, modelKeys };
+    enum TableKey : std::size_t { tableName, whiteBoxSet, columns, findInterfaces, delInterfaces, tableKeys };
+    enum ColumnKey : std::size_t { id, columnName, type, defaultValue, remark, findable, columnKeys };
+    enum InterfaceKey : std::size_t { interfaceName, paraSpec, interfaceKeys };
+    static_assert(modelKeys == std::size(kModelKeys) && tableKeys == std::size(kTableKeys) &&
+                  columnKeys == std::size(kColumnKeys) && interfaceKeys == std::size(kInterfaceKeys));
+
+    // A model nests five levels deep: model, tables, table, a table's list, its item.
+    static constexpr std::size_t kDepth = 5;
+
+    struct Frame {
+        Shape shape = Shape::other;
+        unsigned seen = 0;    // of an object: bit i, keys[i] read
+        std::size_t key = 0;  // of an object: the index of the key being read
+    };
+
+    Frame& top() { return _frames[_depth - 1]; }
+    bool inObject(Shape shape) const { return _depth > 0 && _frames[_depth - 1].shape == shape; }
+
+    bool push(Shape shape) {
+        if (_depth == kDepth) return false;
+        _frames[_depth++] = {shape, 0, 0};
+        return true;
+    }
+
+    TableSpec& table() { return _model.tables.back(); }
+    ColumnSpec& column() { return table().columns.back(); }
+    // The list of interfaces being read: the key of the table that holds it says which.
+    std::vector<InterfaceSpec>& interfaces() {
+        return _frames[2].key == findInterfaces ? table().findInterfaces : table().delInterfaces;
+    }
+    InterfaceSpec& currentInterface() { return interfaces().back(); }
+
+    bool integer(bool fits, std::int64_t n) {
+        if (!fits || !inObject(Shape::column)) return false;
+        const auto value = static_cast<std::int32_t>(n);
+        switch (top().key) {
+            case id: column().id = value; return true;
+            case type: return isTypeCode(column().dataType = value);
+            case findable: column().findable = value; return true;
+            default: return false;
+        }
+    }
+
+    bool text(std::string_view s, Text& into, bool (*valid)(std::string_view)) {
+        return valid(s) && _model.texts.add(s, into);
+    }
+
+    ModelSpec& _model;
+    std::array<Frame, kDepth> _frames;
+    std::size_t _depth = 0;
+    bool _done = false;                      // the model's object has ended
+    std::vector<std::int32_t> _paraSpecIDs;  // of the paraSpec being read; kept for its room
+};
+#endif
+
 bool sameModel(const ModelSpec& a, const ModelSpec& b) {
     auto same = [&](Text x, Text y) { return a.texts(x) == b.texts(y); };
     auto sameColumn = [&](const ColumnSpec& x, const ColumnSpec& y) {
@@ -1152,13 +1315,13 @@ ResultMsg readModel(std::string_view text, bool padded, const std::string& fileN
         return {MODEL_FILE_NOT_JSON, fileName + ": parse error at " + positionText(text, nul + 1) +
                                          ": a NUL byte; JSON text has none (in a string it is written \\u0000)"};
 
-    bool fastRead = false;
 #if WRAPGEN_FAST_MODEL_READER
-    fastRead = FastModelReader::read(padded ? text : described.texts.ownSource(text), described);
+    const bool fastRead = FastModelReader::read(padded ? text : described.texts.ownSource(text), described);
 #else
     (void)padded;
+    const bool fastRead = EventModelReader::read(text, described);
 #endif
-    const bool checkToo = kHaveFastPath && crossChecking();
+    const bool checkToo = crossChecking();
     const ResultMsg fast = fastRead ? checkAcrossRecords(described, db, fileName) : ResultMsg{MODEL_FILE_INVALID, ""};
     if (fastRead && !checkToo) return fast;
 
