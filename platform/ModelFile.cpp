@@ -280,11 +280,11 @@ std::optional<std::int32_t> idTwice(const std::vector<std::int32_t>& ids) {
 
 // Fills ids (the caller's, so that its room serves many paraSpecs) and returns what is wrong with
 // the paraSpec, or an empty text when it is fine.
-std::string readParaSpec(std::string_view spec, std::vector<std::int32_t>& ids) {
+std::string readParaSpec(std::string_view paraSpec, std::vector<std::int32_t>& ids) {
     ids.clear();
-    for (std::size_t start = 0; start <= spec.size();) {
-        const std::size_t end = std::min(spec.find('#', start), spec.size());
-        const std::string_view item = spec.substr(start, end - start);
+    for (std::size_t start = 0; start <= paraSpec.size();) {
+        const std::size_t end = std::min(paraSpec.find('#', start), paraSpec.size());
+        const std::string_view item = paraSpec.substr(start, end - start);
         start = end + 1;
         if (item.empty()) continue;
         std::int32_t id = 0;
@@ -362,10 +362,10 @@ std::int32_t findable(const json& value, const Place& at) {
 }
 
 std::string paraSpec(const json& value, const Place& at) {
-    std::string spec = text(value, at);
+    std::string written = text(value, at);
     std::vector<std::int32_t> ids;
-    if (const std::string problem = readParaSpec(spec, ids); !problem.empty()) refuse(at, problem);
-    return spec;
+    if (const std::string problem = readParaSpec(written, ids); !problem.empty()) refuse(at, problem);
+    return written;
 }
 
 const json& array(const json& value, const Place& at) {
@@ -549,9 +549,9 @@ private:
         expectObject(value, at);
         InterfaceSpec iface;
         iface.name = keep(identifier(requiredMember(value, at, "name"), at / "name"), at / "name");
-        std::string spec;
-        if (const json* p = member(value, "paraSpec")) spec = paraSpec(*p, at / "paraSpec");
-        iface.paraSpec = keep(spec, at / "paraSpec");
+        std::string written;
+        if (const json* p = member(value, "paraSpec")) written = paraSpec(*p, at / "paraSpec");
+        iface.paraSpec = keep(written, at / "paraSpec");
         return iface;
     }
 
@@ -692,12 +692,12 @@ private:
     }
 
     void checkMembers(std::size_t t) {
-        const TableSpec& spec = _model.tables[t];
-        wrapper_members::Table table{tablePlace(t), text(spec.name), {}, {}, {}};
-        table.columns.reserve(spec.columns.size());
-        for (const ColumnSpec& c : spec.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
-        for (const InterfaceSpec& i : spec.findInterfaces) table.finds.push_back({text(i.name), keysOf(i)});
-        for (const InterfaceSpec& i : spec.delInterfaces) table.dels.push_back({text(i.name), keysOf(i)});
+        const TableSpec& described = _model.tables[t];
+        wrapper_members::Table table{tablePlace(t), text(described.name), {}, {}, {}};
+        table.columns.reserve(described.columns.size());
+        for (const ColumnSpec& c : described.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
+        for (const InterfaceSpec& i : described.findInterfaces) table.finds.push_back({text(i.name), keysOf(i)});
+        for (const InterfaceSpec& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i)});
         if (const auto clash = wrapper_members::firstClash(table)) refuse(clash->place, clash->message);
     }
 
