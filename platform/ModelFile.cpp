@@ -133,6 +133,18 @@ constexpr std::string_view kTableKeys[] = {"name", "whiteBoxSet", "columns", "fi
 constexpr std::string_view kColumnKeys[] = {"id", "name", "type", "default", "remark", "findable"};
 constexpr std::string_view kInterfaceKeys[] = {"name", "paraSpec"};
 
+// The place of each key in its list, for the readers that switch on a key's index. They inherit
+// this, so that the names stand unqualified there and clash with nothing else of this file.
+struct KeyIndexes {
+    enum ModelKey : std::size_t { modelName, tables, schemaName, modelKeys };
+    enum TableKey : std::size_t { tableName, whiteBoxSet, columns, findInterfaces, delInterfaces, tableKeys };
+    enum ColumnKey : std::size_t { id, columnName, type, defaultValue, remark, findable, columnKeys };
+    enum InterfaceKey : std::size_t { interfaceName, paraSpec, interfaceKeys };
+};
+static_assert(KeyIndexes::modelKeys == std::size(kModelKeys) && KeyIndexes::tableKeys == std::size(kTableKeys) &&
+              KeyIndexes::columnKeys == std::size(kColumnKeys) &&
+              KeyIndexes::interfaceKeys == std::size(kInterfaceKeys));
+
 // What a value of the file is to a model: one of its objects, one of its lists, or any other value.
 enum class Shape : unsigned char { other, model, tables, table, columns, column, interfaces, interfaceItem };
 
@@ -858,7 +870,7 @@ ResultMsg readChecked(std::string_view text, const std::string& fileName, const 
 // caller has the checking path read the text again to say what is wrong. Files are seldom refused,
 // and the messages stay in one place. The checks across records follow it as they follow the
 // checking path.
-class FastModelReader {
+class FastModelReader : KeyIndexes {
 public:
     // Whether text is a valid model as far as its values go; if so, described holds it. The
     // kReadPadding bytes after the text must be readable.
@@ -884,14 +896,6 @@ private:
     using Value = simdjson::ondemand::value;
 
     explicit FastModelReader(Texts& texts) : _texts(texts) {}
-
-    // The keys of each object, in the order of the key lists.
-    enum ModelKey : std::size_t { modelName, tables, schemaName, modelKeys };
-    enum TableKey : std::size_t { tableName, whiteBoxSet, columns, findInterfaces, delInterfaces, tableKeys };
-    enum ColumnKey : std::size_t { id, columnName, type, defaultValue, remark, findable, columnKeys };
-    enum InterfaceKey : std::size_t { interfaceName, paraSpec, interfaceKeys };
-    static_assert(modelKeys == std::size(kModelKeys) && tableKeys == std::size(kTableKeys) &&
-                  columnKeys == std::size(kColumnKeys) && interfaceKeys == std::size(kInterfaceKeys));
 
     bool readModel(simdjson::ondemand::object root, ModelSpec& model) {
         return members(root, Shape::model, [&](std::size_t key, Value& value) {
@@ -1055,7 +1059,7 @@ private:
 // into a ModelSpec, with no document in between. It applies every rule ModelReader applies, but
 // words nothing: at the first thing that no valid model has, a JSON fault included, it stops, and
 // the caller has the checking path read the text again to say what is wrong.
-class EventModelReader final : public nlohmann::json_sax<json> {
+class EventModelReader final : public nlohmann::json_sax<json>, KeyIndexes {
 public:
     // Whether text is a valid model as far as its values go; if so, described holds it.
     static bool read(std::string_view text, ModelSpec& described) {
@@ -1157,14 +1161,6 @@ public:
 
 private:
     explicit EventModelReader(ModelSpec& model) : _model(model) {}
-
-    // The keys of each object, in the order of the key lists.
-    enum ModelKey : std::size_t { modelName, tables, schemaName, modelKeys };
-    enum TableKey : std::size_t { tableName, whiteBoxSet, columns, findInterfaces, delInterfaces, tableKeys };
-    enum ColumnKey : std::size_t { id, columnName, type, defaultValue, remark, findable, columnKeys };
-    enum InterfaceKey : std::size_t { interfaceName, paraSpec, interfaceKeys };
-    static_assert(modelKeys == std::size(kModelKeys) && tableKeys == std::size(kTableKeys) &&
-                  columnKeys == std::size(kColumnKeys) && interfaceKeys == std::size(kInterfaceKeys));
 
     // A model nests five levels deep: model, tables, table, a table's list, its item.
     static constexpr std::size_t kDepth = 5;
