@@ -1,5 +1,7 @@
 #include "ModelFile.h"
 
+#include "LargeBlock.h"
+
 #include "WrapperMembers.h"
 
 #include <nlohmann/json.hpp>
@@ -9,15 +11,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -581,7 +587,7 @@ public:
         indexColumns();
         // Sorting finds whether any name or ID is there twice; only then is the first one looked for.
         if (!allUnique()) refuseFirstDuplicate();
-        for (std::size_t t = 0; t < _model.tables.size(); ++t) checkMembers(t);
+        checkMembers();
     }
 
 private:
@@ -689,12 +695,14 @@ private:
         return true;
     }
 
-    // The key columns of an interface, unless the generator would refuse to declare its method.
-    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface) {
+    // The key columns of an interface, unless the generator would refuse to declare its method; ids
+    // is room for its paraSpec's IDs.
+    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface,
+                                                                  std::vector<std::int32_t>& ids) const {
         std::vector<wrapper_members::KeyColumn> keys;
-        readParaSpec(text(iface.paraSpec), _paraSpecIDs);  // read before, and fine
-        keys.reserve(_paraSpecIDs.size());
-        for (const std::int32_t id : _paraSpecIDs) {
+        readParaSpec(text(iface.paraSpec), ids);  // read before, and fine
+        keys.reserve(ids.size());
+        for (const std::int32_t id : ids) {
             std::int32_t type = 0;
             std::string_view name;
             if (!column(id, type, name) || type < TYPE_INT || type > TYPE_DOUBLE) return std::nullopt;
@@ -703,20 +711,64 @@ private:
         return keys;
     }
 
-    void checkMembers(std::size_t t) {
+    std::optional<wrapper_members::Clash> clashIn(std::size_t t, std::vector<std::int32_t>& ids) const {
         const TableSpec& described = _model.tables[t];
         wrapper_members::Table table{tablePlace(t), text(described.name), {}, {}, {}};
         table.columns.reserve(described.columns.size());
         for (const ColumnSpec& c : described.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
-        for (const InterfaceSpec& i : described.findInterfaces) table.finds.push_back({text(i.name), keysOf(i)});
-        for (const InterfaceSpec& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i)});
-        if (const auto clash = wrapper_members::firstClash(table)) refuse(clash->place, clash->message);
+        for (const InterfaceSpec& i : described.findInterfaces) table.finds.push_back({text(i.name), keysOf(i, ids)});
+        for (const InterfaceSpec& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i, ids)});
+        return wrapper_members::firstClash(table);
+    }
+
+    // Refuses the first table whose wrapper's members clash. The tables are independent here, so a
+    // large model's are judged on several threads, a piece of tables at a time in file order; a
+    // table after one found to clash is not judged, one before it is, so the clash refused is the
+    // first in the file, as a judgement table by table would find.
+    void checkMembers() const {
+        const std::size_t count = _model.tables.size();
+        constexpr std::size_t kPiece = 64;        // tables a thread takes at once
+        constexpr std::size_t kTablesAThread = 256;  // fewer would not pay for starting the thread
+        std::atomic<std::size_t> nextPiece{0};
+        std::atomic<std::size_t> stopAt{count};  // the first table found to clash, or 0 on a failure
+        std::mutex found;
+        std::optional<wrapper_members::Clash> clash;
+        std::exception_ptr failure;
+        auto judge = [&] {
+            try {
+                std::vector<std::int32_t> ids;
+                for (std::size_t from = kPiece * nextPiece++; from < stopAt; from = kPiece * nextPiece++)
+                    for (std::size_t t = from; t < std::min(from + kPiece, count) && t < stopAt; ++t)
+                        if (std::optional<wrapper_members::Clash> c = clashIn(t, ids)) {
+                            const std::lock_guard<std::mutex> lock(found);
+                            if (t < stopAt) {
+                                stopAt = t;
+                                clash = std::move(c);
+                            }
+                        }
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(found);
+                if (!failure) failure = std::current_exception();
+                stopAt = 0;
+            }
+        };
+        {
+            std::vector<std::jthread> helpers;
+            const std::size_t wanted = std::min<std::size_t>(std::thread::hardware_concurrency(), count / kTablesAThread);
+            try {
+                for (std::size_t h = 1; h < wanted; ++h) helpers.emplace_back(judge);
+            } catch (const std::system_error&) {
+                // No more threads: the tables are shared among those there are.
+            }
+            judge();
+        }
+        if (failure) std::rethrow_exception(failure);
+        if (clash) refuse(clash->place, clash->message);
     }
 
     const ModelSpec& _model;
     const WorkDatabase& _db;
     std::vector<ColumnAt> _byID;
-    std::vector<std::int32_t> _paraSpecIDs;  // of the interface being checked
 };
 
 // The first pass of the checking path, over the parser's events: it refuses a JSON fault with its
@@ -1364,22 +1416,22 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
 // it: it is not filled first, and nothing is copied unless a file of unknown size outgrows it.
 class FileBytes {
 public:
-    std::string_view view() const { return {_bytes.get(), _size}; }
+    std::string_view view() const { return {_bytes.data(), _size}; }
     std::size_t size() const { return _size; }
     std::size_t room() const { return _capacity - _size; }
-    char* end() { return _bytes.get() + _size; }
+    char* end() { return _bytes.data() + _size; }
     void grow(std::size_t count) { _size += count; }
 
     void reserve(std::size_t capacity) {
         if (capacity <= _capacity) return;
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity + kReadPadding);
-        if (_size > 0) std::memcpy(larger.get(), _bytes.get(), _size);
+        LargeBlock larger(capacity + kReadPadding);
+        if (_size > 0) std::memcpy(larger.data(), _bytes.data(), _size);
         _bytes = std::move(larger);
         _capacity = capacity;
     }
 
 private:
-    std::unique_ptr<char[]> _bytes;
+    LargeBlock _bytes;
     std::size_t _size = 0;
     std::size_t _capacity = 0;  // without the padding
 };

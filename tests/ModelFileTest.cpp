@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 using namespace VantrelSpace;
 using namespace model_cases;
@@ -162,6 +164,42 @@ TEST(ModelFile, RefusesBadModelsNamingThePlace) { expectRefused(kBadModels); }
 // Names that would not compile, or files that would be one, named with the place of the second
 // name and that of the first.
 TEST(ModelFile, RefusesModelsWhoseWrapperMembersClash) { expectRefused(kClashingModels); }
+
+// A large model's tables are judged on several threads: whichever clash is found first, the one
+// refused is that of the first table that has one. The first table is the slowest to judge, with
+// thousands of columns, so that a clash after it is found before its own.
+TEST(ModelFile, RefusesTheFirstClashInFileOrderOfALargeModel) {
+    constexpr int kTables = 3000;
+    constexpr int kFirstTableColumns = 20000;
+    const struct {
+        std::vector<int> clashing;  // tables whose find interface is named like their class
+        int refused;
+    } cases[] = {{{2999}, 2999}, {{1500, 700, 2999}, 700}, {{0, 2998}, 0}, {{0, 64}, 0}, {{64, 63}, 63}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        std::string text = R"({"tables": [)";
+        for (int t = 0; t < kTables; ++t) {
+            const std::string name = "T" + std::to_string(t);
+            const bool clashes = std::find(c.clashing.begin(), c.clashing.end(), t) != c.clashing.end();
+            std::string columns = R"({"id": )" + std::to_string(t + 1) + R"(, "name": "code", "type": 1})";
+            for (int k = 0; t == 0 && k < kFirstTableColumns; ++k)
+                columns += R"(, {"id": )" + std::to_string(kTables + 1 + k) + R"(, "name": "c)" + std::to_string(k) +
+                           R"(", "type": 2})";
+            text += (t ? ", " : "") + std::string(R"({"name": ")") + name + R"(", "columns": [)" + columns +
+                    R"(], "findInterfaces": [{"name": ")" + (clashes ? name + "Wrapper" : "ByCode") +
+                    R"(", "paraSpec": ")" + std::to_string(t + 1) + "\"}]}";
+        }
+        text += "]}";
+        TestModel work;
+        LoadedModel loaded;
+        const ResultMsg rm = loadModelText(text, "m.json", work.db, loaded);
+        const std::string at = "/tables/" + std::to_string(c.refused);
+        EXPECT_EQ(rm.rCode, MODEL_FILE_INVALID);
+        EXPECT_EQ(rm.rMsg, "m.json: " + at + "/findInterfaces/0/name: T" + std::to_string(c.refused) +
+                               "Wrapper is the name of the class (" + at + "/name); no member may have it");
+        EXPECT_TRUE(loaded.tables.empty());
+    }
+}
 
 // What C++ and C# take as overloads or different names passes, and the generator declares it.
 TEST(ModelFile, AcceptsCloseButLegalNames) {
