@@ -48,8 +48,15 @@ bool selectTables(LoadedModel& model, const Options& options) {
     return true;
 }
 
+// The work database of the run. It lives as long as the process: its records would be freed one by
+// one at exit for nothing, since the system takes the process's memory back whole.
+WorkDatabase& processWorkDatabase() {
+    static WorkDatabase* const db = new WorkDatabase;
+    return *db;
+}
+
 int run(const Options& options) {
-    WorkDatabase db;
+    WorkDatabase& db = processWorkDatabase();
     const CurrentWorkDB current(db);
     LoadedModel model;
     ModelFileReading reading;
