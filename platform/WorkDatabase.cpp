@@ -52,10 +52,10 @@ struct WorkDatabase::Impl {
     std::pmr::unordered_map<std::int32_t, std::uint32_t> columnsByID{&columnsByIDArena};
     std::string texts;
 
-    // The records that findColumn has made, which stay the database's; the generator asks from
-    // several threads.
+    // The records that findColumn has made, which stay the database's, by the index of their column;
+    // the generator asks from several threads. Growing the list moves pointers, not records.
     mutable std::mutex madeMutex;
-    mutable std::unordered_map<std::int32_t, std::unique_ptr<M_NormalColumnDAO>> made;
+    mutable std::vector<std::unique_ptr<M_NormalColumnDAO>> made;
 
     // Whether the texts have room for that many bytes more: at most 4 GiB in all.
     bool hasRoom(std::size_t bytes) const { return bytes <= UINT32_MAX - texts.size(); }
@@ -201,7 +201,8 @@ M_NormalColumnDAO* WorkDatabase::findColumn(std::int32_t id) const {
     const auto it = _impl->columnsByID.find(id);
     if (it == _impl->columnsByID.end()) return nullptr;
     const std::lock_guard<std::mutex> lock(_impl->madeMutex);
-    std::unique_ptr<M_NormalColumnDAO>& record = _impl->made[id];
+    if (_impl->made.size() < _impl->columns.size()) _impl->made.resize(_impl->columns.size());
+    std::unique_ptr<M_NormalColumnDAO>& record = _impl->made[it->second];
     if (!record) {
         record = std::make_unique<M_NormalColumnDAO>();
         _impl->fill(_impl->columns[it->second], *record);

@@ -349,6 +349,13 @@ TEST(ModelFile, StoresEveryTextOfAFileWhetherWrittenOrEscaped) {
     EXPECT_EQ(found->_tableID, item->_ID);
     EXPECT_EQ(work.db.findColumn(6), found);
     EXPECT_EQ(work.db.findColumn(99), nullptr);
+    // Columns added after it leave the record where it is.
+    for (std::int32_t id = 100; id < 200; ++id)
+        ASSERT_EQ(work.db.addColumn(item, id, "extra" + std::to_string(id), 1, "", "", 0).rCode, 0);
+    EXPECT_EQ(work.db.findColumn(6), found);
+    EXPECT_EQ(found->_name, "title");
+    ASSERT_NE(work.db.findColumn(199), nullptr);
+    EXPECT_EQ(work.db.findColumn(199)->_name, "extra199");
 }
 
 TEST(ModelFile, ReadsAFileAndNamesOneItCannotRead) {
