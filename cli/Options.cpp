@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "Process.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <algorithm>
 #include <iostream>
-#include <thread>
 
 namespace {
 
@@ -134,8 +135,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     app.add_flag("--always-write", options.alwaysWrite,
                  "Replace every file, also those that already hold exactly the new bytes");
     app.add_flag("--quiet", options.quiet, "Leave out the summary line on standard error");
-    options.jobs = std::max(1u, std::thread::hardware_concurrency());
-    app.add_option("--jobs", options.jobs, "Tables generated at once; default: the number of processors")
+    options.jobs = usableProcessors();
+    app.add_option("--jobs", options.jobs,
+                   "Threads at most, for reading the model and generating tables; default: the processors it may use")
         ->check(CLI::Range(1u, 1024u))
         ->type_name("N");
 

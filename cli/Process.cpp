@@ -1,15 +1,18 @@
 #include "Process.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <system_error>
+#include <thread>
 
 #if defined(_WIN32)
 #  include "WindowsApi.h"
 #else
+#  include <sched.h>
 #  include <signal.h>
 #  include <unistd.h>
 #endif
@@ -96,6 +99,16 @@ long currentProcessId() {
 #else
     return static_cast<long>(getpid());
 #endif
+}
+
+unsigned usableProcessors() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::string writeStandardOutput(const std::string& text) {

@@ -24,6 +24,10 @@ int interruptedExitCode(int signal);
 
 long currentProcessId();
 
+// The processors this process may run on: on Linux those of its affinity mask (taskset, a
+// container's cpuset), elsewhere all the machine has; at least 1.
+unsigned usableProcessors();
+
 // Writes all of text to standard output. Empty on success, else the system's reason.
 std::string writeStandardOutput(const std::string& text);
 

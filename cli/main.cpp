@@ -61,6 +61,7 @@ int run(const Options& options) {
     LoadedModel model;
     ModelFileReading reading;
     reading.stopRequested = [] { return interruption() != 0; };
+    reading.threads = options.jobs;
     const ResultMsg loaded = loadModelFile(options.modelPath, db, model, reading);
     if (const int signal = interruption()) return reportInterruption(signal, "nothing was done");
     if (loaded.rCode != 0) {

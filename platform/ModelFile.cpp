@@ -581,7 +581,9 @@ private:
 // order: tables, each with its columns, then the tables' members.
 class AcrossRecords {
 public:
-    AcrossRecords(const ModelSpec& model, const WorkDatabase& db) : _model(model), _db(db) {}
+    // threads: at most that many judge the tables' members; 0, one for each processor.
+    AcrossRecords(const ModelSpec& model, const WorkDatabase& db, unsigned threads)
+        : _model(model), _db(db), _threads(threads ? threads : std::max(1u, std::thread::hardware_concurrency())) {}
 
     void check() {
         indexColumns();
@@ -754,7 +756,7 @@ private:
         };
         {
             std::vector<std::jthread> helpers;
-            const std::size_t wanted = std::min<std::size_t>(std::thread::hardware_concurrency(), count / kTablesAThread);
+            const std::size_t wanted = std::min<std::size_t>(_threads, count / kTablesAThread);
             try {
                 for (std::size_t h = 1; h < wanted; ++h) helpers.emplace_back(judge);
             } catch (const std::system_error&) {
@@ -769,6 +771,7 @@ private:
     const ModelSpec& _model;
     const WorkDatabase& _db;
     std::vector<ColumnAt> _byID;
+    unsigned _threads;
 };
 
 // The first pass of the checking path, over the parser's events: it refuses a JSON fault with its
@@ -902,13 +905,13 @@ private:
 // found: a fault of the parse pass first, in file order (the parse pass ends at the first fault,
 // whatever follows it), then the reader's fixed order of members, then the checks across records.
 ResultMsg readChecked(std::string_view text, const std::string& fileName, const WorkDatabase& db,
-                      ModelSpec& described) {
+                      ModelSpec& described, unsigned threads) {
     ParsePass pass(text);
     if (!json::sax_parse(text, &pass)) return {pass.fault().rCode, fileName + ": " + pass.fault().rMsg};
     try {
         const json root = json::parse(text);
         described = ModelReader().read(root);
-        AcrossRecords(described, db).check();
+        AcrossRecords(described, db, threads).check();
     } catch (const ModelError& e) {
         return {MODEL_FILE_INVALID, fileName + ": " + e.place + ": " + e.message};
     }
@@ -1301,9 +1304,10 @@ void crossCheck(bool fastAccepted, const ModelSpec& fast, const ResultMsg& check
 }
 
 // The checks across records of a model that the fast path read.
-ResultMsg checkAcrossRecords(const ModelSpec& described, const WorkDatabase& db, const std::string& fileName) {
+ResultMsg checkAcrossRecords(const ModelSpec& described, const WorkDatabase& db, const std::string& fileName,
+                             unsigned threads) {
     try {
-        AcrossRecords(described, db).check();
+        AcrossRecords(described, db, threads).check();
     } catch (const ModelError& e) {
         return {MODEL_FILE_INVALID, fileName + ": " + e.place + ": " + e.message};
     }
@@ -1355,9 +1359,9 @@ ResultMsg addToDatabase(ModelSpec&& described, WorkDatabase& db, LoadedModel& lo
 
 // Reads a model text and checks it against db; described holds the model when it is valid. The
 // fast path reads it first, unless it is missing from the build; padded: kReadPadding bytes after
-// the text may be read.
+// the text may be read; threads as in ModelFileReading.
 ResultMsg readModel(std::string_view text, bool padded, const std::string& fileName, const WorkDatabase& db,
-                    ModelSpec& described) {
+                    ModelSpec& described, unsigned threads) {
     // The parser would take a NUL byte for the end of the text and drop all that follows it.
     if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
         return {MODEL_FILE_NOT_JSON, fileName + ": parse error at " + positionText(text, nul + 1) +
@@ -1370,11 +1374,12 @@ ResultMsg readModel(std::string_view text, bool padded, const std::string& fileN
     const bool fastRead = EventModelReader::read(text, described);
 #endif
     const bool checkToo = crossChecking();
-    const ResultMsg fast = fastRead ? checkAcrossRecords(described, db, fileName) : ResultMsg{MODEL_FILE_INVALID, ""};
+    const ResultMsg fast =
+        fastRead ? checkAcrossRecords(described, db, fileName, threads) : ResultMsg{MODEL_FILE_INVALID, ""};
     if (fastRead && !checkToo) return fast;
 
     ModelSpec checkedSpec;
-    const ResultMsg checked = readChecked(text, fileName, db, checkedSpec);
+    const ResultMsg checked = readChecked(text, fileName, db, checkedSpec, threads);
     if (checkToo) crossCheck(fast.rCode == 0, described, checked, checkedSpec);
     // Also when the fast path gave up on a valid model, which would be its fault, not the file's.
     described = std::move(checkedSpec);
@@ -1386,7 +1391,7 @@ ResultMsg readModel(std::string_view text, bool padded, const std::string& fileN
 ResultMsg loadModelText(const std::string& text, const std::string& fileName, WorkDatabase& db,
                         LoadedModel& loaded) {
     ModelSpec described;
-    const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, fileName, db, described);
+    const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, fileName, db, described, 0);
     return read.rCode != 0 ? read : addToDatabase(std::move(described), db, loaded);
 }
 
@@ -1487,7 +1492,7 @@ ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& 
     const std::string unreadable = readModelBytes(path, reading, bytes);
     if (!unreadable.empty()) return {MODEL_FILE_UNREADABLE, path + ": cannot read: " + unreadable};
     ModelSpec described;
-    const ResultMsg read = readModel(bytes.view(), true, path, db, described);
+    const ResultMsg read = readModel(bytes.view(), true, path, db, described, reading.threads);
     if (read.rCode != 0) return read;
     // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
     if (ownTexts(described)) bytes = FileBytes();

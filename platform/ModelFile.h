@@ -34,6 +34,9 @@ struct ModelFileReading {
     // Asked before each read and after one that a signal interrupted; true ends the reading
     // (MODEL_FILE_UNREADABLE). None: an interrupted read is tried again.
     std::function<bool()> stopRequested;
+    // At most that many threads judge the tables of a large model, the calling one included; 0: one
+    // for each processor of the machine.
+    unsigned threads = 0;
 };
 
 // Reads the model file at path into db: one model, its tables, their columns and interfaces, each in
