@@ -587,7 +587,9 @@ public:
 
     void check() {
         indexColumns();
-        // Sorting finds whether any name or ID is there twice; only then is the first one looked for.
+        // Sorting finds whether a table name or column ID is there twice; only then is the first
+        // duplicate looked for. Two columns of one name in a table are two data members of one name,
+        // which the check of the members finds: then the first duplicate is looked for too.
         if (!allUnique()) refuseFirstDuplicate();
         checkMembers();
     }
@@ -620,8 +622,7 @@ private:
         if (!std::is_sorted(_byID.begin(), _byID.end(), byID)) std::stable_sort(_byID.begin(), _byID.end(), byID);
     }
 
-    template <typename Name>
-    static bool noneTwice(std::vector<Name>& names) {
+    static bool noneTwice(std::vector<std::string>& names) {
         std::sort(names.begin(), names.end());
         return std::adjacent_find(names.begin(), names.end()) == names.end();
     }
@@ -634,13 +635,8 @@ private:
         for (const ColumnAt& c : _byID)
             if (_db.peekColumn(c.id, type, name)) return false;
         std::vector<std::string> tableNames;
-        std::vector<std::string_view> columnNames;
-        for (const TableSpec& table : _model.tables) {
-            tableNames.push_back(foldedCase(text(table.name)));
-            columnNames.clear();
-            for (const ColumnSpec& c : table.columns) columnNames.push_back(text(c.name));
-            if (!noneTwice(columnNames)) return false;
-        }
+        tableNames.reserve(_model.tables.size());
+        for (const TableSpec& table : _model.tables) tableNames.push_back(foldedCase(text(table.name)));
         return noneTwice(tableNames);
     }
 
@@ -765,7 +761,9 @@ private:
             judge();
         }
         if (failure) std::rethrow_exception(failure);
-        if (clash) refuse(clash->place, clash->message);
+        if (!clash) return;
+        refuseFirstDuplicate();  // a duplicate column name, which comes first
+        refuse(clash->place, clash->message);
     }
 
     const ModelSpec& _model;
