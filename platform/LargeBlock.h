@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 
 namespace VantrelSpace {
 
@@ -26,7 +27,11 @@ private:
 
     char* _data = nullptr;
     std::size_t _size = 0;
-    bool _mapped = false;
 };
+
+// The memory of the few large stores that a big model fills once (a work database's columns and
+// texts): blocks of 2 MiB or more as a LargeBlock's, the rest from the default resource. It holds no
+// state, so one serves every store.
+std::pmr::memory_resource* largeStoreResource();
 
 }  // namespace VantrelSpace

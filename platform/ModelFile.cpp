@@ -478,8 +478,9 @@ public:
 private:
     static constexpr std::uint32_t kDecoded = std::uint32_t{1} << 31;
     std::string_view _source;
-    std::string _ownSource;
-    std::string _decoded;
+    // Large, and filled once: in huge pages where the system has them.
+    std::pmr::string _ownSource{largeStoreResource()};
+    std::pmr::string _decoded{largeStoreResource()};
 };
 
 struct InterfaceSpec {

@@ -1,5 +1,7 @@
 #include "WorkDatabase.h"
 
+#include "LargeBlock.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -45,12 +47,14 @@ struct TableContents {
 struct WorkDatabase::Impl {
     std::deque<M_EntityModelDAO> models;
     std::deque<TableContents> tables;  // a table's _ID is its index + 1
-    std::vector<StoredColumn> columns;
+    // The stores of a model's columns are filled once and large: they take their memory in huge
+    // pages where the system has them (largeStoreResource).
+    std::pmr::vector<StoredColumn> columns{largeStoreResource()};
     // Indices into columns. The map's nodes, one a column, come from one growing arena rather than
     // one allocation each: columns are never removed, and the arena goes in one piece.
-    std::pmr::monotonic_buffer_resource columnsByIDArena;
+    std::pmr::monotonic_buffer_resource columnsByIDArena{largeStoreResource()};
     std::pmr::unordered_map<std::int32_t, std::uint32_t> columnsByID{&columnsByIDArena};
-    std::string texts;
+    std::pmr::string texts{largeStoreResource()};
 
     // The records that findColumn has made, which stay the database's, by the index of their column;
     // the generator asks from several threads. Growing the list moves pointers, not records.
@@ -65,7 +69,7 @@ struct WorkDatabase::Impl {
         texts.append(s);
         return t;
     }
-    std::string text(const Text& t) const { return texts.substr(t.offset, t.size); }
+    std::string text(const Text& t) const { return std::string(view(t)); }
     std::string_view view(const Text& t) const { return std::string_view(texts).substr(t.offset, t.size); }
 
     void fill(const StoredColumn& c, M_NormalColumnDAO& record) const {
