@@ -1329,12 +1329,25 @@ bool ownTexts(ModelSpec& model) {
     return owned;
 }
 
-// Adds a checked model to db, releasing the description's records as it goes.
-ResultMsg addToDatabase(ModelSpec&& described, WorkDatabase& db, LoadedModel& loaded) {
+// The bytes of all the texts of a model.
+std::size_t textBytes(const ModelSpec& model) {
+    std::size_t bytes = model.name.size;
+    for (const TableSpec& t : model.tables) {
+        bytes += t.name.size + t.whiteBoxSet.size;
+        for (const ColumnSpec& c : t.columns) bytes += c.name.size + c.defaultValue.size + c.remark.size;
+        for (const auto* list : {&t.findInterfaces, &t.delInterfaces})
+            for (const InterfaceSpec& i : *list) bytes += i.name.size + i.paraSpec.size;
+    }
+    return bytes;
+}
+
+// Stores a checked model in db; with release, each table's description is released once it is
+// stored, and otherwise the description is only read.
+ResultMsg storeModel(ModelSpec& described, bool release, WorkDatabase& db, LoadedModel& loaded) {
     const Texts& texts = described.texts;
     std::size_t columns = 0;
     for (const TableSpec& t : described.tables) columns += t.columns.size();
-    db.reserve(columns, texts.ownedBytes());
+    db.reserve(columns, textBytes(described));
     LoadedModel result;
     result.model = db.addModel(std::string(texts(described.name)));
     result.tables.reserve(described.tables.size());
@@ -1350,17 +1363,61 @@ ResultMsg addToDatabase(ModelSpec&& described, WorkDatabase& db, LoadedModel& lo
         for (const InterfaceSpec& i : t.delInterfaces)
             if (rm.rCode == 0) rm = db.addDelInterface(table, texts(i.name), texts(i.paraSpec));
         if (rm.rCode != 0) return rm;  // not reached: the readers check what the database refuses
-        t = TableSpec();
+        if (release) t = TableSpec();
     }
     loaded = std::move(result);
     return {};
 }
 
+// A model stored on a thread of its own while its checks across records run, into a database of
+// its own, which the caller's empty database takes over once the checks have passed.
+class StoredAlongside {
+public:
+    // Starts storing described, which the thread only reads; false when no thread can be had.
+    bool start(ModelSpec& described) {
+        try {
+            _thread = std::jthread([this, &described] {
+                try {
+                    _result = storeModel(described, false, _db, _loaded);
+                } catch (...) {
+                    _failure = std::current_exception();
+                }
+            });
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    bool started() const { return _thread.joinable() || _joined; }
+
+    // Waits for the thread; its result, or what it threw, rethrown.
+    ResultMsg finish() {
+        if (_thread.joinable()) _thread.join();
+        _joined = true;
+        if (_failure) std::rethrow_exception(_failure);
+        return _result;
+    }
+
+    // After a successful finish(): hands the stored model over to db, which must be empty.
+    void handOver(WorkDatabase& db, LoadedModel& loaded) {
+        db.swap(_db);
+        loaded = std::move(_loaded);
+    }
+
+private:
+    WorkDatabase _db;
+    LoadedModel _loaded;
+    ResultMsg _result;
+    std::exception_ptr _failure;
+    bool _joined = false;
+    std::jthread _thread;  // last: it goes first, before what it writes
+};
+
 // Reads a model text and checks it against db; described holds the model when it is valid. The
 // fast path reads it first, unless it is missing from the build; padded: kReadPadding bytes after
 // the text may be read; threads as in ModelFileReading.
 ResultMsg readModel(std::string_view text, bool padded, const std::string& fileName, const WorkDatabase& db,
-                    ModelSpec& described, unsigned threads) {
+                    ModelSpec& described, unsigned threads, StoredAlongside* alongside) {
     // The parser would take a NUL byte for the end of the text and drop all that follows it.
     if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
         return {MODEL_FILE_NOT_JSON, fileName + ": parse error at " + positionText(text, nul + 1) +
@@ -1373,8 +1430,16 @@ ResultMsg readModel(std::string_view text, bool padded, const std::string& fileN
     const bool fastRead = EventModelReader::read(text, described);
 #endif
     const bool checkToo = crossChecking();
-    const ResultMsg fast =
-        fastRead ? checkAcrossRecords(described, db, fileName, threads) : ResultMsg{MODEL_FILE_INVALID, ""};
+    ResultMsg fast{MODEL_FILE_INVALID, ""};
+    if (fastRead) {
+        // Where a thread is to be had, the model is stored while it is checked.
+        const bool storing = alongside && threads != 1 && alongside->start(described);
+        fast = checkAcrossRecords(described, db, fileName, storing && threads > 1 ? threads - 1 : threads);
+        if (storing) {
+            const ResultMsg stored = alongside->finish();
+            if (fast.rCode == 0) fast = stored;
+        }
+    }
     if (fastRead && !checkToo) return fast;
 
     ModelSpec checkedSpec;
@@ -1387,11 +1452,32 @@ ResultMsg readModel(std::string_view text, bool padded, const std::string& fileN
 
 }  // namespace
 
+namespace {
+
+// Reads a model text, checks it and stores it in db; releaseText is called once the model's texts
+// are copied out of the text. An empty database takes over the model that was stored while it was
+// checked, if a thread could be had for that; else the model is stored after its checks.
+ResultMsg loadText(std::string_view text, bool padded, const std::string& fileName, WorkDatabase& db,
+                   LoadedModel& loaded, unsigned threads, const std::function<void()>& releaseText) {
+    ModelSpec described;
+    StoredAlongside alongside;
+    const ResultMsg read = readModel(text, padded, fileName, db, described, threads, db.empty() ? &alongside : nullptr);
+    if (read.rCode != 0) return read;
+    if (alongside.started()) {
+        releaseText();
+        alongside.handOver(db, loaded);
+        return {};
+    }
+    // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
+    if (ownTexts(described)) releaseText();
+    return storeModel(described, true, db, loaded);
+}
+
+}  // namespace
+
 ResultMsg loadModelText(const std::string& text, const std::string& fileName, WorkDatabase& db,
                         LoadedModel& loaded) {
-    ModelSpec described;
-    const ResultMsg read = readModel(text, text.capacity() - text.size() >= kReadPadding, fileName, db, described, 0);
-    return read.rCode != 0 ? read : addToDatabase(std::move(described), db, loaded);
+    return loadText(text, text.capacity() - text.size() >= kReadPadding, fileName, db, loaded, 0, [] {});
 }
 
 namespace {
@@ -1490,12 +1576,7 @@ ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& 
     FileBytes bytes;
     const std::string unreadable = readModelBytes(path, reading, bytes);
     if (!unreadable.empty()) return {MODEL_FILE_UNREADABLE, path + ": cannot read: " + unreadable};
-    ModelSpec described;
-    const ResultMsg read = readModel(bytes.view(), true, path, db, described, reading.threads);
-    if (read.rCode != 0) return read;
-    // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
-    if (ownTexts(described)) bytes = FileBytes();
-    return addToDatabase(std::move(described), db, loaded);
+    return loadText(bytes.view(), true, path, db, loaded, reading.threads, [&bytes] { bytes = FileBytes(); });
 }
 
 }  // namespace VantrelSpace

@@ -135,6 +135,10 @@ ResultMsg full() { return {1, "the work database holds 4 GiB of texts, its most"
 WorkDatabase::WorkDatabase() : _impl(std::make_unique<Impl>()) {}
 WorkDatabase::~WorkDatabase() = default;
 
+void WorkDatabase::swap(WorkDatabase& other) noexcept { _impl.swap(other._impl); }
+
+bool WorkDatabase::empty() const { return _impl->models.empty(); }
+
 void WorkDatabase::reserve(std::size_t columns, std::size_t textBytes) {
     _impl->columns.reserve(_impl->columns.size() + columns);
     _impl->columnsByID.reserve(_impl->columnsByID.size() + columns);

@@ -17,6 +17,11 @@ public:
     ~WorkDatabase();
     WorkDatabase(const WorkDatabase&) = delete;
     WorkDatabase& operator=(const WorkDatabase&) = delete;
+    // Exchanges the contents of two databases; every record keeps its address.
+    void swap(WorkDatabase& other) noexcept;
+
+    // Whether the database holds no model (and so nothing at all).
+    bool empty() const;
 
     // Room for that many more columns and bytes of texts, so that adding a large model does not
     // grow the database's stores step by step.

@@ -358,6 +358,49 @@ TEST(ModelFile, StoresEveryTextOfAFileWhetherWrittenOrEscaped) {
     EXPECT_EQ(work.db.findColumn(199)->_name, "extra199");
 }
 
+// On one thread a model is stored after its checks; on more it is stored while they run, into a
+// database that the caller's takes over. Both give the same records, escaped texts included.
+TEST(ModelFile, StoresTheSameRecordsOnOneThreadAsOnMany) {
+    ScratchDir dir;
+    const std::string path = (dir.path() / "many.json").string();
+    std::string text = R"({"name": "M\u00e9", "tables": [)";
+    for (int t = 0; t < 600; ++t) {
+        const std::string id = std::to_string(2 * t + 1), next = std::to_string(2 * t + 2);
+        text += (t ? ", " : "") + std::string(R"({"name": "T)") + std::to_string(t) + R"(", "columns": [{"id": )" + id +
+                R"(, "name": "code", "type": 1, "findable": 1}, {"id": )" + next +
+                R"(, "name": "title", "type": 2, "default": "a\tb", "remark": "\"q\" )" + id +
+                R"("}], "findInterfaces": [{"name": "ByTitle", "paraSpec": ")" + next +
+                R"("}], "delInterfaces": [{"name": "ByBoth", "paraSpec": ")" + id + "," + next + "\"}]}";
+    }
+    text += "]}";
+    testing_support::writeFile(path, text);
+
+    auto recordsOf = [&](unsigned threads) {
+        TestModel work;
+        LoadedModel loaded;
+        ModelFileReading reading;
+        reading.threads = threads;
+        const ResultMsg rm = loadModelFile(path, work.db, loaded, reading);
+        EXPECT_EQ(rm.rCode, 0) << rm.rMsg;
+        std::string all = loaded.model ? loaded.model->_name : "";
+        for (const M_EntityTableDAO* table : loaded.tables) {
+            all += "|" + table->_name + "#" + std::to_string(table->_ID);
+            for (const M_NormalColumnDAO& c : columnsOf(table, loaded.model))
+                all += ";" + std::to_string(c._ID) + c._name + std::to_string(c._dataType) + c._defaultValue + c._remark +
+                       std::to_string(c._findable) + "@" + std::to_string(c._tableID);
+            for (const M_FindByInterfaceDAO& f : findsOf(table, loaded.model)) all += ";f" + f._name + f._paraSpec;
+            for (const M_DelByInterfaceDAO& d : delsOf(table, loaded.model)) all += ";d" + d._name + d._paraSpec;
+        }
+        EXPECT_EQ(work.db.findColumn(1200)->_remark, "\"q\" 1199");
+        return all;
+    };
+    const std::string one = recordsOf(1);
+    EXPECT_NE(one.find("|T599#600;1199code11@600;1200title2a\tb\"q\" 11990@600;fByTitle1200;dByBoth1199,1200"),
+              std::string::npos);
+    EXPECT_EQ(recordsOf(4), one);
+    EXPECT_EQ(recordsOf(0), one);
+}
+
 TEST(ModelFile, ReadsAFileAndNamesOneItCannotRead) {
     ScratchDir dir;
     const std::string path = (dir.path() / "shop.json").string();
