@@ -9,10 +9,11 @@
 #   - --jobs 1 into a new directory.
 # Then: loading the 2,000-table model on one thread, peak memory at 10,000 tables against the model
 # file's size, and the time per table at 100 against 10,000 tables.
-# Each figure is the median of RUNS runs (at least 5, the default). Usage: bench/run.sh BUILD_DIR
+# Each figure is the median of RUNS runs (at least 5; 9 unless set, for steadier medians on shared
+# machines). Usage: bench/run.sh BUILD_DIR
 set -euo pipefail
 build=${1:?usage: bench/run.sh BUILD_DIR}
-runs=${RUNS:-5}
+runs=${RUNS:-9}
 ((runs >= 5)) || { echo "RUNS must be at least 5" >&2; exit 2; }
 tool="$build/wrapgen"
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrapgen-bench.XXXXXX")
