@@ -1450,10 +1450,6 @@ ResultMsg readModel(std::string_view text, bool padded, const std::string& fileN
     return checked;
 }
 
-}  // namespace
-
-namespace {
-
 // Reads a model text, checks it and stores it in db; releaseText is called once the model's texts
 // are copied out of the text. An empty database takes over the model that was stored while it was
 // checked, if a thread could be had for that; else the model is stored after its checks.
