@@ -37,9 +37,10 @@ char* mapLarge(std::size_t size) {
 
 void unmapLarge(void* block, std::size_t size) noexcept { munmap(block, roundedUp(size, kPage)); }
 #else
+// No mappings of their own here: every block is the heap's, and these two are never reached.
 bool isLarge(std::size_t) { return false; }
 char* mapLarge(std::size_t size) { return new char[size]; }
-void unmapLarge(void*, std::size_t) noexcept {}
+void unmapLarge(void* block, std::size_t) noexcept { delete[] static_cast<char*>(block); }
 #endif
 
 class LargeStoreResource final : public std::pmr::memory_resource {
