@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #if defined(_WIN32)
 #  include "WindowsApi.h"
@@ -71,8 +73,16 @@ HANDLE inheritedFile(const std::filesystem::path& path, DWORD access, DWORD disp
                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Why the last Windows call failed, for a test's failure message.
+std::string lastErrorText(const char* call) {
+    const DWORD error = GetLastError();
+    return std::string(call) + " failed with error " + std::to_string(error) + ": " +
+           std::system_category().message(static_cast<int>(error));
+}
+
 // Starts the command line directly (no cmd.exe, which cannot give a program a read-only standard
-// output) and waits for its exit code; -1 when it cannot be started.
+// output) and waits for its exit code; -1, and a failure of the test that says why, when it cannot
+// be started or its exit code cannot be had.
 int runWithStandardHandles(std::string commandLine, HANDLE in, HANDLE out, HANDLE err) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -81,12 +91,16 @@ int runWithStandardHandles(std::string commandLine, HANDLE in, HANDLE out, HANDL
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "cannot start " << commandLine << ": " << lastErrorText("CreateProcess");
         return -1;
+    }
     CloseHandle(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0)
+        ADD_FAILURE() << "cannot wait for " << commandLine << ": " << lastErrorText("WaitForSingleObject");
     DWORD exitCode = 0;
     const bool known = GetExitCodeProcess(process.hProcess, &exitCode);
+    if (!known) ADD_FAILURE() << "no exit code of " << commandLine << ": " << lastErrorText("GetExitCodeProcess");
     CloseHandle(process.hProcess);
     return known ? static_cast<int>(exitCode) : -1;
 }
