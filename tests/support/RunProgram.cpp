@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 
@@ -83,6 +84,10 @@ std::string lastErrorText(const char* call) {
 // Starts the command line directly (no cmd.exe, which cannot give a program a read-only standard
 // output) and waits for its exit code; -1, and a failure of the test that says why, when it cannot
 // be started or its exit code cannot be had.
+//
+// Under Wine on a loaded machine, a start now and then fails with ERROR_INTERNAL_ERROR: the new
+// process died while Wine set it up, before any of the program ran. Such a start is tried again,
+// a few times; any other failure fails the test at once.
 int runWithStandardHandles(std::string commandLine, HANDLE in, HANDLE out, HANDLE err) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -91,9 +96,17 @@ int runWithStandardHandles(std::string commandLine, HANDLE in, HANDLE out, HANDL
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        ADD_FAILURE() << "cannot start " << commandLine << ": " << lastErrorText("CreateProcess");
-        return -1;
+    constexpr int kStarts = 3;
+    for (int start = 1;; ++start) {
+        if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+            break;
+        const bool setupDied = GetLastError() == ERROR_INTERNAL_ERROR;
+        if (!setupDied || start == kStarts) {
+            ADD_FAILURE() << "cannot start " << commandLine << " (start " << start << " of at most " << kStarts
+                          << "): " << lastErrorText("CreateProcess");
+            return -1;
+        }
+        std::cerr << "the start of " << commandLine << " failed with ERROR_INTERNAL_ERROR; starting it again\n";
     }
     CloseHandle(process.hThread);
     if (WaitForSingleObject(process.hProcess, INFINITE) != WAIT_OBJECT_0)
