@@ -57,7 +57,8 @@ class LargeStoreResource final : public std::pmr::memory_resource {
 
 }  // namespace
 
-LargeBlock::LargeBlock(std::size_t size) : _data(isLarge(size) ? mapLarge(size) : new char[size]), _size(size) {}
+LargeBlock::LargeBlock(std::size_t size)
+    : _data(static_cast<char*>(largeStoreResource()->allocate(size, 1))), _size(size) {}
 
 LargeBlock::~LargeBlock() { release(); }
 
@@ -75,8 +76,7 @@ LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept {
 
 void LargeBlock::release() noexcept {
     if (!_data) return;
-    if (isLarge(_size)) unmapLarge(_data, _size);
-    else delete[] _data;
+    largeStoreResource()->deallocate(_data, _size, 1);
     _data = nullptr;
 }
 

@@ -436,28 +436,11 @@ public:
         return true;
     }
 
-    // Room in the store for every written text of a model.
-    template <typename Model>
-    void reserveToOwn(const Model& model) {
-        std::size_t bytes = _decoded.size();
-        auto count = [&](Text t) { bytes += t.offset & kDecoded ? 0 : t.size; };
-        count(model.name);
-        for (const auto& t : model.tables) {
-            count(t.name);
-            count(t.whiteBoxSet);
-            for (const auto& c : t.columns) {
-                count(c.name);
-                count(c.defaultValue);
-                count(c.remark);
-            }
-            for (const auto* list : {&t.findInterfaces, &t.delInterfaces})
-                for (const auto& i : *list) {
-                    count(i.name);
-                    count(i.paraSpec);
-                }
-        }
-        _decoded.reserve(bytes);
-    }
+    // Whether t is a view of the source, not yet in the store.
+    static bool isWritten(Text t) { return !(t.offset & kDecoded); }
+
+    // Room in the store for that many bytes more.
+    void reserveMore(std::size_t bytes) { _decoded.reserve(_decoded.size() + bytes); }
 
     // Copies a written text into the store, so that the source is not needed for it; false when the
     // store is full.
@@ -506,6 +489,26 @@ struct ModelSpec {
     Text name;
     std::vector<TableSpec> tables;
 };
+
+// Calls visit with every text of a model (a ModelSpec, const or not), in file order.
+template <typename Model, typename Visit>
+void forEachText(Model& model, Visit&& visit) {
+    visit(model.name);
+    for (auto& t : model.tables) {
+        visit(t.name);
+        visit(t.whiteBoxSet);
+        for (auto& c : t.columns) {
+            visit(c.name);
+            visit(c.defaultValue);
+            visit(c.remark);
+        }
+        for (auto* list : {&t.findInterfaces, &t.delInterfaces})
+            for (auto& i : *list) {
+                visit(i.name);
+                visit(i.paraSpec);
+            }
+    }
+}
 
 // Reads the values of a parsed model, each against the rules of its member.
 class ModelReader {
@@ -1317,27 +1320,18 @@ ResultMsg checkAcrossRecords(const ModelSpec& described, const WorkDatabase& db,
 // text can go before the model is stored; false if the store is full.
 bool ownTexts(ModelSpec& model) {
     Texts& texts = model.texts;
-    texts.reserveToOwn(model);
-    bool owned = texts.own(model.name);
-    for (TableSpec& t : model.tables) {
-        owned = owned && texts.own(t.name) && texts.own(t.whiteBoxSet);
-        for (ColumnSpec& c : t.columns)
-            owned = owned && texts.own(c.name) && texts.own(c.defaultValue) && texts.own(c.remark);
-        for (auto* list : {&t.findInterfaces, &t.delInterfaces})
-            for (InterfaceSpec& i : *list) owned = owned && texts.own(i.name) && texts.own(i.paraSpec);
-    }
+    std::size_t written = 0;
+    forEachText(model, [&](Text t) { written += Texts::isWritten(t) ? t.size : 0; });
+    texts.reserveMore(written);
+    bool owned = true;
+    forEachText(model, [&](Text& t) { owned = owned && texts.own(t); });
     return owned;
 }
 
 // The bytes of all the texts of a model.
 std::size_t textBytes(const ModelSpec& model) {
-    std::size_t bytes = model.name.size;
-    for (const TableSpec& t : model.tables) {
-        bytes += t.name.size + t.whiteBoxSet.size;
-        for (const ColumnSpec& c : t.columns) bytes += c.name.size + c.defaultValue.size + c.remark.size;
-        for (const auto* list : {&t.findInterfaces, &t.delInterfaces})
-            for (const InterfaceSpec& i : *list) bytes += i.name.size + i.paraSpec.size;
-    }
+    std::size_t bytes = 0;
+    forEachText(model, [&](Text t) { bytes += t.size; });
     return bytes;
 }
 
