@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EntityDAO.h"
-#include "PlatformExport.h"
+#include "ModelFileExport.h"
 #include "ResultMsg.h"
 #include "WorkDatabase.h"
 
@@ -43,11 +43,11 @@ struct ModelFileReading {
 // file order. The whole file is checked before anything is added, so a file that is refused adds
 // nothing to db. A refusal's message starts with the path as given, then the place in the file:
 //   "shop.json: /tables/0/columns/2/type: must be 1..5 or one of int, text, double, bytes, doubles"
-PLATFORM_API ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded,
+MODELFILE_API ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded,
                                      const ModelFileReading& reading = {});
 
 // The same for a model file's text; fileName is only used in messages.
-PLATFORM_API ResultMsg loadModelText(const std::string& text, const std::string& fileName,
+MODELFILE_API ResultMsg loadModelText(const std::string& text, const std::string& fileName,
                                      WorkDatabase& db, LoadedModel& loaded);
 
 }  // namespace VantrelSpace
