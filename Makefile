@@ -41,7 +41,7 @@ test-without-simdjson: deps
 	@cmake -S . -B $(BUILD)-without-simdjson -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWRAPGEN_SANITIZE=ON \
 	  -DWRAPGEN_FAST_MODEL_READER=OFF >/dev/null
 	@cmake --build $(BUILD)-without-simdjson -j $(JOBS) --target unit_tests
-	cd $(BUILD)-without-simdjson && WRAPGEN_CROSS_CHECK_MODEL_FILES=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	cd $(BUILD)-without-simdjson && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -R '^ModelFile\.'
 
 # Each libFuzzer target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/.

@@ -1048,15 +1048,15 @@ TEST_F(Cli, BadModelFilesExitTwoAndLeaveTheOutputAlone) {
     } cases[] = {
         {"no file", "", ": cannot read: "},
         {"invalid JSON", "{\"tables\": [\n  {\"name\": \"Item\",}\n]}", ": parse error at line 2, column 19: "},
-        {"misspelt key", R"({"tables": [{"name": "Item", "findInterface": []}]})", ": /tables/0/findInterface: unknown key"},
+        {"misspelt key", R"({"tables": [{"name": "Item", "findInterface": []}]})", ": line 1, column 30: /tables/0/findInterface: unknown key"},
         {"wrong type", R"({"tables": [{"name": "Item", "columns": [)" + column + R"(, {"id": 2, "name": "n", "type": "string"}]}]})",
-         ": /tables/0/columns/1/type: must be 1..5 or one of int, text, double, bytes, doubles\n"},
+         ": line 1, column 111: /tables/0/columns/1/type: must be 1..5 or one of int, text, double, bytes, doubles\n"},
         {"duplicate ID", R"({"tables": [{"name": "Item", "columns": [)" + column + R"(]}, {"name": "Order", "columns": [)" +
                              column + R"(]}]})",
-         ": /tables/1/columns/0/id: duplicate column ID 1"},
+         ": line 1, column 119: /tables/1/columns/0/id: duplicate column ID 1"},
         {"line break in a remark", R"({"tables": [{"name": "Item", "columns": [{"id": 1, "name": "code", "type": 1, "remark": "a\nb"}]}]})",
-         ": /tables/0/columns/0/remark: contains the control character U+000A"},
-        {"duplicate key", R"({"tables": [{"name": "Item", "name": "Order"}]})", ": /tables/0/name: duplicate key\n"},
+         ": line 1, column 89: /tables/0/columns/0/remark: contains the control character U+000A"},
+        {"duplicate key", R"({"tables": [{"name": "Item", "name": "Order"}]})", ": line 1, column 30: /tables/0/name: duplicate key\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -199,21 +199,23 @@ inline const BadModel kBadModels[] = {
     {"duplicate key", R"({"tables": [{"name": "A", "name": "B"}]})", "/tables/0/name: duplicate key", kBeyondSchema},
     {"duplicate key deep in arrays",
      R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}], "findInterfaces": []},
-                    {"name": "B", "columns": [{"id": 2, "name": "b", "type": [1, {"x": 1}]}, {"id": 3, "name": "c", "id": 4}]}]})",
+                    {"name": "B", "columns": [{"id": 2, "name": "b", "type": 1}, {"id": 3, "name": "c", "id": 4}]}]})",
      "/tables/1/columns/1/id: duplicate key", kBeyondSchema},
     {"duplicate key at the top", R"({"tables": [], "tables": []})", "/tables: duplicate key", kBeyondSchema},
     {"duplicate key spelt with an escape", R"({"tables": [], "t\u0061bles": []})", "/tables: duplicate key", kBeyondSchema},
-    // A duplicate in an object that no model has is a duplicate key still.
+    // An object where no object may be is refused where it opens, whatever it holds.
     {"duplicate key in a value that must be a string", R"({"tables": [{"name": "A", "whiteBoxSet": {"a": 1, "a": 2}}]})",
-     "/tables/0/whiteBoxSet/a: duplicate key", kBeyondSchema},
+     "/tables/0/whiteBoxSet: must be a string (found object)", kBeyondSchema},
     {"empty key", R"({"tables": [], "": 1})", "/: unknown key; expected one of name, tables, $schema"},
     // A key with a line break must not break the message's line.
     {"unknown key with a line break", R"({"tables": [], "a\nb": 1})",
      "/a\\u000Ab: unknown key; expected one of name, tables, $schema"},
-    // Of several faults, the one reported is the first duplicate or unknown key in the file; else
-    // the first in a fixed order: each object's members in the order of the messages' key lists, a
-    // table's columns before its interfaces; then names and IDs that must be unique.
-    {"duplicate key before a bad name", R"({"tables": [{"name": "9Lives", "name": "A"}]})", "/tables/0/name: duplicate key",
+    // Of several faults, the one reported is the first in the file: a key, a value, or a required key
+    // missing at the end of its object. Names and IDs that must be unique are judged after the whole
+    // file is read.
+    {"bad name before a duplicate key", R"({"tables": [{"name": "9Lives", "name": "A"}]})",
+     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)", kBeyondSchema},
+    {"duplicate key before a bad name", R"({"tables": [{"name": "A", "name": "9Lives"}]})", "/tables/0/name: duplicate key",
      kBeyondSchema},
     {"unknown keys in file order", R"({"tables": [{"name": "A", "zeta": 1, "alpha": 2}]})",
      "/tables/0/zeta: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
@@ -224,17 +226,22 @@ inline const BadModel kBadModels[] = {
     {"bad value before a duplicate table name", R"({"tables": [{"name": "A"}, {"name": "A"}, {"name": "B", "whiteBoxSet": 1}]})",
      "/tables/2/whiteBoxSet: must be a string (found number)"},
     {"unknown key after a bad table", R"({"tables": [{"name": "9Lives"}], "nmae": 1})",
-     "/nmae: unknown key; expected one of name, tables, $schema"},
+     "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
     {"unknown key after a duplicate ID",
      R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}]},
                     {"name": "B", "columns": [{"id": 1, "name": "a", "type": 1}], "nmae": 2}]})",
      "/tables/1/nmae: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
     {"columns after a bad interface",
      R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": 1}], "columns": [{"id": "1"}]}]})",
-     "/tables/0/columns/0/id: must be an integer (found string)"},
-    {"ID after a bad type and name", R"({"tables": [{"name": "A", "columns": [{"type": 0, "name": "a-b", "id": "x"}]}]})",
-     "/tables/0/columns/0/id: must be an integer (found string)"},
-    {"missing ID after a bad type", R"({"tables": [{"name": "A", "columns": [{"type": 9, "name": "a"}]}]})",
+     "/tables/0/findInterfaces/0/paraSpec: must be a string (found number)"},
+    {"bad type before a bad name and ID", R"({"tables": [{"name": "A", "columns": [{"type": 0, "name": "a-b", "id": "x"}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"bad type before a missing ID", R"({"tables": [{"name": "A", "columns": [{"type": 9, "name": "a"}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"missing name after a bad column", R"({"tables": [{"columns": [{"id": 1, "name": "a", "type": "x"}]}]})",
+     "/tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+    {"missing ID of a column before a bad later one",
+     R"({"tables": [{"name": "A", "columns": [{"name": "a", "type": 1}, {"id": "x"}]}]})",
      "/tables/0/columns/0/id: missing; it is required"},
 };
 

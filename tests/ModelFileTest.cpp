@@ -1,11 +1,17 @@
 #include "ModelCases.h"
+#include "CheckingReader.h"
 #include "ModelFile.h"
+#include "ModelSpec.h"
+#if WRAPGEN_FAST_MODEL_READER
+#include "FastReader.h"
+#endif
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -107,55 +113,44 @@ TEST(ModelFile, LoadsEveryFieldInFileOrder) {
     EXPECT_TRUE(delsOf(bare, loaded.model).empty());
 }
 
-// Has the loader read every text both ways, for the object's lifetime: its fast path, and the
-// checking path that words refusals. The loader aborts when the two disagree on whether a text is a
-// valid model or on what it holds.
-class CrossCheck {
-public:
-    CrossCheck() {
-        if (const char* old = std::getenv(kName)) _old = old;
-        set("1");
-    }
-    ~CrossCheck() { set(_old ? _old->c_str() : nullptr); }
-    CrossCheck(const CrossCheck&) = delete;
-    CrossCheck& operator=(const CrossCheck&) = delete;
+// The character that a message's "line L, column C: " points at in text, or NUL when it has none.
+char pointedAt(const std::string& text, const std::string& message) {
+    unsigned line = 0, column = 0;
+    const std::size_t at = message.find(": line ");
+    if (at == std::string::npos || std::sscanf(message.c_str() + at, ": line %u, column %u: ", &line, &column) != 2) return '\0';
+    std::size_t lineStart = 0;
+    for (unsigned l = 1; l < line; ++l) lineStart = text.find('\n', lineStart) + 1;
+    return column >= 1 && lineStart + column - 1 < text.size() ? text[lineStart + column - 1] : '\0';
+}
 
-private:
-    static constexpr const char* kName = "WRAPGEN_CROSS_CHECK_MODEL_FILES";
-
-    static void set(const char* value) {
-#if defined(_WIN32)
-        _putenv_s(kName, value ? value : "");
-#else
-        if (value) setenv(kName, value, 1);
-        else unsetenv(kName);
-#endif
-    }
-
-    std::optional<std::string> _old;
-};
-
-// Each model is refused with its message, by the fast path and the checks that follow it, and by
-// the checking path, which reads every text too when the loader cross-checks.
+// Each model is refused with its message, whose place points at what is at fault: a key, the
+// bracket that closes an object without a required key, or the start of a value.
 void expectRefused(std::span<const BadModel> models) {
-    for (const bool crossChecked : {false, true}) {
-        std::optional<CrossCheck> both;
-        if (crossChecked) both.emplace();
-        for (const BadModel& bad : models) {
-            SCOPED_TRACE(std::string(bad.what) + (crossChecked ? ", cross-checked" : ""));
-            TestModel work;
-            const long recordsBefore = DAORecord::liveCount();
-            LoadedModel loaded;
-            const ResultMsg rm = loadModelText(bad.text, "m.json", work.db, loaded);
-            EXPECT_EQ(rm.rCode, MODEL_FILE_INVALID);
-            EXPECT_EQ(rm.rMsg, std::string("m.json: ") + bad.message);
-            // Everything is checked before anything is added.
-            EXPECT_EQ(DAORecord::liveCount(), recordsBefore);
-            EXPECT_EQ(loaded.model, nullptr);
-            EXPECT_TRUE(loaded.tables.empty());
-            EXPECT_EQ(work.db.findColumn(1), nullptr);
-            EXPECT_EQ(work.db.findColumn(7), nullptr);
-        }
+    for (const BadModel& bad : models) {
+        SCOPED_TRACE(bad.what);
+        TestModel work;
+        const long recordsBefore = DAORecord::liveCount();
+        LoadedModel loaded;
+        const ResultMsg rm = loadModelText(bad.text, "m.json", work.db, loaded);
+        EXPECT_EQ(rm.rCode, MODEL_FILE_INVALID);
+        const std::size_t placeEnd = rm.rMsg.find(": ", rm.rMsg.find(", column "));
+        ASSERT_NE(placeEnd, std::string::npos) << rm.rMsg;
+        EXPECT_EQ(rm.rMsg.substr(0, 13), "m.json: line ");
+        EXPECT_EQ(rm.rMsg.substr(placeEnd + 2), bad.message);
+        const std::string message = bad.message;
+        const char c = pointedAt(bad.text, rm.rMsg);
+        if (message.find("unknown key") != std::string::npos || message.find("duplicate key") != std::string::npos)
+            EXPECT_EQ(c, '"') << rm.rMsg;
+        else if (message.find("missing; it is required") != std::string::npos)
+            EXPECT_EQ(c, '}') << rm.rMsg;
+        else
+            EXPECT_NE(std::string_view("\"[{-0123456789tfn").find(c), std::string_view::npos) << rm.rMsg;
+        // Everything is checked before anything is added.
+        EXPECT_EQ(DAORecord::liveCount(), recordsBefore);
+        EXPECT_EQ(loaded.model, nullptr);
+        EXPECT_TRUE(loaded.tables.empty());
+        EXPECT_EQ(work.db.findColumn(1), nullptr);
+        EXPECT_EQ(work.db.findColumn(7), nullptr);
     }
 }
 
@@ -194,16 +189,17 @@ TEST(ModelFile, RefusesTheFirstClashInFileOrderOfALargeModel) {
         LoadedModel loaded;
         const ResultMsg rm = loadModelText(text, "m.json", work.db, loaded);
         const std::string at = "/tables/" + std::to_string(c.refused);
+        const std::string name = "T" + std::to_string(c.refused) + "Wrapper";
         EXPECT_EQ(rm.rCode, MODEL_FILE_INVALID);
-        EXPECT_EQ(rm.rMsg, "m.json: " + at + "/findInterfaces/0/name: T" + std::to_string(c.refused) +
-                               "Wrapper is the name of the class (" + at + "/name); no member may have it");
+        EXPECT_EQ(rm.rMsg, "m.json: line 1, column " + std::to_string(text.find('"' + name + '"') + 1) + ": " + at +
+                               "/findInterfaces/0/name: " + name + " is the name of the class (" + at +
+                               "/name); no member may have it");
         EXPECT_TRUE(loaded.tables.empty());
     }
 }
 
 // What C++ and C# take as overloads or different names passes, and the generator declares it.
 TEST(ModelFile, AcceptsCloseButLegalNames) {
-    const CrossCheck both;
     for (const GoodModel& good : kCloseButLegalModels) {
         SCOPED_TRACE(good.what);
         TestModel work;
@@ -214,67 +210,115 @@ TEST(ModelFile, AcceptsCloseButLegalNames) {
     }
 }
 
-TEST(ModelFile, InvalidJsonNamesLineAndColumn) {
+// Faults in files of several lines, each refused at the first in the file with its line and column:
+// JSON faults as the parser words them, model faults at the value, key or closing bracket at fault,
+// faults across records at the value that repeats or clashes.
+TEST(ModelFile, RefusesTheFirstFaultInTheFileWithItsLineAndColumn) {
     const struct {
         std::string text;
+        std::int32_t code;
         const char* start;
     } cases[] = {
-        {"{\n  \"tables\": [\n    }\n", "m.json: parse error at line 3, column 5: "},
-        {"", "m.json: parse error at line 1, column 1: "},
-        {"{\"tables\": []} x", "m.json: parse error at line 1, column 16: "},
+        {"{\n  \"tables\": [\n    }\n", MODEL_FILE_NOT_JSON, "m.json: parse error at line 3, column 5: "},
+        {"", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: "},
+        {"{\"tables\": []} x", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 16: "},
         // A raw line break inside a string is no JSON either.
-        {"{\"name\": \"a\nb\", \"tables\": []}", "m.json: parse error at line 2, column 0: "},
+        {"{\"name\": \"a\nb\", \"tables\": []}", MODEL_FILE_NOT_JSON, "m.json: parse error at line 2, column 0: "},
         // A number too large for any number type (found by fuzzing: it used to escape as an exception).
-        {"{\"tables\": [{\"name\": \"T\", \"columns\": [{\"id\": -21474e83648}]}]}",
+        {"{\"tables\": [{\"name\": \"T\", \"columns\": [{\"id\": -21474e83648}]}]}", MODEL_FILE_NOT_JSON,
          "m.json: parse error at line 1, column 57: number overflow parsing '-21474e83648'"},
-        // A JSON fault is reported before any fault of the model that follows it in the file.
-        {"{\"tables\": [{\"name\": \"9Lives\"}]", "m.json: parse error at line 1, column 32: "},
-        {"{\"tables\": [{\"name\": \"9Lives\"},\n {\"name\": 1e999}]}",
+        // Of a JSON fault and a model fault, the first in the file.
+        {"{\"tables\": [{\"name\": \"A\"}]", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 27: "},
+        {"{\"tables\": [{\"name\": \"A\"},\n {\"name\": 1e999}]}", MODEL_FILE_NOT_JSON,
          "m.json: parse error at line 2, column 15: number overflow parsing '1e999'"},
-        {"{\"tables\": [{\"name\": \"9Lives\"}]} {}", "m.json: parse error at line 1, column 34: "},
-        // No model nests deeper than 5 levels; a file that nests deeper than 16 is refused where it does.
-        {"{\"tables\": [{\"name\": \"A\", \"whiteBoxSet\": " + std::string(14, '[') + std::string(14, ']') + "}]}",
-         "m.json: parse error at line 1, column 55: nested deeper than 16 levels"},
+        {"{\"tables\": [{\"name\": \"9Lives\"}]", MODEL_FILE_INVALID,
+         "m.json: line 1, column 22: /tables/0/name: must be a C++ identifier"},
+        {"{\"tables\": [{\"name\": \"9Lives\"}]} {}", MODEL_FILE_INVALID, "m.json: line 1, column 22: /tables/0/name: "},
+        // Nesting is refused where a value of the wrong type opens, however deep it goes on.
         {"{\"tables\": [\n" + std::string(100000, '[') + "{\"a\": 1, \"a\": 2}" + std::string(100000, ']') + "]}",
-         "m.json: parse error at line 2, column 15: nested deeper than 16 levels"},
+         MODEL_FILE_INVALID, "m.json: line 2, column 1: /tables/0: must be an object (found array)"},
         // A NUL byte would end the text for the parser: before, inside and after a model.
-        {std::string("\0{\"tables\": []}", 15), "m.json: parse error at line 1, column 1: a NUL byte; "},
-        {std::string("{\"tables\": [{\"name\": \"A\0B\"}]}", 29), "m.json: parse error at line 1, column 24: a NUL byte; "},
-        {std::string("{\"tables\": []}\n\0{\"garbage", 25), "m.json: parse error at line 2, column 1: a NUL byte; "},
+        {std::string("\0{\"tables\": []}", 15), MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: a NUL byte; "},
+        {std::string("{\"tables\": [{\"name\": \"A\0B\"}]}", 29), MODEL_FILE_NOT_JSON,
+         "m.json: parse error at line 1, column 24: a NUL byte; "},
+        {std::string("{\"tables\": []}\n\0{\"garbage", 25), MODEL_FILE_NOT_JSON,
+         "m.json: parse error at line 2, column 1: a NUL byte; "},
+        {std::string("{\"tables\": [{\"name\": \"9\"}]}\n\0", 29), MODEL_FILE_INVALID, "m.json: line 1, column 22: "},
+        // Model faults on later lines: a key, a value, a missing key at its object's end.
+        {"{\n  \"tables\": [\n    {\"name\": \"A\",\n     \"colums\": []}]}", MODEL_FILE_INVALID,
+         "m.json: line 4, column 6: /tables/0/colums: unknown key"},
+        {"{\"tables\": [\r\n\t{\"name\": \"A\", \"columns\": [\r\n\t\t{\"id\": 1, \"name\": \"a\", \"type\": 6}]}]}",
+         MODEL_FILE_INVALID, "m.json: line 3, column 34: /tables/0/columns/0/type: must be 1..5"},
+        {"\xEF\xBB\xBF{\"tables\": [{\"columns\": []\n}]}", MODEL_FILE_INVALID,
+         "m.json: line 2, column 1: /tables/0/name: missing; it is required"},
+        {"{\"tables\": [{\"name\": \"A\", \"columns\": [{\"id\": 1,\n \"name\": \"a\", \"type\": 7.0}]}]}", MODEL_FILE_INVALID,
+         "m.json: line 2, column 23: /tables/0/columns/0/type: must be an integer (found number)"},
+        // Faults across records, at the value that comes second.
+        {"{\"tables\": [{\"name\": \"A\"},\n  {\"name\": \"A\"}]}", MODEL_FILE_INVALID,
+         "m.json: line 2, column 12: /tables/1/name: duplicate table name"},
+        {"{\"tables\": [{\"name\": \"A\", \"columns\": [{\"id\": 1, \"name\": \"a\", \"type\": 1},\n"
+         "  {\"id\":   1, \"name\": \"b\", \"type\": 1}]}]}",
+         MODEL_FILE_INVALID, "m.json: line 2, column 12: /tables/0/columns/1/id: duplicate column ID 1"},
+        {"{\"tables\": [{\"name\": \"A\", \"columns\": [{\"id\": 1, \"name\": \"a\", \"type\": 1}],\n"
+         " \"findInterfaces\": [{\"paraSpec\": \"1\", \"name\": \"AWrapper\"}]}]}",
+         MODEL_FILE_INVALID, "m.json: line 2, column 47: /tables/0/findInterfaces/0/name: AWrapper is the name of the class"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
         TestModel work;
         LoadedModel loaded;
         const ResultMsg rm = loadModelText(c.text, "m.json", work.db, loaded);
-        EXPECT_EQ(rm.rCode, MODEL_FILE_NOT_JSON);
+        EXPECT_EQ(rm.rCode, c.code);
         EXPECT_EQ(rm.rMsg.rfind(c.start, 0), 0u) << rm.rMsg;
         EXPECT_EQ(rm.rMsg.find('\n'), std::string::npos) << rm.rMsg;
         EXPECT_EQ(loaded.model, nullptr);
     }
 }
 
-
-// The bad models above show that the fast path refuses every fault (it reads each of them first,
-// and would let it through). These show that it takes every valid model, however it is written,
-// and reads it as the checking path does.
-TEST(ModelFile, FastPathTakesEveryValidModelAsTheCheckingPathDoes) {
-    const std::vector<GoodModel> cases = goodModels();
-    const CrossCheck both;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+// Every valid model loads, however it is written, beside columns already in the database.
+TEST(ModelFile, LoadsEveryValidModel) {
+    for (const GoodModel& good : goodModels()) {
+        SCOPED_TRACE(good.what);
         TestModel work;
-        // Columns already in the database, of IDs that the model does not use.
         LoadedModel first;
         ASSERT_EQ(loadModelText(R"({"tables": [{"name": "Z", "columns": [{"id": 99999, "name": "z", "type": 1}]}]})",
                                 "first.json", work.db, first)
                       .rCode,
                   0);
         LoadedModel loaded;
-        const ResultMsg rm = loadModelText(c.text, "m.json", work.db, loaded);
+        const ResultMsg rm = loadModelText(good.text, "m.json", work.db, loaded);
         EXPECT_EQ(rm.rCode, 0) << rm.rMsg;
         EXPECT_NE(loaded.model, nullptr);
     }
+}
+
+// The fast reader, where the build has it, takes exactly the models that the checking reader takes,
+// and reads the same records and texts from them; it is always the checking reader that words a
+// refusal, so a model the fast reader gave up on would load, only slower.
+TEST(ModelFile, ReadersAgreeOnEveryModel) {
+#if WRAPGEN_FAST_MODEL_READER
+    std::vector<std::string> texts;
+    for (const GoodModel& good : goodModels()) texts.push_back(good.text);
+    for (const GoodModel& good : kCloseButLegalModels) texts.push_back(good.text);
+    for (const BadModel& bad : kBadModels) texts.push_back(bad.text);
+    for (const BadModel& bad : kClashingModels) texts.push_back(bad.text);
+    texts.push_back("{\"tables\": [{\"name\": \"A\", \"whiteBoxSet\": \"a\tb\"}]}");  // a raw tab
+    texts.push_back("{\"$schema\": \"a\nb\", \"tables\": []}");  // a raw line break where anything goes
+    texts.push_back("{\"tables\": []}  \n");
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 120));
+        std::string padded = text + std::string(model_file::kReadPadding, ' ');
+        model_file::ModelSpec fast, checked;
+        const bool fastAccepted = model_file::readFast(std::string_view(padded).substr(0, text.size()), fast);
+        const std::optional<model_file::Refusal> refusal = model_file::readChecking(text, checked);
+        EXPECT_EQ(fastAccepted, !refusal) << (refusal ? refusal->message : "");
+        if (fastAccepted && !refusal) {
+            EXPECT_TRUE(model_file::sameModel(fast, checked));
+        }
+    }
+#else
+    GTEST_SKIP() << "a build without the fast reader has the checking reader only";
+#endif
 }
 
 TEST(ModelFile, SecondFileMayNotReuseAColumnIdOfTheDatabase) {
@@ -290,7 +334,7 @@ TEST(ModelFile, SecondFileMayNotReuseAColumnIdOfTheDatabase) {
         R"({"tables": [{"name": "B", "columns": [{"id": 8, "name": "b", "type": 1}, {"id": 7, "name": "a", "type": 1}]}]})",
         "second.json", work.db, second);
     EXPECT_EQ(rm.rCode, MODEL_FILE_INVALID);
-    EXPECT_EQ(rm.rMsg, "second.json: /tables/0/columns/1/id: column ID 7 is in the work database already");
+    EXPECT_EQ(rm.rMsg, "second.json: line 1, column 81: /tables/0/columns/1/id: column ID 7 is in the work database already");
     EXPECT_EQ(DAORecord::liveCount(), recordsBefore);
     EXPECT_EQ(work.db.findColumn(8), nullptr);
     EXPECT_EQ(work.db.findColumn(7)->_name, "a");
@@ -472,8 +516,8 @@ TEST(ModelFile, RefusesHostileFilesInTimeLinearInTheirSize) {
         {"100,000 keys in a value that must be a string",
          R"({"tables": [{"name": "A", "whiteBoxSet": {)" + numbered(R"("k)", kItems, R"(": 1)") + "}}]}", MODEL_FILE_INVALID},
         {"a duplicate key under 100,000 arrays",
-         "{\"tables\": " + std::string(kItems, '[') + R"({"a": 1, "a": 2})" + std::string(kItems, ']') + "}", MODEL_FILE_NOT_JSON},
-        {"100,000 nested objects", repeated(R"({"tables": )", kItems, "") + "[]" + std::string(kItems, '}'), MODEL_FILE_NOT_JSON},
+         "{\"tables\": " + std::string(kItems, '[') + R"({"a": 1, "a": 2})" + std::string(kItems, ']') + "}", MODEL_FILE_INVALID},
+        {"100,000 nested objects", repeated(R"({"tables": )", kItems, "") + "[]" + std::string(kItems, '}'), MODEL_FILE_INVALID},
         {"a key of a megabyte", R"({"tables": [], ")" + std::string(1 << 20, 'k') + R"(": 1})", MODEL_FILE_INVALID},
         {"a table name of a megabyte, twice",
          R"({"tables": [{"name": "A)" + std::string(1 << 19, 'n') + R"("}, {"name": "A)" + std::string(1 << 19, 'n') + R"("}]})",

@@ -1,0 +1,257 @@
+// The checks across records, with the judgement of a large model's wrapper members on several
+// threads.
+
+#include "AcrossRecords.h"
+
+#include "ModelFile.h"
+#include "Rules.h"
+#include "WrapperMembers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace VantrelSpace::model_file {
+
+namespace {
+
+// A fault found across records: thrown, and turned into a Refusal at the top.
+struct Fault {
+    FileOffset at;
+    std::string place;
+    std::string message;
+};
+
+[[noreturn]] void refuse(FileOffset at, std::string place, std::string message) {
+    throw Fault{at, std::move(place), std::move(message)};
+}
+
+// A table's files are named after it, and Windows and macOS file names ignore case.
+std::string foldedCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+std::string tablePlace(std::size_t t) { return "/tables/" + std::to_string(t); }
+std::string columnPlace(std::size_t t, std::size_t c) { return tablePlace(t) + "/columns/" + std::to_string(c); }
+
+// The byte of the file that the name at fault in a clash starts at.
+FileOffset placeOfClash(const TableSpec& table, const std::string& tablePointer, const std::string& place) {
+    const std::string_view rest = std::string_view(place).substr(tablePointer.size());
+    auto indexAfter = [&](std::string_view list) {
+        return static_cast<std::size_t>(std::stoul(std::string(rest.substr(list.size()))));
+    };
+    auto ofInterface = [&](const std::vector<InterfaceSpec>& list, std::string_view key) {
+        const InterfaceSpec& i = list[indexAfter(key)];
+        return rest.ends_with("/paraSpec") ? i.paraSpecAt : i.nameAt;
+    };
+    if (rest.starts_with("/columns/")) return table.columns[indexAfter("/columns/")].nameAt;
+    if (rest.starts_with("/findInterfaces/")) return ofInterface(table.findInterfaces, "/findInterfaces/");
+    if (rest.starts_with("/delInterfaces/")) return ofInterface(table.delInterfaces, "/delInterfaces/");
+    return table.nameAt;
+}
+
+class AcrossRecords {
+public:
+    AcrossRecords(const ModelSpec& model, const WorkDatabase& db, unsigned threads)
+        : _model(model), _db(db), _threads(threads ? threads : std::max(1u, std::thread::hardware_concurrency())) {}
+
+    void check() {
+        indexColumns();
+        // Sorting finds whether a table name or column ID is there twice; only then is the first
+        // duplicate looked for. Two columns of one name in a table are two data members of one name,
+        // which the check of the members finds: then the first duplicate is looked for too.
+        if (!allUnique()) refuseFirstDuplicate();
+        checkMembers();
+    }
+
+private:
+    struct ColumnAt {
+        std::int32_t id;
+        std::size_t table;
+        std::size_t column;
+    };
+
+    std::string_view text(Text t) const { return _model.texts(t); }
+
+    // The model's columns by ID; of equal IDs, the first in the file comes first.
+    void indexColumns() {
+        std::size_t columns = 0;
+        for (const TableSpec& table : _model.tables) columns += table.columns.size();
+        _byID.reserve(columns);
+        for (std::size_t t = 0; t < _model.tables.size(); ++t)
+            for (std::size_t c = 0; c < _model.tables[t].columns.size(); ++c)
+                _byID.push_back({_model.tables[t].columns[c].id, t, c});
+        // Most models number their columns in file order, which is sorted already.
+        const auto byID = [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; };
+        if (!std::is_sorted(_byID.begin(), _byID.end(), byID)) std::stable_sort(_byID.begin(), _byID.end(), byID);
+    }
+
+    static bool noneTwice(std::vector<std::string>& names) {
+        std::sort(names.begin(), names.end());
+        return std::adjacent_find(names.begin(), names.end()) == names.end();
+    }
+
+    bool allUnique() const {
+        const auto sameID = [](const ColumnAt& a, const ColumnAt& b) { return a.id == b.id; };
+        if (std::adjacent_find(_byID.begin(), _byID.end(), sameID) != _byID.end()) return false;
+        std::int32_t type = 0;
+        std::string_view name;
+        for (const ColumnAt& c : _byID)
+            if (_db.peekColumn(c.id, type, name)) return false;
+        std::vector<std::string> tableNames;
+        tableNames.reserve(_model.tables.size());
+        for (const TableSpec& table : _model.tables) tableNames.push_back(foldedCase(text(table.name)));
+        return noneTwice(tableNames);
+    }
+
+    // Refuses the first name or ID that must be unique and is not, in file order: each table's name,
+    // then its columns' IDs and names.
+    void refuseFirstDuplicate() const {
+        std::unordered_map<std::string, std::size_t> tablesByFoldedName;
+        std::unordered_map<std::int32_t, ColumnAt> columnsByID;
+        for (std::size_t t = 0; t < _model.tables.size(); ++t) {
+            const TableSpec& table = _model.tables[t];
+            const std::string_view tableName = text(table.name);
+            const auto [first, isNew] = tablesByFoldedName.try_emplace(foldedCase(tableName), t);
+            if (!isNew) {
+                const std::string_view earlier = text(_model.tables[first->second].name);
+                const std::string firstPlace = tablePlace(first->second) + "/name";
+                refuse(table.nameAt, tablePlace(t) + "/name",
+                       earlier == tableName ? says::duplicateTableName(tableName, firstPlace)
+                                            : says::tableNamesDifferInCase(tableName, earlier, firstPlace));
+            }
+            std::unordered_map<std::string_view, std::size_t> namesInTable;
+            for (std::size_t c = 0; c < table.columns.size(); ++c) {
+                const ColumnSpec& column = table.columns[c];
+                // Column IDs are global: an interface of one table may name a column of any table.
+                const auto [seen, isNewID] = columnsByID.try_emplace(column.id, ColumnAt{column.id, t, c});
+                if (!isNewID)
+                    refuse(column.idAt, columnPlace(t, c) + "/id",
+                           says::duplicateColumnID(column.id, columnPlace(seen->second.table, seen->second.column) + "/id"));
+                std::int32_t type = 0;
+                std::string_view inDatabase;
+                if (_db.peekColumn(column.id, type, inDatabase))
+                    refuse(column.idAt, columnPlace(t, c) + "/id", says::columnIDInTheDatabase(column.id));
+                // Two columns of one name would be two members of one name in the wrapper class.
+                const auto [same, isNewName] = namesInTable.try_emplace(text(column.name), c);
+                if (!isNewName)
+                    refuse(column.nameAt, columnPlace(t, c) + "/name",
+                           says::duplicateColumnName(text(column.name), columnPlace(t, same->second) + "/name"));
+            }
+        }
+    }
+
+    // The type and name of the column an interface's ID names: in this file, or already in the
+    // database. False when there is none.
+    bool column(std::int32_t id, std::int32_t& type, std::string_view& name) const {
+        const auto it = std::lower_bound(_byID.begin(), _byID.end(), id,
+                                         [](const ColumnAt& c, std::int32_t wanted) { return c.id < wanted; });
+        if (it == _byID.end() || it->id != id) return _db.peekColumn(id, type, name);
+        const ColumnSpec& c = _model.tables[it->table].columns[it->column];
+        type = c.dataType;
+        name = text(c.name);
+        return true;
+    }
+
+    // The key columns of an interface, unless the generator would refuse to declare its method; ids
+    // is room for its paraSpec's IDs.
+    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface,
+                                                                  std::vector<std::int32_t>& ids) const {
+        std::vector<wrapper_members::KeyColumn> keys;
+        readParaSpec(text(iface.paraSpec), ids);  // read before, and fine
+        keys.reserve(ids.size());
+        for (const std::int32_t id : ids) {
+            std::int32_t type = 0;
+            std::string_view name;
+            if (!column(id, type, name) || type < TYPE_INT || type > TYPE_DOUBLE) return std::nullopt;
+            keys.push_back({type, name});
+        }
+        return keys;
+    }
+
+    std::optional<Fault> clashIn(std::size_t t, std::vector<std::int32_t>& ids) const {
+        const TableSpec& described = _model.tables[t];
+        wrapper_members::Table table{tablePlace(t), text(described.name), {}, {}, {}};
+        table.columns.reserve(described.columns.size());
+        for (const ColumnSpec& c : described.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
+        for (const InterfaceSpec& i : described.findInterfaces) table.finds.push_back({text(i.name), keysOf(i, ids)});
+        for (const InterfaceSpec& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i, ids)});
+        std::optional<wrapper_members::Clash> clash = wrapper_members::firstClash(table);
+        if (!clash) return std::nullopt;
+        return Fault{placeOfClash(described, table.place, clash->place), std::move(clash->place), std::move(clash->message)};
+    }
+
+    // Refuses the first table whose wrapper's members clash. The tables are independent here, so a
+    // large model's are judged on several threads, a piece of tables at a time in file order; a
+    // table after one found to clash is not judged, one before it is, so the clash refused is the
+    // first in the file, as a judgement table by table would find.
+    void checkMembers() const {
+        const std::size_t count = _model.tables.size();
+        constexpr std::size_t kPiece = 64;           // tables a thread takes at once
+        constexpr std::size_t kTablesAThread = 256;  // fewer would not pay for starting the thread
+        std::atomic<std::size_t> nextPiece{0};
+        std::atomic<std::size_t> stopAt{count};  // the first table found to clash, or 0 on a failure
+        std::mutex found;
+        std::optional<Fault> clash;
+        std::exception_ptr failure;
+        auto judge = [&] {
+            try {
+                std::vector<std::int32_t> ids;
+                for (std::size_t from = kPiece * nextPiece++; from < stopAt; from = kPiece * nextPiece++)
+                    for (std::size_t t = from; t < std::min(from + kPiece, count) && t < stopAt; ++t)
+                        if (std::optional<Fault> c = clashIn(t, ids)) {
+                            const std::lock_guard<std::mutex> lock(found);
+                            if (t < stopAt) {
+                                stopAt = t;
+                                clash = std::move(c);
+                            }
+                        }
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(found);
+                if (!failure) failure = std::current_exception();
+                stopAt = 0;
+            }
+        };
+        {
+            std::vector<std::jthread> helpers;
+            const std::size_t wanted = std::min<std::size_t>(_threads, count / kTablesAThread);
+            try {
+                for (std::size_t h = 1; h < wanted; ++h) helpers.emplace_back(judge);
+            } catch (const std::system_error&) {
+                // No more threads: the tables are shared among those there are.
+            }
+            judge();
+        }
+        if (failure) std::rethrow_exception(failure);
+        if (!clash) return;
+        refuseFirstDuplicate();  // a duplicate column name, which comes first
+        throw *clash;
+    }
+
+    const ModelSpec& _model;
+    const WorkDatabase& _db;
+    std::vector<ColumnAt> _byID;
+    unsigned _threads;
+};
+
+}  // namespace
+
+std::optional<Refusal> checkAcrossRecords(const ModelSpec& model, const WorkDatabase& db, unsigned threads) {
+    try {
+        AcrossRecords(model, db, threads).check();
+    } catch (const Fault& f) {
+        return Refusal{MODEL_FILE_INVALID, f.at, f.place, f.message};
+    }
+    return std::nullopt;
+}
+
+}  // namespace VantrelSpace::model_file

@@ -1,0 +1,324 @@
+// The checking reader over nlohmann-json's parser events.
+
+#include "CheckingReader.h"
+
+#include "ModelFile.h"
+#include "Rules.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <iterator>
+
+namespace VantrelSpace::model_file {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Hands the parser a text a character at a time, and leaves in `read` how far it has got, so that
+// the reader can tell where each value starts.
+class TrackedInput {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackedInput(const char* at, const char** read) : _at(at), _read(read) {}
+    reference operator*() const { return *_at; }
+    TrackedInput& operator++() {
+        *_read = ++_at;
+        return *this;
+    }
+    TrackedInput operator++(int) {
+        TrackedInput before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const TrackedInput& other) const { return _at == other._at; }
+
+private:
+    const char* _at;
+    const char** _read;
+};
+
+// What a value of the file is to a model: one of its objects, or one of its lists.
+enum class Shape : unsigned char { model, table, column, interfaceItem, tables, columns, interfaces };
+
+bool isList(Shape s) { return s == Shape::tables || s == Shape::columns || s == Shape::interfaces; }
+
+Shape elementOf(Shape list) {
+    switch (list) {
+        case Shape::tables: return Shape::table;
+        case Shape::columns: return Shape::column;
+        default: return Shape::interfaceItem;
+    }
+}
+
+// A value as the parser's events give it.
+struct Value {
+    JsonType type = JsonType::null;
+    bool isInteger = false;      // of a number: an integer that fits in 64 bits
+    bool fitsInt32 = false;      // of an integer
+    std::int64_t integer = 0;    // of an integer that fits in 32 bits
+    bool boolean = false;
+    std::string_view string{};
+};
+
+class CheckingReader final : public nlohmann::json_sax<json> {
+public:
+    CheckingReader(std::string_view text, ModelSpec& spec) : _text(text), _read(text.data()), _spec(spec) {
+        // The parser passes over a byte order mark; so does the place of the first value.
+        if (text.starts_with("\xEF\xBB\xBF")) _mark = 3;
+    }
+
+    std::optional<Refusal> read(std::size_t length) {
+        const TrackedInput begin(_text.data(), &_read), end(_text.data() + length, &_read);
+        if (!json::sax_parse(begin, end, this) && !_refusal)
+            _refusal = Refusal{MODEL_FILE_NOT_JSON, 0, {}, "parse error: stopped"};
+        return std::move(_refusal);
+    }
+
+    bool null() override { return value({.type = JsonType::null}); }
+    bool boolean(bool b) override { return value({.type = JsonType::boolean, .boolean = b}); }
+    bool number_integer(number_integer_t n) override { return integer(n, fitsInt32(n)); }
+    bool number_unsigned(number_unsigned_t n) override { return integer(static_cast<std::int64_t>(n), fitsInt32(n)); }
+    bool number_float(number_float_t, const string_t&) override { return value({.type = JsonType::number}); }
+    bool string(string_t& s) override { return value({.type = JsonType::string, .string = s}); }
+    bool binary(binary_t&) override { return value({.type = JsonType::string}); }  // never from JSON text
+    bool start_object(std::size_t) override { return value({.type = JsonType::object}); }
+    bool start_array(std::size_t) override { return value({.type = JsonType::array}); }
+
+    bool key(string_t& name) override {
+        const std::size_t at = nextToken();
+        Frame& object = top();
+        return withMembers(object.shape, [&](auto members) {
+            const std::size_t i = memberIndex(members, name);
+            if (i == members.size()) return refuse(at, placeOfTop() / name, says::unknownKey(keyList(members)));
+            if (object.seen & (1u << i)) return refuse(at, placeOfTop() / name, says::duplicateKey());
+            object.seen |= 1u << i;
+            object.member = i;
+            return marked();
+        });
+    }
+
+    bool end_object() override {
+        const Frame& object = top();
+        const bool complete = withMembers(object.shape, [&](auto members) {
+            const unsigned missing = requiredMembers(members) & ~object.seen;
+            if (missing == 0) return true;
+            const std::size_t first = static_cast<std::size_t>(std::countr_zero(missing));
+            return refuse(closingBracket(), placeOfTop() / std::string(members[first].key), says::missingKey());
+        });
+        if (!complete) return false;
+        --_depth;
+        return marked();
+    }
+
+    bool end_array() override {
+        --_depth;
+        return marked();
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its bracket.
+        if (const std::size_t end = what.find("] "); what.front() == '[' && end != std::string::npos) what.erase(0, end + 2);
+        // A number beyond every number type (1e999) comes without its place.
+        if (what.rfind("parse error", 0) != 0) what = "parse error at " + positionText(_text, position) + ": " + what;
+        _refusal = Refusal{MODEL_FILE_NOT_JSON, position, {}, what};
+        return false;
+    }
+
+private:
+    // An object or a list of the model being read. A model nests five levels deep: model, tables,
+    // table, a table's list, its item; anything deeper is a value of the wrong type, refused where
+    // it opens.
+    struct Frame {
+        Shape shape = Shape::model;
+        unsigned seen = 0;       // of an object: bit i, member i read
+        std::size_t member = 0;  // of an object: the member being read
+        std::size_t count = 0;   // of a list: the elements begun
+    };
+    static constexpr std::size_t kDepth = 5;
+
+    Frame& top() { return _frames[_depth - 1]; }
+
+    // Calls read with the member rules of an object's shape.
+    template <typename Read>
+    static bool withMembers(Shape object, Read&& read) {
+        switch (object) {
+            case Shape::model: return read(std::span(kModelMembers));
+            case Shape::table: return read(std::span(kTableMembers));
+            case Shape::column: return read(std::span(kColumnMembers));
+            default: return read(std::span(kInterfaceMembers));
+        }
+    }
+
+    // The JSON pointer of what the first `frames` frames hold: the object or list at that depth,
+    // or, of all the frames, the value being read.
+    json::json_pointer placeOf(std::size_t frames) const {
+        json::json_pointer at;
+        for (std::size_t i = 0; i < frames; ++i) {
+            const Frame& f = _frames[i];
+            if (isList(f.shape)) {
+                at /= f.count - 1;
+            } else {
+                withMembers(f.shape, [&](auto members) {
+                    at /= std::string(members[f.member].key);
+                    return true;
+                });
+            }
+        }
+        return at;
+    }
+    json::json_pointer placeOfTop() const { return placeOf(_depth - 1); }
+
+    // The bytes the parser has read.
+    std::size_t read() const { return static_cast<std::size_t>(_read - _text.data()); }
+
+    // Where the token after the last event starts: past white space and a separator. (After a
+    // number the parser has read one character more, which may be that separator.)
+    std::size_t nextToken() const {
+        std::size_t i = _mark;
+        auto skipSpace = [&] {
+            while (i < _text.size() && (_text[i] == ' ' || _text[i] == '\t' || _text[i] == '\n' || _text[i] == '\r')) ++i;
+        };
+        skipSpace();
+        if (i < _text.size() && (_text[i] == ':' || _text[i] == ',')) {
+            ++i;
+            skipSpace();
+        }
+        return i;
+    }
+
+    // The bracket that closes an object or list: the last character read.
+    std::size_t closingBracket() const { return read() - 1; }
+
+    bool marked() {
+        _mark = read();
+        return true;
+    }
+
+    bool refuse(std::size_t at, const json::json_pointer& place, std::string message) {
+        _refusal = Refusal{MODEL_FILE_INVALID, at, placeText(place.to_string()), std::move(message)};
+        return false;
+    }
+
+    bool integer(std::int64_t n, bool fits) {
+        return value({.type = JsonType::number, .isInteger = true, .fitsInt32 = fits, .integer = fits ? n : 0});
+    }
+
+    // Any value: where it goes in the model, if it may be there.
+    bool value(const Value& v) {
+        const std::size_t at = nextToken();
+        if (_depth == 0) {
+            if (v.type != JsonType::object) return refuse(at, json::json_pointer(), says::mustBeAnObject(v.type));
+            return open(Shape::model);
+        }
+        Frame& parent = top();
+        if (isList(parent.shape)) {
+            ++parent.count;
+            if (v.type != JsonType::object) return refuse(at, placeOf(_depth), says::mustBeAnObject(v.type));
+            return open(elementOf(parent.shape));
+        }
+        switch (parent.shape) {
+            case Shape::model: return member(kModelMembers[parent.member], _spec, v, at);
+            case Shape::table: return member(kTableMembers[parent.member], *_table, v, at);
+            case Shape::column: return member(kColumnMembers[parent.member], *_column, v, at);
+            default: return member(kInterfaceMembers[parent.member], *_interface, v, at);
+        }
+    }
+
+    bool open(Shape shape) {
+        switch (shape) {
+            case Shape::table: _table = &_spec.tables.emplace_back(); break;
+            case Shape::column: _column = &_table->columns.emplace_back(); break;
+            case Shape::interfaceItem: _interface = &_interfaces->emplace_back(); break;
+            default: break;
+        }
+        _frames[_depth++] = Frame{shape};
+        return marked();
+    }
+
+    template <typename Record>
+    bool member(const MemberRule<Record>& rule, Record& record, const Value& v, std::size_t at) {
+        if (rule.at) record.*rule.at = static_cast<FileOffset>(at);
+        switch (rule.kind) {
+            case Kind::tables:
+            case Kind::columns:
+            case Kind::interfaces:
+                if (v.type != JsonType::array) return refuse(at, placeOf(_depth), says::mustBeAnArray(v.type));
+                if constexpr (std::is_same_v<Record, TableSpec>)
+                    if (rule.interfaces) _interfaces = &(record.*rule.interfaces);
+                return open(rule.kind == Kind::tables ? Shape::tables
+                            : rule.kind == Kind::columns ? Shape::columns
+                                                         : Shape::interfaces);
+            case Kind::int32:
+            case Kind::typeCode:
+            case Kind::findable: {
+                std::string fault = number(rule.kind, v, record.*rule.number);
+                if (!fault.empty()) return refuse(at, placeOf(_depth), std::move(fault));
+                return marked();
+            }
+            default: {
+                if (v.type != JsonType::string) return refuse(at, placeOf(_depth), says::mustBeAString(v.type));
+                const TextVerdict verdict = judgeText(rule.kind, v.string, _paraSpecIDs);
+                if (!verdict.isFine()) return refuse(at, placeOf(_depth), textFault(verdict, v.string));
+                if (rule.text && !_spec.texts.add(v.string, record.*rule.text))
+                    return refuse(at, placeOf(_depth), says::beyondTheTextStore());
+                return marked();
+            }
+        }
+    }
+
+    // Reads a number of its kind into `into`; what is wrong with it, or nothing.
+    static std::string number(Kind kind, const Value& v, std::int32_t& into) {
+        const bool isNumber = v.type == JsonType::number;
+        if (kind == Kind::findable && v.type == JsonType::boolean) {
+            into = v.boolean ? 1 : 0;
+            return {};
+        }
+        if (kind == Kind::typeCode && !isNumber) {
+            into = v.type == JsonType::string ? typeNamed(v.string) : 0;
+            return isTypeCode(into) ? std::string() : says::mustBeATypeCode();
+        }
+        if (!v.isInteger) return kind == Kind::findable ? says::mustBeAnIntegerOrABoolean(v.type) : says::mustBeAnInteger(v.type);
+        if (!v.fitsInt32) return says::mustFitIn32Bits();
+        into = static_cast<std::int32_t>(v.integer);
+        if (kind == Kind::typeCode && !isTypeCode(into)) return says::mustBeATypeCode();
+        return {};
+    }
+
+    const std::string_view _text;
+    const char* _read;      // how far the parser has read
+    std::size_t _mark = 0;  // how far it had read at the end of the last event
+    ModelSpec& _spec;
+    std::array<Frame, kDepth> _frames;
+    std::size_t _depth = 0;
+    TableSpec* _table = nullptr;                      // the table being read
+    ColumnSpec* _column = nullptr;                    // the column being read
+    std::vector<InterfaceSpec>* _interfaces = nullptr;  // the list of interfaces being read
+    InterfaceSpec* _interface = nullptr;              // the interface being read
+    std::vector<std::int32_t> _paraSpecIDs;           // of the paraSpec being read; kept for its room
+    std::optional<Refusal> _refusal;
+};
+
+}  // namespace
+
+std::optional<Refusal> readChecking(std::string_view text, ModelSpec& described) {
+    // A NUL byte outside a string would end the text for the parser. What comes before the first
+    // one is read, and the NUL is the fault unless one comes before it.
+    const void* nulAt = std::memchr(text.data(), '\0', text.size());
+    const std::size_t nul = nulAt ? static_cast<std::size_t>(static_cast<const char*>(nulAt) - text.data()) : text.size();
+    std::optional<Refusal> refusal = CheckingReader(text, described).read(nul);
+    if (nul == text.size() || (refusal && (refusal->code == MODEL_FILE_INVALID || refusal->offset <= nul)))
+        return refusal;
+    return Refusal{MODEL_FILE_NOT_JSON, nul, {}, says::nulByte(text, nul)};
+}
+
+}  // namespace VantrelSpace::model_file

@@ -1,0 +1,96 @@
+// Reading a model file: a regular file at once into room for all of it, anything else (a pipe, a
+// device) a piece at a time, each within the host's size limit and able to be interrupted.
+
+#include "FileBytes.h"
+
+#include "ModelSpec.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <system_error>
+
+#include <sys/stat.h>
+#if defined(_WIN32)
+#  include <io.h>
+#endif
+
+namespace VantrelSpace::model_file {
+
+namespace {
+
+// "1 GiB", "64 MiB", else in bytes.
+std::string sizeText(std::uint64_t bytes) {
+    if (bytes >= (1u << 30) && bytes % (1u << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// The size of the open file when it is a regular one. (From the open file, not from its path: on
+// Windows the C++ library would read a narrow path in another code page than fopen() does.)
+std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
+#if defined(_WIN32)
+    struct _stat64 status = {};
+    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+#else
+    struct stat status = {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+#endif
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+}  // namespace
+
+void FileBytes::reserve(std::size_t capacity) {
+    if (capacity <= _capacity) return;
+    LargeBlock larger(capacity + kReadPadding);
+    if (_size > 0) std::memcpy(larger.data(), _bytes.data(), _size);
+    _bytes = std::move(larger);
+    _capacity = capacity;
+}
+
+std::string readModelBytes(const std::string& path, const ModelFileReading& reading, FileBytes& bytes) {
+    auto stopped = [&reading] { return reading.stopRequested && reading.stopRequested(); };
+    const std::string tooLarge = "larger than " + sizeText(reading.sizeLimit) + ", the limit of a model file";
+    // Opening a FIFO waits for a writer: a signal ends the wait with EINTR.
+    std::FILE* file = nullptr;
+    while (!file) {
+        if (stopped()) return "interrupted";
+        file = std::fopen(path.c_str(), "rb");
+        if (!file && errno != EINTR) return std::generic_category().message(errno);
+    }
+    // Room for the whole file at once, if its size is known: a large model is read without copies.
+    const std::optional<std::uint64_t> size = regularFileSize(file);
+    if (size && *size > reading.sizeLimit) {
+        std::fclose(file);
+        return tooLarge;
+    }
+    // One byte more than the size, so that the read that finds the end needs no more room.
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    bytes.reserve(size ? static_cast<std::size_t>(*size) + 1 : kChunk);
+    std::string reason;
+    while (reason.empty()) {
+        if (stopped()) {
+            reason = "interrupted";
+            break;
+        }
+        // Past the limit by a byte at most, which is refused.
+        if (bytes.room() == 0) bytes.reserve(std::min<std::uint64_t>(2 * bytes.size(), reading.sizeLimit + 1));
+        const std::size_t wanted = std::min(bytes.room(), kChunk);
+        const std::size_t count = std::fread(bytes.end(), 1, wanted, file);
+        bytes.grow(count);
+        if (bytes.size() > reading.sizeLimit) reason = tooLarge;
+        if (count == wanted) continue;
+        if (std::feof(file)) break;
+        if (std::ferror(file)) {
+            if (errno != EINTR) reason = std::generic_category().message(errno);
+            std::clearerr(file);
+        }
+    }
+    std::fclose(file);
+    return reason;
+}
+
+}  // namespace VantrelSpace::model_file

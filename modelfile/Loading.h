@@ -1,0 +1,24 @@
+#pragma once
+
+// The steps of a load, for the entry points (ModelFile.cpp) and for the tests and fuzz targets that
+// check the readers against each other.
+
+#include "ModelSpec.h"
+#include "Refusal.h"
+#include "Store.h"
+#include "WorkDatabase.h"
+
+#include <optional>
+#include <string_view>
+
+namespace VantrelSpace::model_file {
+
+// Reads a model text and checks it against db; described holds the model when it is valid. The
+// fast reader reads it first, where the build has it; the checking reader reads it when the fast
+// one gives up, to word the refusal. padded: kReadPadding bytes after the text may be read; threads
+// as in ModelFileReading; where alongside is given, the model is stored into it while it is checked,
+// if a thread can be had for that.
+std::optional<Refusal> readModel(std::string_view text, bool padded, const WorkDatabase& db, ModelSpec& described,
+                                 unsigned threads, StoredAlongside* alongside);
+
+}  // namespace VantrelSpace::model_file

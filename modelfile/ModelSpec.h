@@ -1,0 +1,153 @@
+#pragma once
+
+// What a model file describes, as the readers read it and before any of it enters a work database:
+// the model spec, and the store of its texts. Each value that the checks across records may refuse
+// keeps the byte of the file it starts at, so that a refusal can say where it is.
+
+#include "LargeBlock.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory_resource>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VantrelSpace::model_file {
+
+// The bytes after a text that the fast reader may read (its parser's padding, at least), in a
+// build that has it; a build without reads every file with the checking reader.
+#if WRAPGEN_FAST_MODEL_READER
+inline constexpr std::size_t kReadPadding = 64;
+#else
+inline constexpr std::size_t kReadPadding = 0;
+#endif
+
+// A text of a model that was read: where it sits in the model's Texts.
+struct Text {
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;
+};
+
+// The texts of a model that was read: each as written in the model text, which most are (those
+// without escapes), or decoded into a store of its own. Offsets into that store have their top bit
+// set, so neither may reach 2 GiB. A model's records hold no strings of their own: a model is
+// mostly its columns, each of three texts.
+class Texts {
+public:
+    static constexpr std::size_t kMostBytes = (std::size_t{1} << 31) - 1;
+
+    // The model text that written texts are views of; it must outlive them.
+    void setSource(std::string_view source) { _source = source; }
+
+    // A copy of text, with kReadPadding bytes after it, as the source; the copy's address stays when
+    // the texts are moved (it is on the heap, being larger than any string kept in place).
+    std::string_view ownSource(std::string_view text) {
+        _ownSource.reserve(text.size() + std::max<std::size_t>(kReadPadding, 32));
+        _ownSource.assign(text);
+        _source = _ownSource;
+        return _source;
+    }
+
+    Text written(std::string_view s) const {
+        return {static_cast<std::uint32_t>(s.data() - _source.data()), static_cast<std::uint32_t>(s.size())};
+    }
+
+    // False when the store is full.
+    bool add(std::string_view s, Text& t) {
+        if (s.size() > kMostBytes - _decoded.size()) return false;
+        t = {kDecoded | static_cast<std::uint32_t>(_decoded.size()), static_cast<std::uint32_t>(s.size())};
+        _decoded.append(s);
+        return true;
+    }
+
+    // Whether t is a view of the source, not yet in the store.
+    static bool isWritten(Text t) { return !(t.offset & kDecoded); }
+
+    // Room in the store for that many bytes more.
+    void reserveMore(std::size_t bytes) { _decoded.reserve(_decoded.size() + bytes); }
+
+    // Copies a written text into the store, so that the source is not needed for it; false when the
+    // store is full.
+    bool own(Text& t) {
+        if (t.offset & kDecoded) return true;
+        const std::string_view written = _source.substr(t.offset, t.size);
+        return add(written, t);
+    }
+
+    std::string_view operator()(Text t) const {
+        if (t.offset & kDecoded) return std::string_view(_decoded).substr(t.offset & ~kDecoded, t.size);
+        return _source.substr(t.offset, t.size);
+    }
+
+private:
+    static constexpr std::uint32_t kDecoded = std::uint32_t{1} << 31;
+    std::string_view _source;
+    // Large, and filled once: in huge pages where the system has them.
+    std::pmr::string _ownSource{largeStoreResource()};
+    std::pmr::string _decoded{largeStoreResource()};
+};
+
+// The byte of the file that a value starts at. Files of more than Texts::kMostBytes are not read.
+using FileOffset = std::uint32_t;
+
+struct InterfaceSpec {
+    Text name, paraSpec;
+    FileOffset nameAt = 0, paraSpecAt = 0;
+};
+
+struct ColumnSpec {
+    std::int32_t id = 0;
+    std::int32_t dataType = 0;
+    std::int32_t findable = 0;
+    Text name, defaultValue, remark;
+    FileOffset idAt = 0, nameAt = 0;
+};
+
+struct TableSpec {
+    Text name, whiteBoxSet;
+    FileOffset nameAt = 0;
+    std::vector<ColumnSpec> columns;
+    std::vector<InterfaceSpec> findInterfaces;
+    std::vector<InterfaceSpec> delInterfaces;
+};
+
+struct ModelSpec {
+    Texts texts;
+    Text name;
+    std::vector<TableSpec> tables;
+};
+
+// Calls visit with every text of a model (a ModelSpec, const or not), in file order.
+template <typename Model, typename Visit>
+void forEachText(Model& model, Visit&& visit) {
+    visit(model.name);
+    for (auto& t : model.tables) {
+        visit(t.name);
+        visit(t.whiteBoxSet);
+        for (auto& c : t.columns) {
+            visit(c.name);
+            visit(c.defaultValue);
+            visit(c.remark);
+        }
+        for (auto* list : {&t.findInterfaces, &t.delInterfaces})
+            for (auto& i : *list) {
+                visit(i.name);
+                visit(i.paraSpec);
+            }
+    }
+}
+
+// Whether two models hold the same records and texts (the places of their values aside): what two
+// readers of one file must agree on.
+bool sameModel(const ModelSpec& a, const ModelSpec& b);
+
+// Copies the texts of a model that are views of its model text into its own store, so that the model
+// text can go before the model is stored; false if the store is full.
+bool ownTexts(ModelSpec& model);
+
+// The bytes of all the texts of a model.
+std::size_t textBytes(const ModelSpec& model);
+
+}  // namespace VantrelSpace::model_file

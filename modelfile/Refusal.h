@@ -1,0 +1,74 @@
+#pragma once
+
+// A refused model file: where in the file the fault is and how it is worded. Every message of the
+// loader is worded here, so that both readers and the checks across records say the same thing the
+// same way, and each places its fault by the byte it starts at.
+
+#include "ResultMsg.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace VantrelSpace::model_file {
+
+// A fault of a model file. A JSON fault (MODEL_FILE_NOT_JSON) is worded whole, its place included,
+// as the parser words it; a model fault (MODEL_FILE_INVALID) has the byte its value, key or closing
+// bracket starts at and the JSON pointer of the value, shown as placeText() shows it.
+struct Refusal {
+    std::int32_t code = 0;
+    std::size_t offset = 0;  // of a model fault
+    std::string place;       // of a model fault: the pointer as a message shows it
+    std::string message;
+};
+
+// The whole message of a refusal of the file named fileName, whose text is text:
+//   "shop.json: line 4, column 21: /tables/0/columns/2/type: must be 1..5 or one of ..."
+//   "shop.json: parse error at line 3, column 2: syntax error ..."
+ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const std::string& fileName);
+
+// "line 3, column 5" of the character that ends the first `count` bytes of text, counted as the
+// parser counts in its messages: lines from 1, columns from 1, a line break at column 0 of the
+// line it starts.
+std::string positionText(std::string_view text, std::size_t count);
+
+// A text as a message shows it: a long one (a key or name of a hostile file can be a megabyte) is
+// cut to its start and its end, between UTF-8 characters.
+std::string shown(std::string_view s);
+
+// A JSON pointer (as it is written, "/tables/0/name") as a message shows it: cut to a readable
+// length, control characters in keys spelt out so that a message stays on one line, and the top
+// level named.
+std::string placeText(const std::string& pointer);
+
+// The types of JSON values, as messages name them.
+enum class JsonType : unsigned char { null, boolean, number, string, array, object };
+
+// The wording of each fault.
+namespace says {
+std::string mustBeAnObject(JsonType found);
+std::string mustBeAnArray(JsonType found);
+std::string mustBeAString(JsonType found);
+std::string mustBeAnInteger(JsonType found);
+std::string mustBeAnIntegerOrABoolean(JsonType found);
+std::string mustFitIn32Bits();
+std::string mustBeATypeCode();
+std::string mustBeAnIdentifier();
+std::string mustBeAColumnName();
+std::string controlCharacter(unsigned char c);
+std::string paraSpecItemIsNoID(std::string_view item);
+std::string paraSpecNamesAColumnTwice(std::int32_t id);
+std::string beyondTheTextStore();
+std::string unknownKey(std::string_view expectedKeys);
+std::string duplicateKey();
+std::string missingKey();
+std::string nulByte(std::string_view text, std::size_t offset);
+std::string duplicateTableName(std::string_view name, const std::string& firstPlace);
+std::string tableNamesDifferInCase(std::string_view name, std::string_view earlier, const std::string& firstPlace);
+std::string duplicateColumnID(std::int32_t id, const std::string& firstPlace);
+std::string columnIDInTheDatabase(std::int32_t id);
+std::string duplicateColumnName(std::string_view name, const std::string& firstPlace);
+}  // namespace says
+
+}  // namespace VantrelSpace::model_file

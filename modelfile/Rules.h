@@ -1,0 +1,166 @@
+#pragma once
+
+// The rules of a model file, stated once for both readers: the members of each of its objects, which
+// are required, what each value must be and where it goes in the model spec; and the checks of
+// texts and numbers. The checking reader (CheckingReader.h) applies them to word what is wrong, the
+// fast reader (FastReader.h) to accept a file. A new key is a line in one of the tables below, a
+// field of the spec (ModelSpec.h) and where it is stored (Store.cpp).
+
+#include "EntityDAO.h"
+#include "ModelSpec.h"
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VantrelSpace::model_file {
+
+// What a member's value must be.
+enum class Kind : unsigned char {
+    text,        // a string without control characters other than tab
+    identifier,  // a text that is a C++ identifier: table and interface names
+    columnName,  // a text of letters, digits and _: column names, members after a "_"
+    paraSpec,    // a text of column IDs (readParaSpec)
+    anyString,   // any string: the file's JSON schema, for editors, which the loader ignores
+    int32,       // an integer of 32 bits
+    typeCode,    // 1..5 or the name of one
+    findable,    // an integer of 32 bits or a boolean
+    tables,      // an array of table objects
+    columns,     // an array of column objects
+    interfaces,  // an array of interface objects
+};
+
+// A member of an object of the model, Record being the spec it is read into.
+template <typename Record>
+struct MemberRule {
+    std::string_view key;
+    Kind kind;
+    bool required = false;
+    Text Record::*text = nullptr;                              // of a text kind: where it goes
+    std::int32_t Record::*number = nullptr;                    // of int32, typeCode, findable
+    FileOffset Record::*at = nullptr;                          // where the value's place is kept, if it is
+    std::vector<InterfaceSpec> Record::*interfaces = nullptr;  // of a list of interfaces
+};
+
+// The members of each object, in the order that messages list them.
+inline constexpr MemberRule<ModelSpec> kModelMembers[] = {
+    {"name", Kind::text, false, &ModelSpec::name},
+    {"tables", Kind::tables, true},
+    {"$schema", Kind::anyString},
+};
+inline constexpr MemberRule<TableSpec> kTableMembers[] = {
+    {"name", Kind::identifier, true, &TableSpec::name, nullptr, &TableSpec::nameAt},
+    {"whiteBoxSet", Kind::text, false, &TableSpec::whiteBoxSet},
+    {"columns", Kind::columns},
+    {"findInterfaces", Kind::interfaces, false, nullptr, nullptr, nullptr, &TableSpec::findInterfaces},
+    {"delInterfaces", Kind::interfaces, false, nullptr, nullptr, nullptr, &TableSpec::delInterfaces},
+};
+inline constexpr MemberRule<ColumnSpec> kColumnMembers[] = {
+    {"id", Kind::int32, true, nullptr, &ColumnSpec::id, &ColumnSpec::idAt},
+    {"name", Kind::columnName, true, &ColumnSpec::name, nullptr, &ColumnSpec::nameAt},
+    {"type", Kind::typeCode, true, nullptr, &ColumnSpec::dataType},
+    {"default", Kind::text, false, &ColumnSpec::defaultValue},
+    {"remark", Kind::text, false, &ColumnSpec::remark},
+    {"findable", Kind::findable, false, nullptr, &ColumnSpec::findable},
+};
+inline constexpr MemberRule<InterfaceSpec> kInterfaceMembers[] = {
+    {"name", Kind::identifier, true, &InterfaceSpec::name, nullptr, &InterfaceSpec::nameAt},
+    {"paraSpec", Kind::paraSpec, false, &InterfaceSpec::paraSpec, nullptr, &InterfaceSpec::paraSpecAt},
+};
+
+// Bit i: members[i] is required.
+template <typename Record, std::size_t N>
+constexpr unsigned requiredMembers(std::span<const MemberRule<Record>, N> members) {
+    unsigned required = 0;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i].required) required |= 1u << i;
+    return required;
+}
+
+// The index of key among members, or members.size().
+template <typename Record, std::size_t N>
+std::size_t memberIndex(std::span<const MemberRule<Record>, N> members, std::string_view key) {
+    std::size_t i = 0;
+    while (i < members.size() && members[i].key != key) ++i;
+    return i;
+}
+
+// "name, tables, $schema": the keys an unknown key is told it should be.
+template <typename Record, std::size_t N>
+std::string keyList(std::span<const MemberRule<Record>, N> members) {
+    std::string keys;
+    for (const MemberRule<Record>& m : members) keys += (keys.empty() ? "" : ", ") + std::string(m.key);
+    return keys;
+}
+
+// Where a string has a control character other than tab, if it has one: a line break in a remark or
+// a default value would end the comment or line of generated code that it is written into.
+// Eight bytes at a time are passed over while none of them is below 0x20.
+inline std::size_t controlCharacterIn(std::string_view s) {
+    constexpr std::uint64_t ones = 0x0101010101010101, highBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (((word - 0x20 * ones) & ~word & highBits) != 0) break;  // a byte below 0x20 (a tab maybe)
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) < 0x20 && s[i] != '\t') return i;
+    return std::string_view::npos;
+}
+
+inline bool isLetterOrUnderscore(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Column names become member names after a "_".
+inline bool isColumnName(std::string_view s) {
+    for (const char c : s)
+        if (!isLetterOrUnderscore(c) && !isDigit(c)) return false;
+    return !s.empty();
+}
+
+// Table and interface names become C++ class and method names.
+inline bool isIdentifier(std::string_view s) { return isColumnName(s) && isLetterOrUnderscore(s.front()); }
+
+inline bool fitsInt32(std::int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
+inline bool fitsInt32(std::uint64_t n) { return n <= static_cast<std::uint64_t>(INT32_MAX); }
+
+inline bool isTypeCode(std::int32_t code) { return code >= TYPE_INT && code <= TYPE_DOUBLES; }
+
+// The type code of a type name, or 0 for a name that is none.
+std::int32_t typeNamed(std::string_view name);
+
+// What is wrong with a text of its kind, if anything.
+struct TextVerdict {
+    enum What : unsigned char {
+        fine,
+        controlCharacter,  // at
+        notIdentifier,
+        notColumnName,
+        itemIsNoID,     // a paraSpec's item
+        columnTwice,    // a paraSpec's id
+    } what = fine;
+    std::size_t at = 0;
+    std::string_view item{};
+    std::int32_t id = 0;
+
+    bool isFine() const { return what == fine; }
+};
+
+// A paraSpec's column IDs, in parameter order, into ids (the caller's, so that its room serves
+// many), and what is wrong with it. Its items are separated by "#" (empty items are skipped, as the
+// generator skips them); each is a decimal 32-bit column ID, optionally followed by "," and a note.
+// The generator reads any text as an ID (an item "x" would name the column 0), so the loader
+// refuses what is none, and a column named twice, which would be two parameters of one name.
+TextVerdict readParaSpec(std::string_view paraSpec, std::vector<std::int32_t>& ids);
+
+// Whether s is a text of that kind; ids is room for a paraSpec's IDs.
+TextVerdict judgeText(Kind kind, std::string_view s, std::vector<std::int32_t>& ids);
+
+// The message of a text's fault.
+std::string textFault(const TextVerdict& verdict, std::string_view s);
+
+}  // namespace VantrelSpace::model_file

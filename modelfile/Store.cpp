@@ -1,0 +1,62 @@
+// Storing a model spec: its records into the work database, in file order.
+
+#include "Store.h"
+
+#include <system_error>
+
+namespace VantrelSpace::model_file {
+
+ResultMsg storeModel(ModelSpec& described, bool release, WorkDatabase& db, LoadedModel& loaded) {
+    const Texts& texts = described.texts;
+    std::size_t columns = 0;
+    for (const TableSpec& t : described.tables) columns += t.columns.size();
+    db.reserve(columns, textBytes(described));
+    LoadedModel result;
+    result.model = db.addModel(std::string(texts(described.name)));
+    result.tables.reserve(described.tables.size());
+    for (TableSpec& t : described.tables) {
+        M_EntityTableDAO* table = db.addTable(result.model, std::string(texts(t.name)), std::string(texts(t.whiteBoxSet)));
+        result.tables.push_back(table);
+        ResultMsg rm;
+        for (const ColumnSpec& c : t.columns)
+            if (rm.rCode == 0)
+                rm = db.addColumn(table, c.id, texts(c.name), c.dataType, texts(c.defaultValue), texts(c.remark), c.findable);
+        for (const InterfaceSpec& i : t.findInterfaces)
+            if (rm.rCode == 0) rm = db.addFindInterface(table, texts(i.name), texts(i.paraSpec));
+        for (const InterfaceSpec& i : t.delInterfaces)
+            if (rm.rCode == 0) rm = db.addDelInterface(table, texts(i.name), texts(i.paraSpec));
+        if (rm.rCode != 0) return rm;  // not reached: the readers check what the database refuses
+        if (release) t = TableSpec();
+    }
+    loaded = std::move(result);
+    return {};
+}
+
+bool StoredAlongside::start(ModelSpec& described) {
+    try {
+        _thread = std::jthread([this, &described] {
+            try {
+                _result = storeModel(described, false, _db, _loaded);
+            } catch (...) {
+                _failure = std::current_exception();
+            }
+        });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+ResultMsg StoredAlongside::finish() {
+    if (_thread.joinable()) _thread.join();
+    _joined = true;
+    if (_failure) std::rethrow_exception(_failure);
+    return _result;
+}
+
+void StoredAlongside::handOver(WorkDatabase& db, LoadedModel& loaded) {
+    db.swap(_db);
+    loaded = std::move(_loaded);
+}
+
+}  // namespace VantrelSpace::model_file
