@@ -1,12 +1,17 @@
 // Feeds arbitrary bytes to the model file loader and, when they load, generates every table of the
 // model into a scratch directory. The loader must refuse what it cannot take with one of its codes;
 // what it accepts must generate, or be refused by the generator with one of its documented codes.
-// The loader reads every input both ways, and aborts when its fast path and its checking path
-// disagree on it.
+// Where the build has the fast reader, every input is read by it and by the checking reader too,
+// which must agree on whether it is a valid model and on what it holds.
 
+#include "CheckingReader.h"
 #include "CodeGenerator.h"
 #include "FuzzScratch.h"
 #include "ModelFile.h"
+#include "ModelSpec.h"
+#if WRAPGEN_FAST_MODEL_READER
+#include "FastReader.h"
+#endif
 #include "WorkDatabase.h"
 
 #include <cstdio>
@@ -23,15 +28,27 @@ namespace {
     std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-    setenv("WRAPGEN_CROSS_CHECK_MODEL_FILES", "1", 1);
-    return 0;
+void expectReadersAgree(const std::string& text) {
+#if WRAPGEN_FAST_MODEL_READER
+    std::string padded = text + std::string(model_file::kReadPadding, ' ');
+    model_file::ModelSpec fast, checked;
+    const bool fastAccepted = model_file::readFast(std::string_view(padded).substr(0, text.size()), fast);
+    const std::optional<model_file::Refusal> refusal = model_file::readChecking(text, checked);
+    if (fastAccepted != !refusal || (fastAccepted && !model_file::sameModel(fast, checked))) {
+        std::fprintf(stderr, "model file readers disagree: fast reader %s, checking reader %s\n",
+                     fastAccepted ? "accepted" : "refused", refusal ? refusal->message.c_str() : "accepted");
+        std::abort();
+    }
+#else
+    (void)text;
+#endif
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    expectReadersAgree(text);
     WorkDatabase db;
     setCurrentWorkDB(&db);
     LoadedModel loaded;

@@ -94,12 +94,11 @@ public:
     bool start_array(std::size_t) override { return value({.type = JsonType::array}); }
 
     bool key(string_t& name) override {
-        const std::size_t at = nextToken();
         Frame& object = top();
         return withMembers(object.shape, [&](auto members) {
             const std::size_t i = memberIndex(members, name);
-            if (i == members.size()) return refuse(at, placeOfTop() / name, says::unknownKey(keyList(members)));
-            if (object.seen & (1u << i)) return refuse(at, placeOfTop() / name, says::duplicateKey());
+            if (i == members.size()) return refuse(nextToken(), placeOfTop() / name, says::unknownKey(keyList(members)));
+            if (object.seen & (1u << i)) return refuse(nextToken(), placeOfTop() / name, says::duplicateKey());
             object.seen |= 1u << i;
             object.member = i;
             return marked();
@@ -182,7 +181,8 @@ private:
     std::size_t read() const { return static_cast<std::size_t>(_read - _text.data()); }
 
     // Where the token after the last event starts: past white space and a separator. (After a
-    // number the parser has read one character more, which may be that separator.)
+    // number the parser has read one character more, which may be that separator.) Only what is
+    // refused, and the values whose place the checks across records may need, are placed.
     std::size_t nextToken() const {
         std::size_t i = _mark;
         auto skipSpace = [&] {
@@ -215,22 +215,21 @@ private:
 
     // Any value: where it goes in the model, if it may be there.
     bool value(const Value& v) {
-        const std::size_t at = nextToken();
         if (_depth == 0) {
-            if (v.type != JsonType::object) return refuse(at, json::json_pointer(), says::mustBeAnObject(v.type));
+            if (v.type != JsonType::object) return refuse(nextToken(), json::json_pointer(), says::mustBeAnObject(v.type));
             return open(Shape::model);
         }
         Frame& parent = top();
         if (isList(parent.shape)) {
             ++parent.count;
-            if (v.type != JsonType::object) return refuse(at, placeOf(_depth), says::mustBeAnObject(v.type));
+            if (v.type != JsonType::object) return refuse(nextToken(), placeOf(_depth), says::mustBeAnObject(v.type));
             return open(elementOf(parent.shape));
         }
         switch (parent.shape) {
-            case Shape::model: return member(kModelMembers[parent.member], _spec, v, at);
-            case Shape::table: return member(kTableMembers[parent.member], *_table, v, at);
-            case Shape::column: return member(kColumnMembers[parent.member], *_column, v, at);
-            default: return member(kInterfaceMembers[parent.member], *_interface, v, at);
+            case Shape::model: return member(kModelMembers[parent.member], _spec, v);
+            case Shape::table: return member(kTableMembers[parent.member], *_table, v);
+            case Shape::column: return member(kColumnMembers[parent.member], *_column, v);
+            default: return member(kInterfaceMembers[parent.member], *_interface, v);
         }
     }
 
@@ -246,13 +245,13 @@ private:
     }
 
     template <typename Record>
-    bool member(const MemberRule<Record>& rule, Record& record, const Value& v, std::size_t at) {
-        if (rule.at) record.*rule.at = static_cast<FileOffset>(at);
+    bool member(const MemberRule<Record>& rule, Record& record, const Value& v) {
+        if (rule.at) record.*rule.at = static_cast<FileOffset>(nextToken());
         switch (rule.kind) {
             case Kind::tables:
             case Kind::columns:
             case Kind::interfaces:
-                if (v.type != JsonType::array) return refuse(at, placeOf(_depth), says::mustBeAnArray(v.type));
+                if (v.type != JsonType::array) return refuse(nextToken(), placeOf(_depth), says::mustBeAnArray(v.type));
                 if constexpr (std::is_same_v<Record, TableSpec>)
                     if (rule.interfaces) _interfaces = &(record.*rule.interfaces);
                 return open(rule.kind == Kind::tables ? Shape::tables
@@ -262,15 +261,15 @@ private:
             case Kind::typeCode:
             case Kind::findable: {
                 std::string fault = number(rule.kind, v, record.*rule.number);
-                if (!fault.empty()) return refuse(at, placeOf(_depth), std::move(fault));
+                if (!fault.empty()) return refuse(nextToken(), placeOf(_depth), std::move(fault));
                 return marked();
             }
             default: {
-                if (v.type != JsonType::string) return refuse(at, placeOf(_depth), says::mustBeAString(v.type));
+                if (v.type != JsonType::string) return refuse(nextToken(), placeOf(_depth), says::mustBeAString(v.type));
                 const TextVerdict verdict = judgeText(rule.kind, v.string, _paraSpecIDs);
-                if (!verdict.isFine()) return refuse(at, placeOf(_depth), textFault(verdict, v.string));
+                if (!verdict.isFine()) return refuse(nextToken(), placeOf(_depth), textFault(verdict, v.string));
                 if (rule.text && !_spec.texts.add(v.string, record.*rule.text))
-                    return refuse(at, placeOf(_depth), says::beyondTheTextStore());
+                    return refuse(nextToken(), placeOf(_depth), says::beyondTheTextStore());
                 return marked();
             }
         }
