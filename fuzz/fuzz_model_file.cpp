@@ -9,6 +9,7 @@
 #include "FuzzScratch.h"
 #include "ModelFile.h"
 #include "ModelSpec.h"
+#include "Rules.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
 #endif

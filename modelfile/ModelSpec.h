@@ -119,30 +119,6 @@ struct ModelSpec {
     std::vector<TableSpec> tables;
 };
 
-// Calls visit with every text of a model (a ModelSpec, const or not), in file order.
-template <typename Model, typename Visit>
-void forEachText(Model& model, Visit&& visit) {
-    visit(model.name);
-    for (auto& t : model.tables) {
-        visit(t.name);
-        visit(t.whiteBoxSet);
-        for (auto& c : t.columns) {
-            visit(c.name);
-            visit(c.defaultValue);
-            visit(c.remark);
-        }
-        for (auto* list : {&t.findInterfaces, &t.delInterfaces})
-            for (auto& i : *list) {
-                visit(i.name);
-                visit(i.paraSpec);
-            }
-    }
-}
-
-// Whether two models hold the same records and texts (the places of their values aside): what two
-// readers of one file must agree on.
-bool sameModel(const ModelSpec& a, const ModelSpec& b);
-
 // Copies the texts of a model that are views of its model text into its own store, so that the model
 // text can go before the model is stored; false if the store is full.
 bool ownTexts(ModelSpec& model);

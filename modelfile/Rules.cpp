@@ -1,4 +1,4 @@
-// The checks of a model's texts, which both readers apply.
+// The checks of a model's texts, which both readers apply, and the comparison of two models read.
 
 #include "Rules.h"
 
@@ -87,6 +87,40 @@ std::string textFault(const TextVerdict& verdict, std::string_view s) {
         case TextVerdict::columnTwice: return says::paraSpecNamesAColumnTwice(verdict.id);
         default: return {};
     }
+}
+
+namespace {
+
+// Whether two records of two models hold the same values, member by member.
+template <typename Record, std::size_t N>
+bool sameRecord(const Texts& aTexts, const Record& a, const Texts& bTexts, const Record& b,
+                std::span<const MemberRule<Record>, N> members) {
+    for (const MemberRule<Record>& m : members) {
+        if (m.text && aTexts(a.*m.text) != bTexts(b.*m.text)) return false;
+        if (m.number && a.*m.number != b.*m.number) return false;
+    }
+    return true;
+}
+
+template <typename Record, std::size_t N>
+bool sameRecords(const Texts& aTexts, const std::vector<Record>& a, const Texts& bTexts, const std::vector<Record>& b,
+                 std::span<const MemberRule<Record>, N> members) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const Record& x, const Record& y) {
+        return sameRecord(aTexts, x, bTexts, y, members);
+    });
+}
+
+}  // namespace
+
+bool sameModel(const ModelSpec& a, const ModelSpec& b) {
+    auto sameTable = [&](const TableSpec& x, const TableSpec& y) {
+        return sameRecord(a.texts, x, b.texts, y, std::span(kTableMembers)) &&
+               sameRecords(a.texts, x.columns, b.texts, y.columns, std::span(kColumnMembers)) &&
+               sameRecords(a.texts, x.findInterfaces, b.texts, y.findInterfaces, std::span(kInterfaceMembers)) &&
+               sameRecords(a.texts, x.delInterfaces, b.texts, y.delInterfaces, std::span(kInterfaceMembers));
+    };
+    return sameRecord(a.texts, a, b.texts, b, std::span(kModelMembers)) &&
+           std::equal(a.tables.begin(), a.tables.end(), b.tables.begin(), b.tables.end(), sameTable);
 }
 
 }  // namespace VantrelSpace::model_file

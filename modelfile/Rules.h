@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace VantrelSpace::model_file {
@@ -95,6 +96,29 @@ std::string keyList(std::span<const MemberRule<Record>, N> members) {
     for (const MemberRule<Record>& m : members) keys += (keys.empty() ? "" : ", ") + std::string(m.key);
     return keys;
 }
+
+// Calls visit(record.*text) for every text member of a record, in the order of its members.
+template <typename Record, std::size_t N, typename Visit>
+void forEachTextOf(Record& record, std::span<const MemberRule<std::remove_const_t<Record>>, N> members, Visit& visit) {
+    for (const auto& m : members)
+        if (m.text) visit(record.*m.text);
+}
+
+// Calls visit with every text of a model (a ModelSpec, const or not), in file order.
+template <typename Model, typename Visit>
+void forEachText(Model& model, Visit&& visit) {
+    forEachTextOf(model, std::span(kModelMembers), visit);
+    for (auto& t : model.tables) {
+        forEachTextOf(t, std::span(kTableMembers), visit);
+        for (auto& c : t.columns) forEachTextOf(c, std::span(kColumnMembers), visit);
+        for (auto* list : {&t.findInterfaces, &t.delInterfaces})
+            for (auto& i : *list) forEachTextOf(i, std::span(kInterfaceMembers), visit);
+    }
+}
+
+// Whether two models hold the same records and texts (the places of their values aside): what two
+// readers of one file must agree on.
+bool sameModel(const ModelSpec& a, const ModelSpec& b);
 
 // Where a string has a control character other than tab, if it has one: a line break in a remark or
 // a default value would end the comment or line of generated code that it is written into.

@@ -2,6 +2,7 @@
 #include "CheckingReader.h"
 #include "ModelFile.h"
 #include "ModelSpec.h"
+#include "Rules.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
 #endif
