@@ -5,7 +5,6 @@
 
 #include "ModelSpec.h"
 #include "Refusal.h"
-#include "Store.h"
 #include "WorkDatabase.h"
 
 #include <optional>
@@ -16,9 +15,8 @@ namespace VantrelSpace::model_file {
 // Reads a model text and checks it against db; described holds the model when it is valid. The
 // fast reader reads it first, where the build has it; the checking reader reads it when the fast
 // one gives up, to word the refusal. padded: kReadPadding bytes after the text may be read; threads
-// as in ModelFileReading; where alongside is given, the model is stored into it while it is checked,
-// if a thread can be had for that.
+// as in ModelFileReading.
 std::optional<Refusal> readModel(std::string_view text, bool padded, const WorkDatabase& db, ModelSpec& described,
-                                 unsigned threads, StoredAlongside* alongside);
+                                 unsigned threads);
 
 }  // namespace VantrelSpace::model_file

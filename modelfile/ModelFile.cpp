@@ -9,6 +9,7 @@
 #include "CheckingReader.h"
 #include "FileBytes.h"
 #include "Loading.h"
+#include "Store.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
 #endif
@@ -20,59 +21,36 @@ namespace VantrelSpace {
 
 namespace model_file {
 
-namespace {
-
-// The checks across records of a model that was read, with the model stored alongside meanwhile
-// where a thread is to be had.
-std::optional<Refusal> checkRead(const ModelSpec& described, const WorkDatabase& db, unsigned threads,
-                                 StoredAlongside* alongside) {
-    const bool storing = alongside && threads != 1 && alongside->start(const_cast<ModelSpec&>(described));
-    std::optional<Refusal> refusal = checkAcrossRecords(described, db, storing && threads > 1 ? threads - 1 : threads);
-    if (storing) {
-        const ResultMsg stored = alongside->finish();
-        if (!refusal && stored.rCode != 0) refusal = Refusal{stored.rCode, 0, {}, stored.rMsg};
-    }
-    return refusal;
-}
-
-}  // namespace
-
 std::optional<Refusal> readModel(std::string_view text, bool padded, const WorkDatabase& db, ModelSpec& described,
-                                 unsigned threads, StoredAlongside* alongside) {
+                                 unsigned threads) {
 #if WRAPGEN_FAST_MODEL_READER
     // The checking reader words a NUL byte where it is; the fast one never sees one.
     if (!std::memchr(text.data(), '\0', text.size()) &&
         readFast(padded ? text : described.texts.ownSource(text), described))
-        return checkRead(described, db, threads, alongside);
+        return checkAcrossRecords(described, db, threads);
     described = ModelSpec();
 #else
     (void)padded;
 #endif
     if (std::optional<Refusal> refusal = readChecking(text, described)) return refusal;
-    return checkRead(described, db, threads, alongside);
+    return checkAcrossRecords(described, db, threads);
 }
 
 namespace {
 
 // Reads a model text, checks it and stores it in db; releaseText is called once the model's texts
-// are copied out of the text. An empty database takes over the model that was stored while it was
-// checked, if a thread could be had for that; else the model is stored after its checks.
+// are copied out of the text.
 ResultMsg loadText(std::string_view text, bool padded, const std::string& fileName, WorkDatabase& db,
                    LoadedModel& loaded, unsigned threads, const std::function<void()>& releaseText) {
-    if (text.size() > Texts::kMostBytes) return {MODEL_FILE_UNREADABLE, fileName + ": cannot read: larger than 2 GiB, the most a model file may be"};
+    // The places of values in the file are kept in 32 bits.
+    if (text.size() > Texts::kMostBytes)
+        return {MODEL_FILE_UNREADABLE, fileName + ": cannot read: larger than 2 GiB, the most a model file may be"};
     ModelSpec described;
-    StoredAlongside alongside;
-    if (const std::optional<Refusal> refusal =
-            readModel(text, padded, db, described, threads, db.empty() ? &alongside : nullptr))
+    if (const std::optional<Refusal> refusal = readModel(text, padded, db, described, threads))
         return refusalMessage(*refusal, text, fileName);
-    if (alongside.started()) {
-        releaseText();
-        alongside.handOver(db, loaded);
-        return {};
-    }
     // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
     if (ownTexts(described)) releaseText();
-    return storeModel(described, true, db, loaded);
+    return storeModel(described, db, loaded);
 }
 
 }  // namespace

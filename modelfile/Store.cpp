@@ -2,11 +2,9 @@
 
 #include "Store.h"
 
-#include <system_error>
-
 namespace VantrelSpace::model_file {
 
-ResultMsg storeModel(ModelSpec& described, bool release, WorkDatabase& db, LoadedModel& loaded) {
+ResultMsg storeModel(ModelSpec& described, WorkDatabase& db, LoadedModel& loaded) {
     const Texts& texts = described.texts;
     std::size_t columns = 0;
     for (const TableSpec& t : described.tables) columns += t.columns.size();
@@ -26,37 +24,10 @@ ResultMsg storeModel(ModelSpec& described, bool release, WorkDatabase& db, Loade
         for (const InterfaceSpec& i : t.delInterfaces)
             if (rm.rCode == 0) rm = db.addDelInterface(table, texts(i.name), texts(i.paraSpec));
         if (rm.rCode != 0) return rm;  // not reached: the readers check what the database refuses
-        if (release) t = TableSpec();
+        t = TableSpec();
     }
     loaded = std::move(result);
     return {};
-}
-
-bool StoredAlongside::start(ModelSpec& described) {
-    try {
-        _thread = std::jthread([this, &described] {
-            try {
-                _result = storeModel(described, false, _db, _loaded);
-            } catch (...) {
-                _failure = std::current_exception();
-            }
-        });
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
-}
-
-ResultMsg StoredAlongside::finish() {
-    if (_thread.joinable()) _thread.join();
-    _joined = true;
-    if (_failure) std::rethrow_exception(_failure);
-    return _result;
-}
-
-void StoredAlongside::handOver(WorkDatabase& db, LoadedModel& loaded) {
-    db.swap(_db);
-    loaded = std::move(_loaded);
 }
 
 }  // namespace VantrelSpace::model_file
