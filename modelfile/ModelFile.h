@@ -18,12 +18,13 @@ struct LoadedModel {
     std::vector<M_EntityTableDAO*> tables;  // in file order
 };
 
-// Result codes of the model file loader.
+// Result codes of the model file loader. Of several faults, the first in the file is reported;
+// uniqueness and clashes of names are judged once the whole file has been read.
 enum ModelFileError : std::int32_t {
-    MODEL_FILE_UNREADABLE = 1,  // the file cannot be opened or read
-    MODEL_FILE_NOT_JSON = 2,    // not valid JSON (a NUL byte too), or nested deeper than 16 levels; the
-                                // message gives line and column
-    MODEL_FILE_INVALID = 3,     // valid JSON that is no valid model; the message gives a JSON pointer
+    MODEL_FILE_UNREADABLE = 1,  // the file cannot be opened or read, or is too large
+    MODEL_FILE_NOT_JSON = 2,    // not valid JSON (a NUL byte too); the message gives line and column
+    MODEL_FILE_INVALID = 3,     // a key or value that no model has; the message gives line and column
+                                // and the value's JSON pointer
 };
 
 // How loadModelFile reads its file.
@@ -42,7 +43,7 @@ struct ModelFileReading {
 // Reads the model file at path into db: one model, its tables, their columns and interfaces, each in
 // file order. The whole file is checked before anything is added, so a file that is refused adds
 // nothing to db. A refusal's message starts with the path as given, then the place in the file:
-//   "shop.json: /tables/0/columns/2/type: must be 1..5 or one of int, text, double, bytes, doubles"
+//   "shop.json: line 9, column 52: /tables/0/columns/2/type: must be 1..5 or one of int, text, ..."
 MODELFILE_API ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded,
                                      const ModelFileReading& reading = {});
 
