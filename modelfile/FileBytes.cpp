@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -67,8 +68,10 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
         std::fclose(file);
         return tooLarge;
     }
-    // One byte more than the size, so that the read that finds the end needs no more room.
+    // One byte more than the size, so that the read that finds the end needs no more room; and one
+    // byte past the limit at most, which is refused. No limit (the largest size) has no byte past it.
     constexpr std::size_t kChunk = std::size_t{1} << 20;
+    const std::uint64_t mostRead = reading.sizeLimit == UINT64_MAX ? UINT64_MAX : reading.sizeLimit + 1;
     bytes.reserve(size ? static_cast<std::size_t>(*size) + 1 : kChunk);
     std::string reason;
     while (reason.empty()) {
@@ -76,8 +79,7 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
             reason = "interrupted";
             break;
         }
-        // Past the limit by a byte at most, which is refused.
-        if (bytes.room() == 0) bytes.reserve(std::min<std::uint64_t>(2 * bytes.size(), reading.sizeLimit + 1));
+        if (bytes.room() == 0) bytes.reserve(std::min<std::uint64_t>(2 * bytes.size(), mostRead));
         const std::size_t wanted = std::min(bytes.room(), kChunk);
         const std::size_t count = std::fread(bytes.end(), 1, wanted, file);
         bytes.grow(count);

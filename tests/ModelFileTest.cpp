@@ -17,7 +17,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 using namespace VantrelSpace;
 using namespace model_cases;
@@ -471,6 +476,35 @@ TEST(ModelFile, ReadsAFileAndNamesOneItCannotRead) {
     rm = loadModelFile(path, work.db, loaded);
     EXPECT_EQ(rm.rCode, MODEL_FILE_NOT_JSON);
     EXPECT_NE(rm.rMsg.find("line 1, column 13"), std::string::npos) << rm.rMsg;
+}
+
+// A host may lift the size limit altogether: a pipe of more than the first piece that is read goes
+// on being read to its end.
+TEST(ModelFile, ReadsAPipeWithoutASizeLimit) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a Windows program is given no pipe by a path";
+#else
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string text = "{\"tables\": [" + std::string(3 << 20, ' ') + "{\"name\": \"Item\"}]}";
+    std::thread writer([&] {
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = write(ends[1], text.data() + done, text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        close(ends[1]);
+    });
+    TestModel work;
+    LoadedModel loaded;
+    ModelFileReading reading;
+    reading.sizeLimit = UINT64_MAX;
+    const ResultMsg rm = loadModelFile("/dev/fd/" + std::to_string(ends[0]), work.db, loaded, reading);
+    writer.join();
+    close(ends[0]);
+    EXPECT_EQ(rm.rCode, 0) << rm.rMsg;
+    EXPECT_EQ(loaded.tables.size(), 1u);
+#endif
 }
 
 // Hostile files of about a megabyte: each is refused within a few times the time that a valid model
