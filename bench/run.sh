@@ -8,7 +8,8 @@
 #   - an unchanged rerun;
 #   - --jobs 1 into a new directory.
 # Then: loading the 2,000-table model on one thread, peak memory at 10,000 tables against the model
-# file's size, and the time per table at 100 against 10,000 tables.
+# file's size and that of refusing the model for one bad value near its end, and the time per table
+# at 100 against 10,000 tables.
 # Each figure is the median of RUNS runs (at least 5; 9 unless set, for steadier medians on shared
 # machines). Usage: bench/run.sh BUILD_DIR
 set -euo pipefail
@@ -119,6 +120,14 @@ printf '   peak memory at 10,000 tables:                  %d MiB, %s times the m
 /usr/bin/time -f %M -o "$work/load-rss" "$tool" --model "$m10000" --out "$work/out" --table NoSuchTable >/dev/null 2>&1 || true
 loadKb=$(tail -n1 "$work/load-rss")
 printf '   of which loading the model alone:              %d MiB\n' $((loadKb / 1024))
+# The same model with one bad type code near its end: refusing it may cost no more than loading it.
+bad10000="$work/model-10000-bad.json"
+tac "$m10000" | sed '0,/"type": "[a-z]*"/s//"type": 9/' | tac >"$bad10000"
+/usr/bin/time -f %M -o "$work/refuse-rss" "$tool" --model "$bad10000" --out "$work/out" --table NoSuchTable >/dev/null 2>&1 || true
+refuseKb=$(tail -n1 "$work/refuse-rss")
+r=$(ratio "$refuseKb" "$loadKb")
+printf '   refusing it for one bad value near its end:    %d MiB, %s times loading it (target <= 1.5: %s)\n' \
+  $((refuseKb / 1024)) "$r" "$(verdict "$r" le 1.5)"
 r=$(awk -v a="$t10000" -v b="$t100" 'BEGIN { printf "%.2f", (a / 10000) / (b / 100) }')
 printf '   time per table, 10,000 against 100 tables:     %s s / %s s, ratio %s (target <= 1.1: %s)\n' "$t10000" "$t100" "$r" "$(verdict "$r" le 1.1)"
 echo
