@@ -44,13 +44,18 @@ test-without-simdjson: deps
 	cd $(BUILD)-without-simdjson && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -R '^ModelFile\.'
 
-# Each libFuzzer target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/.
+# Each libFuzzer target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/; then the model file
+# target again in a build without simdjson, whose one reader reads every file.
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DWRAPGEN_BUILD_FUZZ=ON -DWRAPGEN_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+	@cmake -S . -B $(BUILD)-fuzz-without-simdjson -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DWRAPGEN_BUILD_FUZZ=ON -DWRAPGEN_BUILD_TESTS=OFF -DWRAPGEN_FAST_MODEL_READER=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz-without-simdjson -j $(JOBS) --target fuzz_model_file
+	scripts/run-fuzzers.sh $(BUILD)-fuzz-without-simdjson $(FUZZ_SECONDS) fuzz_model_file
 
 # Release build, then the figures of the README's Performance section.
 bench: deps
@@ -98,4 +103,5 @@ dist: build windows wine-start
 	  "$$(sed -n 's/^WRAPGEN_WINE:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt)"; status=$$?; wineserver -k; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(WINDOWS_BUILD) out dist
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-fuzz-without-simdjson $(BUILD)-without-simdjson \
+	  $(BUILD)-release $(WINDOWS_BUILD) out dist

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the model file loader and, when they load, generates every table of the
+// Feeds arbitrary bytes to the model file loader, as a text and from a file read with one thread,
+// and, when they load, generates every table of the
 // model into a scratch directory. The loader must refuse what it cannot take with one of its codes;
 // what it accepts must generate, or be refused by the generator with one of its documented codes.
 // Where the build has the fast reader, every input is read by it and by the checking reader too,
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace VantrelSpace;
@@ -45,6 +47,32 @@ void expectReadersAgree(const std::string& text) {
 #endif
 }
 
+// The same bytes read from a file, with one thread, load as the text did: the same result, the same
+// message but for the file's name, as many tables.
+void expectTheFileLoadsAlike(const std::string& text, const ResultMsg& fromText, const LoadedModel& loadedText) {
+    const std::string path = (fuzzScratchDir() / "model.json").string();
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << text;
+    }
+    WorkDatabase db;
+    LoadedModel loaded;
+    ModelFileReading reading;
+    reading.threads = 1;
+    const ResultMsg fromFile = loadModelFile(path, db, loaded, reading);
+    const std::string textName = "fuzz.json: ";
+    const std::string fileName = path + ": ";
+    const bool sameMessage = fromText.rCode == 0 ? fromFile.rMsg.empty()
+                                                 : fromFile.rMsg.rfind(fileName, 0) == 0 &&
+                                                       fromFile.rMsg.substr(fileName.size()) ==
+                                                           fromText.rMsg.substr(textName.size());
+    if (fromFile.rCode != fromText.rCode || !sameMessage || loaded.tables.size() != loadedText.tables.size()) {
+        std::fprintf(stderr, "from the text: %d %s\n", fromText.rCode, fromText.rMsg.c_str());
+        fail("read from a file", fromFile);
+    }
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setCurrentWorkDB(&db);
     LoadedModel loaded;
     const ResultMsg load = loadModelText(text, "fuzz.json", db, loaded);
+    expectTheFileLoadsAlike(text, load, loaded);
     if (load.rCode != 0) {
         if (load.rCode != MODEL_FILE_NOT_JSON && load.rCode != MODEL_FILE_INVALID) fail("loader", load);
         if (loaded.model || !loaded.tables.empty()) fail("refused model left records", load);

@@ -52,6 +52,10 @@ void FileBytes::reserve(std::size_t capacity) {
     _capacity = capacity;
 }
 
+void FileBytes::clearPadding() {
+    if (_capacity > 0) std::memset(end(), 0, kReadPadding);
+}
+
 std::string readModelBytes(const std::string& path, const ModelFileReading& reading, FileBytes& bytes) {
     auto stopped = [&reading] { return reading.stopRequested && reading.stopRequested(); };
     const std::string tooLarge = "larger than " + sizeText(reading.sizeLimit) + ", the limit of a model file";
@@ -92,6 +96,7 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
         }
     }
     std::fclose(file);
+    bytes.clearPadding();
     return reason;
 }
 

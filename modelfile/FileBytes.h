@@ -21,6 +21,9 @@ public:
     char* end() { return _bytes.data() + _size; }
     void grow(std::size_t count) { _size += count; }
     void reserve(std::size_t capacity);
+    // Zeroes the padding after the bytes: the fast reader reads it, and nothing it reads is left
+    // undefined.
+    void clearPadding();
 
 private:
     LargeBlock _bytes;

@@ -59,8 +59,9 @@ ResultMsg loadText(std::string_view text, bool padded, const std::string& fileNa
 
 ResultMsg loadModelText(const std::string& text, const std::string& fileName, WorkDatabase& db,
                         LoadedModel& loaded) {
-    return model_file::loadText(text, text.capacity() - text.size() >= model_file::kReadPadding, fileName, db, loaded,
-                                0, [] {});
+    // The bytes past the end of the caller's string are not its own to read: the fast reader reads
+    // a padded copy.
+    return model_file::loadText(text, false, fileName, db, loaded, 0, [] {});
 }
 
 ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded,

@@ -41,12 +41,13 @@ public:
     // The model text that written texts are views of; it must outlive them.
     void setSource(std::string_view source) { _source = source; }
 
-    // A copy of text, with kReadPadding bytes after it, as the source; the copy's address stays when
-    // the texts are moved (it is on the heap, being larger than any string kept in place).
+    // A copy of text, with kReadPadding zero bytes after it, as the source; the copy's address stays
+    // when the texts are moved (it is on the heap, being larger than any string kept in place).
     std::string_view ownSource(std::string_view text) {
         _ownSource.reserve(text.size() + std::max<std::size_t>(kReadPadding, 32));
         _ownSource.assign(text);
-        _source = _ownSource;
+        _ownSource.append(kReadPadding, '\0');
+        _source = std::string_view(_ownSource).substr(0, text.size());
         return _source;
     }
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a bounded time each, starting from its seed corpus in
+# Runs every fuzz target of a fuzz build (or the one named) for a bounded time each, starting from its seed corpus in
 # fuzz/corpus/<target>/. New inputs go to a scratch copy, not into the repository. Any crash, leak or
 # sanitizer report fails the script; the input that caused it is kept and its path printed.
 set -euo pipefail
-build=${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS]}
+build=${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS [TARGET]]}
 seconds=${2:-60}
+only=${3:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,6 +14,7 @@ status=0
 for exe in "$build"/fuzz/fuzz_*; do
   [[ -x "$exe" && -f "$exe" ]] || continue
   target=$(basename "$exe")
+  [[ -z "$only" || "$target" == "$only" ]] || continue
   mkdir -p "$work/$target" "$work/artifacts"
   seeds=()
   [[ -d "$root/fuzz/corpus/$target" ]] && seeds=("$root/fuzz/corpus/$target")
