@@ -4,7 +4,7 @@
 #include "CodeGenerator.h"
 
 #include "FuncInfo.h"
-#include "MemberType.h"
+#include "WrapperNames.h"
 #include "TextFormat.h"
 
 #include <memory>

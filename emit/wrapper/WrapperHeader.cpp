@@ -5,7 +5,7 @@
 #include "CodeGenerator.h"
 
 #include "FuncInfo.h"
-#include "MemberType.h"
+#include "WrapperNames.h"
 #include "OutputFile.h"
 #include "TextFormat.h"
 
