@@ -1,8 +1,8 @@
 #pragma once
 
-// The members that the generated wrapper class of one table declares, and C++'s rule of which of
-// them clash: the model file loader refuses a model whose wrapper class could not be compiled.
-// Internal to the platform library.
+// The members that the generated wrapper class of one table declares, named by the generator's
+// naming rules (WrapperNames.h), and C++'s rule of which of them clash: the model file loader
+// refuses a model whose wrapper class could not be compiled.
 
 #include <cstdint>
 #include <optional>
