@@ -35,12 +35,6 @@ void appendName(std::string& to, Naming naming, std::string_view name) {
     }
 }
 
-// What in the model makes a member: the class itself, or a column or interface of the table.
-struct Origin {
-    enum Source { own, column, find, del } source = own;
-    std::size_t index = 0;
-};
-
 struct Member {
     // The names of the class and of the DAO class it wraps are no members, but a member of either
     // name would hide the class from the code that names it.
@@ -71,14 +65,16 @@ public:
 
     const std::string& wrapper() const { return _wrapper; }
 
-    // The JSON pointer of the name that makes a member; empty for the class's own members.
+    // The JSON pointer of a value of the table.
     std::string placeOf(const Origin& o) const {
-        switch (o.source) {
-            case Origin::column: return _table.place + "/columns/" + std::to_string(o.index) + "/name";
-            case Origin::find: return _table.place + "/findInterfaces/" + std::to_string(o.index) + "/name";
-            case Origin::del: return _table.place + "/delInterfaces/" + std::to_string(o.index) + "/name";
-            default: return {};
+        std::string place = _table.place;
+        switch (o.record) {
+            case Origin::table: break;
+            case Origin::column: (place += "/columns/") += std::to_string(o.index); break;
+            case Origin::findInterface: (place += "/findInterfaces/") += std::to_string(o.index); break;
+            case Origin::delInterface: (place += "/delInterfaces/") += std::to_string(o.index); break;
         }
+        return place + (o.value == Origin::paraSpec ? "/paraSpec" : "/name");
     }
 
     // Adds a member unless it clashes with one added before; returns the clash's message if it does.
@@ -110,7 +106,7 @@ private:
     }
 
     std::string origin(const Member& m) const {
-        return m.origin.source == Origin::own ? "one of the class's own" : "from " + placeOf(m.origin);
+        return m.origin.record == Origin::table ? "one of the class's own" : "from " + placeOf(m.origin);
     }
 
     // Whether m clashes with the first member of its name, or with a method of its name that a call
@@ -174,7 +170,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
 
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const Column& c = table.columns[i];
-        const Origin origin{Origin::column, i};
+        const Origin origin{Origin::column, i, Origin::name};
         std::optional<std::string> clash;
         if (names::isBlobColumn(c.type)) {
             const names::ParamList save = names::paramsOf(names::ColumnMethod::save, c.type);
@@ -186,30 +182,29 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
             if (!clash && c.findable) clash = declare(K::method, Naming::findBy, c.name, codesOf(findBy), false, origin);
         }
-        if (clash) return Clash{places.placeOf(origin), std::move(*clash)};
+        if (clash) return Clash{places.placeOf(origin), std::move(*clash), origin};
     }
 
-    auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Source source) -> std::optional<Clash> {
-        const names::Param& last = source == Origin::find ? names::kResultList : names::kCommitType;
+    auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Record record) -> std::optional<Clash> {
+        const names::Param& last = record == Origin::findInterface ? names::kResultList : names::kCommitType;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Interface& iface = list[i];
             if (!iface.keys) continue;
-            const Origin origin{source, i};
+            const Origin origin{record, i, Origin::name};
             if (auto same = sameParameterNames(*iface.keys, last.name)) {
-                std::string place = places.placeOf(origin);
-                place.replace(place.size() - std::string_view("name").size(), std::string::npos, "paraSpec");
-                return Clash{std::move(place), std::move(*same)};
+                const Origin keys{record, i, Origin::paraSpec};
+                return Clash{places.placeOf(keys), std::move(*same), keys};
             }
             std::string params;
             for (const KeyColumn& k : *iface.keys) params += static_cast<char>(k.type);
             params += static_cast<char>(last.type);
             if (auto clash = declare(K::method, Naming::asIs, iface.name, params, !last.defaultValue.empty(), origin))
-                return Clash{places.placeOf(origin), std::move(*clash)};
+                return Clash{places.placeOf(origin), std::move(*clash), origin};
         }
         return std::nullopt;
     };
-    if (auto found = addInterfaces(table.finds, Origin::find)) return found;
-    return addInterfaces(table.dels, Origin::del);
+    if (auto found = addInterfaces(table.finds, Origin::findInterface)) return found;
+    return addInterfaces(table.dels, Origin::delInterface);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // naming rules (WrapperNames.h), and C++'s rule of which of them clash: the model file loader
 // refuses a model whose wrapper class could not be compiled.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,12 +41,22 @@ struct Table {
     std::vector<Interface> dels;
 };
 
+// A value of a table's record in the model: of the table itself (after whose name the class, the
+// DAO class and the class's own members go), or of its column, find interface or del interface
+// number `index`; the record's name, or an interface's paraSpec, which names its key parameters.
+struct Origin {
+    enum Record { table, column, findInterface, delInterface } record = table;
+    std::size_t index = 0;  // in the table's list of such records; 0 for the table
+    enum Value { name, paraSpec } value = name;
+};
+
 // The first clash, in the order of the model (the class's own members, then each column, then the
-// find and del interfaces): the JSON pointer of the name that makes the second member, and what is
-// wrong there, naming the place of the first.
+// find and del interfaces): the JSON pointer of the value that makes the second member, what is
+// wrong there, naming the place of the first, and that value as the record it belongs to.
 struct Clash {
     std::string place;
     std::string message;
+    Origin origin;
 };
 
 std::optional<Clash> firstClash(const Table& table);
