@@ -257,4 +257,22 @@ std::optional<Clash> firstClash(const Table& table) {
                           });
 }
 
+std::vector<std::string> declaredMembers(const Table& table) {
+    const Catalogue places(table, 0);
+    std::vector<std::string> members;
+    declareMembers(table, places.wrapper(), places,
+                   [&](Member::Kind kind, Naming naming, std::string_view name, std::string_view params,
+                       bool lastDefaulted, Origin) -> std::optional<std::string> {
+                       std::string member;
+                       appendName(member, naming, name);
+                       if (kind == Member::method) {
+                           member = declaration(member, std::string(params), params.size(), lastDefaulted,
+                                                places.wrapper());
+                       }
+                       if (kind == Member::method || kind == Member::dataMember) members.push_back(std::move(member));
+                       return std::nullopt;
+                   });
+    return members;
+}
+
 }  // namespace VantrelSpace::wrapper_members

@@ -61,4 +61,9 @@ struct Clash {
 
 std::optional<Clash> firstClash(const Table& table);
 
+// The members that firstClash judges, in its order: each method as its name and parameter types
+// ("FindByCode(int, List<ItemWrapper^>^%)", "D(int = COMMIT_T_IMMEDIATELY)"), each data member as its
+// name. They end before an interface whose method would have two parameters of one name.
+std::vector<std::string> declaredMembers(const Table& table);
+
 }  // namespace VantrelSpace::wrapper_members
