@@ -196,7 +196,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
                 return Clash{places.placeOf(keys), std::move(*same), keys};
             }
             std::string params;
-            for (const KeyColumn& k : *iface.keys) params += static_cast<char>(k.type);
+            for (const KeyColumn& k : *iface.keys) params += static_cast<char>(names::keyParamType(k.type));
             params += static_cast<char>(last.type);
             if (auto clash = declare(K::method, Naming::asIs, iface.name, params, !last.defaultValue.empty(), origin))
                 return Clash{places.placeOf(origin), std::move(*clash), origin};

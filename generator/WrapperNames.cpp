@@ -4,6 +4,7 @@ namespace VantrelSpace::wrapper_names {
 
 std::string paramTypeText(ParamType type, std::string_view wrapperClass) {
     switch (type) {
+        case untyped: return {};
         case intParam:
         case textParam:
         case doubleParam: return memberTypeText(type);

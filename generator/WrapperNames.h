@@ -120,6 +120,7 @@ constexpr const char* memberTypeText(std::int32_t dataType) {
 // The types of the parameters the wrapper's methods declare. A key parameter has its column's type
 // code (1, 2 or 3); the others are numbered above every type code.
 enum ParamType : char {
+    untyped = 0,                // a key of a column whose type code has no member type: no type text
     intParam = TYPE_INT,        // int: key columns of type 1, the commit type, FindByID's id, a blob's size
     textParam = TYPE_TEXT,      // String^
     doubleParam = TYPE_DOUBLE,  // double
@@ -132,6 +133,11 @@ enum ParamType : char {
 
 // The type as declared in the class `wrapperClass`.
 std::string paramTypeText(ParamType type, std::string_view wrapperClass);
+
+// The type of a key parameter that names a column of the type code.
+constexpr ParamType keyParamType(std::int32_t dataType) {
+    return memberTypeText(dataType) ? static_cast<ParamType>(dataType) : untyped;
+}
 
 // A parameter that no column names.
 struct Param {
@@ -158,7 +164,7 @@ struct ParamList {
 // and its size; a get accessor the data and the size to fill.
 constexpr ParamList paramsOf(ColumnMethod method, std::int32_t dataType) {
     switch (method) {
-        case ColumnMethod::findBy: return {{static_cast<ParamType>(dataType), kResultList.type}, 2};
+        case ColumnMethod::findBy: return {{keyParamType(dataType), kResultList.type}, 2};
         case ColumnMethod::save: return {{bytes, intParam}, 2};
         default: return {{bytesRef, intRef}, 2};
     }

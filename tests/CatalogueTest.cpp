@@ -58,10 +58,15 @@ TEST_F(Catalogue, FindByAttributeRecord) {
     EXPECT_TRUE(f.bufName.empty());
 }
 
+// Codes that equal, or wrap around to, the codes of other parameter types too.
 TEST_F(Catalogue, FindByAttributeOfUnknownTypeHasEmptyTypeText) {
-    inspect.addFindByAttrFunc("odd", 9);
-    EXPECT_EQ(inspect.findFuncs()[0]->funcDecl, "FindByOdd( Odd, List<ItemWrapper^>^% pnewlist)");
-    EXPECT_EQ(inspect.findFuncs()[0]->paraTypes[0], 9);
+    const std::int32_t codes[] = {9, 0, -1, TYPE_BYTES, 100, 104, 256 + TYPE_INT, 256 + 104};
+    for (const std::int32_t code : codes) inspect.addFindByAttrFunc("odd", code);
+    ASSERT_EQ(inspect.findFuncs().size(), std::size(codes));
+    for (std::size_t i = 0; i < std::size(codes); ++i) {
+        EXPECT_EQ(inspect.findFuncs()[i]->funcDecl, "FindByOdd( Odd, List<ItemWrapper^>^% pnewlist)") << codes[i];
+        EXPECT_EQ(inspect.findFuncs()[i]->paraTypes[0], codes[i]);
+    }
 }
 
 TEST_F(Catalogue, BlobAccessorsComeAsSaveThenGet) {
