@@ -4,12 +4,13 @@
 #include "CodeGenerator.h"
 
 #include "FuncInfo.h"
-#include "MemberType.h"
 #include "TextFormat.h"
+#include "WrapperNames.h"
 
 #include <memory>
 
 using namespace VantrelSpace;
+namespace names = VantrelSpace::wrapper_names;
 
 namespace {
 
@@ -21,35 +22,49 @@ void appendOwned(std::vector<FuncInfo*>& list, std::unique_ptr<FuncInfo> func) {
 
 }  // namespace
 
-void CodeGenerator::addBlobFuncs(std::string attName, std::int32_t dataType) {
-    const std::string arrayName = blobArrayName(attName);
-    const std::string byAttr = byAttrName(attName);
+// The accessors' names and parameter types are the naming rules' (WrapperNames.h); the declarations
+// read "savePhoto(cli::array<Byte>^ pphoto, int dataSize)" and "getPhoto(cli::array<Byte>^% pphoto,
+// int% dataSize)".
+void CodeGenerator::addBlobFuncs(const std::string& column, std::int32_t dataType) {
+    const std::string arrayName = names::blobArrayName(column);
+    const std::string wrapper = names::wrapperClassName(_daoName);
+    auto declaration = [&](const std::string& name, names::ColumnMethod method) {
+        const names::ParamList params = names::paramsOf(method, dataType);
+        return formatted<"%s(%s %s, %s %s)">(name, names::paramTypeText(params.types[0], wrapper), arrayName,
+                                             names::paramTypeText(params.types[1], wrapper),
+                                             names::kBlobSizeParam);
+    };
 
     auto save = std::make_unique<FuncInfo>();
     save->bufName = arrayName;
     save->paraTypes[0] = dataType;
-    save->funcName = "save" + byAttr;
-    save->funcDecl = formatted<"%s(cli::array<Byte>^ %s, int dataSize)">(save->funcName, arrayName);
+    save->funcName = names::columnMethodName(names::ColumnMethod::save, column);
+    save->funcDecl = declaration(save->funcName, names::ColumnMethod::save);
 
     auto get = std::make_unique<FuncInfo>();
     get->bufName = arrayName;
     get->paraTypes[0] = dataType;
-    get->funcName = "get" + byAttr;
-    get->funcDecl = formatted<"%s(cli::array<Byte>^%% %s, int%% dataSize)">(get->funcName, arrayName);
+    get->funcName = names::columnMethodName(names::ColumnMethod::get, column);
+    get->funcDecl = declaration(get->funcName, names::ColumnMethod::get);
 
     appendOwned(_blobFuncList, std::move(save));
     appendOwned(_blobFuncList, std::move(get));
 }
 
-void CodeGenerator::addFindByAttrFunc(const std::string& attName, const std::string& type,
-                                      std::int32_t dataType) {
+// "FindByCode(int Code, List<ItemWrapper^>^% pnewlist)": the key parameter is named like the
+// method's end. A column of an unknown type code gives a key parameter without a type.
+void CodeGenerator::addFindByAttrFunc(const std::string& column, std::int32_t dataType) {
     auto func = std::make_unique<FuncInfo>();
-    const std::string byAttr = byAttrName(attName);
-    func->funcName = "FindBy" + byAttr;
+    const std::string byAttr = names::capitalised(column);
+    const std::string wrapper = names::wrapperClassName(_daoName);
+    const names::ParamList params = names::paramsOf(names::ColumnMethod::findBy, dataType);
+    func->funcName = names::columnMethodName(names::ColumnMethod::findBy, column);
     func->paraCount = 1;
     func->paraTypes[0] = dataType;
     func->paraNames[0] = byAttr;
-    func->funcDecl = formatted<"%s(%s %s, List<%sWrapper^>^%% pnewlist)">(func->funcName, type, byAttr, _daoName);
+    func->funcDecl = formatted<"%s(%s %s, %s %s)">(func->funcName, names::paramTypeText(params.types[0], wrapper),
+                                                   byAttr, names::paramTypeText(params.types[1], wrapper),
+                                                   names::kResultList.name);
     appendOwned(_findFuncList, std::move(func));
 }
 
@@ -93,17 +108,21 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
             return {3, "interface " + name + ": no column has the ID " + (inRange ? std::to_string(id) : idText)};
         }
         // A key parameter is declared with its column's member type; blobs and unknown codes have none.
-        const char* type = memberTypeText(pColumn->_dataType);
+        const char* type = names::memberTypeText(pColumn->_dataType);
         if (!type) {
             return {3, "interface " + name + ": column " + std::to_string(id) + " (" + pColumn->_name +
                            ") has type code " + std::to_string(pColumn->_dataType) +
                            "; key parameters must be of type 1, 2 or 3"};
         }
         func.paraTypes[i] = pColumn->_dataType;
-        func.paraNames[i] = pColumn->_name;
-        decl.put<"%s%s %s">(i == 0 ? "" : ",", type, pColumn->_name);
+        func.paraNames[i] = names::keyParamName(pColumn->_name);
+        decl.put<"%s%s %s">(i == 0 ? "" : ",", type, func.paraNames[i]);
     }
-    if (isFind) decl.put<"%sList<%sWrapper^>^%% pnewlist)">(parals.empty() ? "" : ",", _daoName);
+    if (isFind) {
+        decl.put<"%s%s %s)">(parals.empty() ? "" : ",",
+                             names::paramTypeText(names::kResultList.type, names::wrapperClassName(_daoName)),
+                             names::kResultList.name);
+    }
     func.funcDecl = decl.take();
     return {};
 }

@@ -4,6 +4,7 @@
 #include "FuncInfo.h"
 #include "OutputFile.h"
 #include "TextFormat.h"
+#include "WrapperNames.h"
 
 using namespace VantrelSpace;
 
@@ -54,9 +55,8 @@ ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityMod
 ResultMsg CodeGenerator::fetchTableInfo() {
     clearLists();
     ResultMsg rm = _pTable->getNormalColumnDAOList(_pModel, _columnList);
-    for (const M_NormalColumnDAO* pColumn : _columnList) {
-        _attNames.push_back(M_NormalColumnDAO::NameToDAOAttriName(pColumn->_name));
-    }
+    // The members are named like the DAO's attributes that load() and savetoDao() copy.
+    for (const M_NormalColumnDAO* pColumn : _columnList) _attNames.push_back(wrapper_names::memberName(pColumn->_name));
     if (rm.rCode == 0) rm = _pTable->getFindByInterfaceDAOList(_pModel, _findInterfaceList);
     if (rm.rCode == 0) rm = _pTable->getDelByInterfaceDAOList(_pModel, _delInterfaceList);
     return rm;
@@ -75,7 +75,7 @@ void CodeGenerator::clearLists() {
 ResultMsg CodeGenerator::setDaoName() {
     _daoName = M_EntityTableDAO::tableNameToDAOName(_pTable->_name);
     // The DAO name becomes a class name and part of three file names.
-    if (!isCppIdentifier(_daoName)) {
+    if (!wrapper_names::isIdentifier(_daoName)) {
         return {2, "table " + _pTable->_name + ": DAO name \"" + _daoName +
                        "\" is not a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"};
     }

@@ -64,8 +64,9 @@ private:
     VantrelSpace::ResultMsg setDaoName();
 
     // The method catalogue, built while the header is written.
-    void addBlobFuncs(std::string attName, std::int32_t dataType);
-    void addFindByAttrFunc(const std::string& attName, const std::string& type, std::int32_t dataType);
+    // The methods of a column, named after it by the naming rules (WrapperNames.h).
+    void addBlobFuncs(const std::string& column, std::int32_t dataType);
+    void addFindByAttrFunc(const std::string& column, std::int32_t dataType);
     VantrelSpace::ResultMsg addFindInterfaceFunc(const VantrelSpace::M_FindByInterfaceDAO& iface);
     VantrelSpace::ResultMsg addDelInterfaceFunc(const VantrelSpace::M_DelByInterfaceDAO& iface);
     VantrelSpace::ResultMsg buildInterfaceFunc(const std::string& name, const std::string& paraSpec,
@@ -95,7 +96,7 @@ private:
     // The six lists own their elements; clearLists() deletes them at the start of each run and the
     // destructor deletes what the last run left.
     std::vector<VantrelSpace::M_NormalColumnDAO*> _columnList;
-    std::vector<std::string> _attNames;  // of each column of _columnList, in its order
+    std::vector<std::string> _attNames;  // the member name of each column of _columnList, in its order
     std::vector<VantrelSpace::M_FindByInterfaceDAO*> _findInterfaceList;
     std::vector<VantrelSpace::M_DelByInterfaceDAO*> _delInterfaceList;
     std::vector<FuncInfo*> _findFuncList;

@@ -57,25 +57,3 @@ std::int64_t leadingInteger(const std::string& text) {
     }
     return negative ? -value : value;
 }
-
-std::string byAttrName(const std::string& attName) {
-    if (attName.empty()) return {};
-    std::string name = attName.substr(1);
-    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    return name;
-}
-
-std::string blobArrayName(const std::string& attName) {
-    std::string name = "p";
-    if (!attName.empty()) name.append(attName, 1, std::string::npos);
-    return name;
-}
-
-bool isCppIdentifier(const std::string& name) {
-    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (name.empty() || !isLetter(name[0])) return false;
-    for (char c : name) {
-        if (!isLetter(c) && !(c >= '0' && c <= '9')) return false;
-    }
-    return true;
-}

@@ -210,13 +210,3 @@ auto commaSeparated(int count, WritePiece writePiece) {
 // The integer at the start of text, read as atoi reads it (leading white space, an optional sign,
 // then digits; no digits give 0), saturated far outside the 32-bit range instead of overflowing.
 std::int64_t leadingInteger(const std::string& text);
-
-// A column's attribute name without its first character, the new first letter upper-cased:
-// "_photo" gives "Photo".
-std::string byAttrName(const std::string& attName);
-// The managed byte-array parameter of a blob accessor: "p" and the attribute name without its first
-// character, case unchanged: "_photo" gives "pphoto".
-std::string blobArrayName(const std::string& attName);
-
-// [A-Za-z_][A-Za-z0-9_]*
-bool isCppIdentifier(const std::string& name);

@@ -43,20 +43,16 @@ std::string foldedCase(std::string_view name) {
 std::string tablePlace(std::size_t t) { return "/tables/" + std::to_string(t); }
 std::string columnPlace(std::size_t t, std::size_t c) { return tablePlace(t) + "/columns/" + std::to_string(c); }
 
-// The byte of the file that the name at fault in a clash starts at.
-FileOffset placeOfClash(const TableSpec& table, const std::string& tablePointer, const std::string& place) {
-    const std::string_view rest = std::string_view(place).substr(tablePointer.size());
-    auto indexAfter = [&](std::string_view list) {
-        return static_cast<std::size_t>(std::stoul(std::string(rest.substr(list.size()))));
-    };
-    auto ofInterface = [&](const std::vector<InterfaceSpec>& list, std::string_view key) {
-        const InterfaceSpec& i = list[indexAfter(key)];
-        return rest.ends_with("/paraSpec") ? i.paraSpecAt : i.nameAt;
-    };
-    if (rest.starts_with("/columns/")) return table.columns[indexAfter("/columns/")].nameAt;
-    if (rest.starts_with("/findInterfaces/")) return ofInterface(table.findInterfaces, "/findInterfaces/");
-    if (rest.starts_with("/delInterfaces/")) return ofInterface(table.delInterfaces, "/delInterfaces/");
-    return table.nameAt;
+// The byte of the file that the value at fault in a clash starts at.
+FileOffset placeOfClash(const TableSpec& table, const wrapper_members::Origin& origin) {
+    using Origin = wrapper_members::Origin;
+    auto ofInterface = [&](const InterfaceSpec& i) { return origin.value == Origin::paraSpec ? i.paraSpecAt : i.nameAt; };
+    switch (origin.record) {
+        case Origin::column: return table.columns[origin.index].nameAt;
+        case Origin::findInterface: return ofInterface(table.findInterfaces[origin.index]);
+        case Origin::delInterface: return ofInterface(table.delInterfaces[origin.index]);
+        default: return table.nameAt;
+    }
 }
 
 class AcrossRecords {
@@ -187,7 +183,7 @@ private:
         for (const InterfaceSpec& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i, ids)});
         std::optional<wrapper_members::Clash> clash = wrapper_members::firstClash(table);
         if (!clash) return std::nullopt;
-        return Fault{placeOfClash(described, table.place, clash->place), std::move(clash->place), std::move(clash->message)};
+        return Fault{placeOfClash(described, clash->origin), std::move(clash->place), std::move(clash->message)};
     }
 
     // Refuses the first table whose wrapper's members clash. The tables are independent here, so a

@@ -11,6 +11,8 @@ namespace VantrelSpace::model_file {
 
 namespace {
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool decimalInt32(std::string_view text, std::int32_t& id) {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = text.substr(negative ? 1 : 0);
@@ -71,8 +73,8 @@ TextVerdict judgeText(Kind kind, std::string_view s, std::vector<std::int32_t>& 
     if (kind == Kind::anyString) return {};
     if (const std::size_t i = controlCharacterIn(s); i != std::string_view::npos) return {.what = TextVerdict::controlCharacter, .at = i};
     switch (kind) {
-        case Kind::identifier: return isIdentifier(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notIdentifier};
-        case Kind::columnName: return isColumnName(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notColumnName};
+        case Kind::identifier: return wrapper_names::isIdentifier(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notIdentifier};
+        case Kind::columnName: return wrapper_names::isColumnName(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notColumnName};
         case Kind::paraSpec: return readParaSpec(s, ids);
         default: return {};
     }

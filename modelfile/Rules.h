@@ -8,6 +8,7 @@
 
 #include "EntityDAO.h"
 #include "ModelSpec.h"
+#include "WrapperNames.h"
 
 #include <cstdint>
 #include <cstring>
@@ -22,8 +23,8 @@ namespace VantrelSpace::model_file {
 // What a member's value must be.
 enum class Kind : unsigned char {
     text,        // a string without control characters other than tab
-    identifier,  // a text that is a C++ identifier: table and interface names
-    columnName,  // a text of letters, digits and _: column names, members after a "_"
+    identifier,  // a text that is a C++ identifier: table and interface names (WrapperNames.h)
+    columnName,  // a text of letters, digits and _: column names, members after a "_" (WrapperNames.h)
     paraSpec,    // a text of column IDs (readParaSpec)
     anyString,   // any string: the file's JSON schema, for editors, which the loader ignores
     int32,       // an integer of 32 bits
@@ -135,19 +136,6 @@ inline std::size_t controlCharacterIn(std::string_view s) {
         if (static_cast<unsigned char>(s[i]) < 0x20 && s[i] != '\t') return i;
     return std::string_view::npos;
 }
-
-inline bool isLetterOrUnderscore(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Column names become member names after a "_".
-inline bool isColumnName(std::string_view s) {
-    for (const char c : s)
-        if (!isLetterOrUnderscore(c) && !isDigit(c)) return false;
-    return !s.empty();
-}
-
-// Table and interface names become C++ class and method names.
-inline bool isIdentifier(std::string_view s) { return isColumnName(s) && isLetterOrUnderscore(s.front()); }
 
 inline bool fitsInt32(std::int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 inline bool fitsInt32(std::uint64_t n) { return n <= static_cast<std::uint64_t>(INT32_MAX); }

@@ -47,7 +47,7 @@ TEST(FuncInfoRecord, StartsWithoutParameters) {
 }
 
 TEST_F(Catalogue, FindByAttributeRecord) {
-    inspect.addFindByAttrFunc("_code", "int", TYPE_INT);
+    inspect.addFindByAttrFunc("code", TYPE_INT);
     ASSERT_EQ(inspect.findFuncs().size(), 1u);
     const FuncInfo& f = *inspect.findFuncs()[0];
     EXPECT_EQ(f.funcName, "FindByCode");
@@ -58,15 +58,20 @@ TEST_F(Catalogue, FindByAttributeRecord) {
     EXPECT_TRUE(f.bufName.empty());
 }
 
+// Codes that equal, or wrap around to, the codes of other parameter types too.
 TEST_F(Catalogue, FindByAttributeOfUnknownTypeHasEmptyTypeText) {
-    inspect.addFindByAttrFunc("_odd", "", 9);
-    EXPECT_EQ(inspect.findFuncs()[0]->funcDecl, "FindByOdd( Odd, List<ItemWrapper^>^% pnewlist)");
-    EXPECT_EQ(inspect.findFuncs()[0]->paraTypes[0], 9);
+    const std::int32_t codes[] = {9, 0, -1, TYPE_BYTES, 100, 104, 256 + TYPE_INT, 256 + 104};
+    for (const std::int32_t code : codes) inspect.addFindByAttrFunc("odd", code);
+    ASSERT_EQ(inspect.findFuncs().size(), std::size(codes));
+    for (std::size_t i = 0; i < std::size(codes); ++i) {
+        EXPECT_EQ(inspect.findFuncs()[i]->funcDecl, "FindByOdd( Odd, List<ItemWrapper^>^% pnewlist)") << codes[i];
+        EXPECT_EQ(inspect.findFuncs()[i]->paraTypes[0], codes[i]);
+    }
 }
 
 TEST_F(Catalogue, BlobAccessorsComeAsSaveThenGet) {
-    inspect.addBlobFuncs("_photo", TYPE_BYTES);
-    inspect.addBlobFuncs("_scan", TYPE_DOUBLES);
+    inspect.addBlobFuncs("photo", TYPE_BYTES);
+    inspect.addBlobFuncs("scan", TYPE_DOUBLES);
     const auto& blobs = inspect.blobFuncs();
     ASSERT_EQ(blobs.size(), 4u);
     EXPECT_EQ(blobs[0]->funcDecl, "savePhoto(cli::array<Byte>^ pphoto, int dataSize)");
@@ -81,9 +86,9 @@ TEST_F(Catalogue, BlobAccessorsComeAsSaveThenGet) {
     }
 }
 
-TEST_F(Catalogue, OneCharacterAttributeNameGivesBareNames) {
-    inspect.addFindByAttrFunc("_", "int", TYPE_INT);
-    inspect.addBlobFuncs("_", TYPE_BYTES);
+TEST_F(Catalogue, EmptyColumnNameGivesBareNames) {
+    inspect.addFindByAttrFunc("", TYPE_INT);
+    inspect.addBlobFuncs("", TYPE_BYTES);
     EXPECT_EQ(inspect.findFuncs()[0]->funcName, "FindBy");
     EXPECT_EQ(inspect.blobFuncs()[0]->funcName, "save");
     EXPECT_EQ(inspect.blobFuncs()[1]->funcName, "get");

@@ -125,28 +125,6 @@ TEST(Formatting, CallableSlotsWriteInPlace) {
     EXPECT_EQ(out.text(), "");
 }
 
-TEST(DerivedNames, ByAttrAndBlobArrayName) {
-    const struct {
-        std::string attName, byAttr, arrayName;
-    } cases[] = {
-        {"_photo", "Photo", "pphoto"},
-        {"_code", "Code", "pcode"},
-        {"_", "", "p"},
-        {"_9lives", "9lives", "p9lives"},
-        {"_Already", "Already", "pAlready"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(byAttrName(c.attName), c.byAttr);
-        EXPECT_EQ(blobArrayName(c.attName), c.arrayName);
-    }
-}
-
-TEST(DerivedNames, CppIdentifiers) {
-    for (const char* good : {"Item", "_x", "a1_b2", "_"}) EXPECT_TRUE(isCppIdentifier(good)) << good;
-    for (const char* bad : {"", "a/b", "..", "Foo Bar", "1abc", "na\xC3\xAFve", "a-b"})
-        EXPECT_FALSE(isCppIdentifier(bad)) << bad;
-}
-
 TEST(DateStamp, AlwaysEightDigits) {
     EXPECT_EQ(dateStamp({2024, 3, 5}), "20240305");
     EXPECT_EQ(dateStamp({2023, 12, 31}), "20231231");

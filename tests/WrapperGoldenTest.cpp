@@ -53,7 +53,7 @@ TEST_F(WrapperFiles, ItemBlobAccessorBodies) {
     GeneratorInternals inspect(generator);
     ASSERT_EQ(inspect.fetch(addItemTable(), model.model).rCode, 0);
     inspect.setDaoName("Item");
-    inspect.addBlobFuncs("_photo", TYPE_BYTES);
+    inspect.addBlobFuncs("photo", TYPE_BYTES);
     std::string content;
     inspect.genBlobFuncBodies(content);
     expectMatchesGolden("ItemBlobAccessorBodies.txt", storedText(content, LineEnd::CrLf));

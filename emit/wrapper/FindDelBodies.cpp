@@ -6,8 +6,10 @@
 
 #include "FuncInfo.h"
 #include "TextFormat.h"
+#include "WrapperNames.h"
 
 using namespace VantrelSpace;
+namespace names = VantrelSpace::wrapper_names;
 
 namespace {
 
@@ -58,12 +60,13 @@ void genFindFuncBody(OutputText& content, const std::string& dao, const FuncInfo
 // The commit type closes the parameter list that a del record leaves open, after a comma only when
 // key parameters precede it. The body does not pass it on.
 void genDelFuncBody(OutputText& content, const std::string& dao, const FuncInfo& func) {
+    const std::string type = names::paramTypeText(names::kCommitType.type, {});
     if (func.keyParamCount() == 0) {
         content.put<"\n"
-                    "RMWrapper^ %sWrapper::%sint commitType ) \n">(dao, func.funcDecl);
+                    "RMWrapper^ %sWrapper::%s%s %s ) \n">(dao, func.funcDecl, type, names::kCommitType.name);
     } else {
         content.put<"\n"
-                    "RMWrapper^ %sWrapper::%s,int commitType ) \n">(dao, func.funcDecl);
+                    "RMWrapper^ %sWrapper::%s,%s %s ) \n">(dao, func.funcDecl, type, names::kCommitType.name);
     }
     content.put<"{\n">();
     genTextParamConversions(content, func);

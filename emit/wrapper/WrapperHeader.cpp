@@ -5,11 +5,12 @@
 #include "CodeGenerator.h"
 
 #include "FuncInfo.h"
-#include "MemberType.h"
 #include "OutputFile.h"
 #include "TextFormat.h"
+#include "WrapperNames.h"
 
 using namespace VantrelSpace;
+namespace names = VantrelSpace::wrapper_names;
 
 namespace {
 
@@ -44,44 +45,56 @@ void genMemberDecl(OutputText& content, const char* type, const std::string& att
     content.put<"\t\t%s\t\t%s;\t//%s\n">(type, attName, remark);
 }
 
+// The names of the class's own members, and the types and names of their parameters, are the
+// naming rules' (WrapperNames.h).
 void genFixedMethodDecls(OutputText& content, const std::string& dao) {
     content.put<"\n"
                 "\t\t%sWrapper();\n"
                 "\t\t~%sWrapper();\n"
                 "\n"
-                "\t\tRMWrapper^ save() ;\n"
-                "\t\tRMWrapper^ delself() ;\n"
-                "\t\tRMWrapper^ delAll() ;\n">(dao, dao);
+                "\t\tRMWrapper^ %s() ;\n"
+                "\t\tRMWrapper^ %s() ;\n"
+                "\t\tRMWrapper^ %s() ;\n">(dao, dao, names::own::save, names::own::delself, names::own::delAll);
 }
 
+// static RMWrapper^ FindAll(List<ItemWrapper^>^% pnewlist);
+// static RMWrapper^ FindByID(int id, ItemWrapper^% pnewdao);
 void genFindAllAndByIDDecls(OutputText& content, const std::string& dao) {
+    const std::string wrapper = names::wrapperClassName(dao);
     content.put<"\n"
-                "\t\tstatic RMWrapper^ FindAll(List<%sWrapper^>^%% pnewlist);\n"
-                "\t\tstatic RMWrapper^ FindByID(int id, %sWrapper^%% pnewdao);\n">(dao, dao);
+                "\t\tstatic RMWrapper^ %s(%s %s);\n"
+                "\t\tstatic RMWrapper^ %s(%s %s, %s %s);\n">(
+        names::own::findAll, names::paramTypeText(names::kResultList.type, wrapper), names::kResultList.name,
+        names::own::findByID, names::paramTypeText(names::intParam, wrapper), names::kFindByIDParam,
+        names::paramTypeText(names::wrapperRef, wrapper), names::kFoundParam);
 }
 
 void genFindFuncDecl(OutputText& content, const FuncInfo& func) {
     content.put<"\t\tstatic RMWrapper^ %s;\n">(func.funcDecl);
 }
 
-// A del record leaves its parameter list open for the commit type; a method without key parameters
-// takes the commit type alone, so no comma goes before it.
+// A del record leaves its parameter list open for the commit type ("int commitType =
+// COMMIT_T_IMMEDIATELY"); a method without key parameters takes the commit type alone, so no comma
+// goes before it.
 void genDelFuncDecl(OutputText& content, const FuncInfo& func) {
+    const std::string type = names::paramTypeText(names::kCommitType.type, {});
     if (func.keyParamCount() == 0) {
-        content.put<"\t\tstatic RMWrapper^ %sint commitType = COMMIT_T_IMMEDIATELY ); \n">(func.funcDecl);
+        content.put<"\t\tstatic RMWrapper^ %s%s %s = %s ); \n">(func.funcDecl, type, names::kCommitType.name,
+                                                               names::kCommitType.defaultValue);
     } else {
-        content.put<"\t\tstatic RMWrapper^ %s,int commitType = COMMIT_T_IMMEDIATELY ); \n">(func.funcDecl);
+        content.put<"\t\tstatic RMWrapper^ %s,%s %s = %s ); \n">(func.funcDecl, type, names::kCommitType.name,
+                                                                names::kCommitType.defaultValue);
     }
 }
 
 void genHeaderClosing(OutputText& content, const std::string& dao) {
     content.put<"\n"
                 "\tpublic:\n"
-                "\t\tvoid load();\n"
-                "\t\tvoid savetoDao();\n"
-                "\t\t%s*\t\t_pdao = NULL;\n"
+                "\t\tvoid %s();\n"
+                "\t\tvoid %s();\n"
+                "\t\t%s*\t\t%s = NULL;\n"
                 "\t};\n"
-                "}\n">(dao);
+                "}\n">(names::own::load, names::own::savetoDao, dao, names::own::daoPointer);
 }
 
 }  // namespace
@@ -101,14 +114,14 @@ ResultMsg CodeGenerator::genWrapperHeader(std::string& fileName, std::string out
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
         const M_NormalColumnDAO* pColumn = _columnList[i];
         const std::string& attName = _attNames[i];
-        if (isBlobColumn(pColumn->_dataType)) {
-            addBlobFuncs(attName, pColumn->_dataType);
+        if (names::isBlobColumn(pColumn->_dataType)) {
+            addBlobFuncs(pColumn->_name, pColumn->_dataType);
             continue;
         }
-        const char* type = memberTypeText(pColumn->_dataType);
+        const char* type = names::memberTypeText(pColumn->_dataType);
         if (!type) type = "";
         genMemberDecl(content, type, attName, pColumn->_remark);
-        if (pColumn->_findable != 0) addFindByAttrFunc(attName, type, pColumn->_dataType);
+        if (pColumn->_findable != 0) addFindByAttrFunc(pColumn->_name, pColumn->_dataType);
     }
 
     genFixedMethodDecls(content, _daoName);

@@ -5,10 +5,11 @@
 #include "CodeGenerator.h"
 
 #include "FuncInfo.h"
-#include "MemberType.h"
 #include "TextFormat.h"
+#include "WrapperNames.h"
 
 using namespace VantrelSpace;
+namespace names = VantrelSpace::wrapper_names;
 
 namespace {
 
@@ -62,8 +63,11 @@ void genDestructorBody(OutputText& content, const std::string& dao) {
                 "\n">(dao, dao);
 }
 
+// The heads of the class's own methods are named, and their parameters typed and named, by the
+// naming rules (WrapperNames.h), as the header declares them.
 void genFindAllBody(OutputText& content, const std::string& dao) {
-    content.put<"RMWrapper^  %sWrapper::FindAll(List<%sWrapper^>^%% pnewlist)\n"
+    const std::string wrapper = names::wrapperClassName(dao);
+    content.put<"RMWrapper^  %sWrapper::%s(%s %s)\n"
                 "{\n"
                 "\tlist<%s*> daolist; \n"
                 "\tResultMsg rm = %s::FindAll(daolist); \n"
@@ -71,14 +75,17 @@ void genFindAllBody(OutputText& content, const std::string& dao) {
                 "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
                 "\treturn ret;\n"
                 "}\n"
-                "\n">(dao, dao, dao, dao, dao, dao);
+                "\n">(dao, names::own::findAll, names::paramTypeText(names::kResultList.type, wrapper), names::kResultList.name,
+                      dao, dao, dao, dao);
 }
 
 void genFindByIDBody(OutputText& content, const std::string& dao) {
-    content.put<"RMWrapper^ %sWrapper::FindByID(int id, %sWrapper^%% pnewdao)\n"
+    const std::string wrapper = names::wrapperClassName(dao);
+    content.put<"RMWrapper^ %sWrapper::%s(%s %s, %s %s)\n"
                 "{\n"
                 "\treturn findbyIdT<%s,%sWrapper>(id,pnewdao);\n"
-                "}\n">(dao, dao, dao, dao);
+                "}\n">(dao, names::own::findByID, names::paramTypeText(names::intParam, wrapper), names::kFindByIDParam,
+                       names::paramTypeText(names::wrapperRef, wrapper), names::kFoundParam, dao, dao);
 }
 
 }  // namespace
@@ -113,7 +120,7 @@ ResultMsg CodeGenerator::genConstructorBody(OutputText& content) {
                 "%sWrapper::%sWrapper()\n"
                 "{\n">(_daoName, _daoName);
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
-        const char* type = memberTypeText(_columnList[i]->_dataType);
+        const char* type = names::memberTypeText(_columnList[i]->_dataType);
         if (!type) continue;
         content.put<"\t\t%s  %s = %s; \n">(type, _attNames[i], initialValue(*_columnList[i]));
     }
@@ -123,7 +130,7 @@ ResultMsg CodeGenerator::genConstructorBody(OutputText& content) {
 
 ResultMsg CodeGenerator::genSaveDelBodies(OutputText& content) {
     content.put<"\n"
-                "RMWrapper^ %sWrapper::save()\n"
+                "RMWrapper^ %sWrapper::%s()\n"
                 "{\n"
                 "\tif( !_pdao )\n"
                 "\t{\n"
@@ -132,27 +139,28 @@ ResultMsg CodeGenerator::genSaveDelBodies(OutputText& content) {
                 "\treturn saveT<%s,%sWrapper>(_pdao, this); \n"
                 "}\n"
                 "\n"
-                "RMWrapper^ %sWrapper::delself()\n"
+                "RMWrapper^ %sWrapper::%s()\n"
                 "{\n"
                 "\treturn delselfT(_pdao);\n"
                 "}\n"
                 "\n"
-                "RMWrapper^ %sWrapper::delAll()\n"
+                "RMWrapper^ %sWrapper::%s()\n"
                 "{\n"
                 "\treturn delAllT(_pdao);\n"
-                "}\n">(_daoName, _daoName, _daoName, _daoName, _daoName, _daoName);
+                "}\n">(_daoName, names::own::save, _daoName, _daoName, _daoName, _daoName, names::own::delself, _daoName,
+                      names::own::delAll);
     return {};
 }
 
 // Copies the DAO's values into the members; a text member gets a managed copy of the native text.
 ResultMsg CodeGenerator::genLoadBody(OutputText& content) {
     content.put<"\n"
-                "void %sWrapper::load()\n"
+                "void %sWrapper::%s()\n"
                 "{\n"
-                "\t_id = _pdao->_ID;\n">(_daoName);
+                "\t_id = _pdao->_ID;\n">(_daoName, names::own::load);
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
         const M_NormalColumnDAO* pColumn = _columnList[i];
-        if (isBlobColumn(pColumn->_dataType)) continue;
+        if (names::isBlobColumn(pColumn->_dataType)) continue;
         const std::string& attName = _attNames[i];
         if (pColumn->_dataType == TYPE_TEXT) {
             content.put<"\t%s = gcnew String(_pdao->%s.c_str());\n">(attName, attName);
@@ -167,11 +175,11 @@ ResultMsg CodeGenerator::genLoadBody(OutputText& content) {
 // Copies the members back into the DAO; a text member goes through a native copy of its text.
 ResultMsg CodeGenerator::genSavetoDaoBody(OutputText& content) {
     content.put<"\n"
-                "void %sWrapper::savetoDao()\n"
-                "{\n">(_daoName);
+                "void %sWrapper::%s()\n"
+                "{\n">(_daoName, names::own::savetoDao);
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
         const M_NormalColumnDAO* pColumn = _columnList[i];
-        if (isBlobColumn(pColumn->_dataType)) continue;
+        if (names::isBlobColumn(pColumn->_dataType)) continue;
         const std::string& attName = _attNames[i];
         if (pColumn->_dataType == TYPE_TEXT) {
             content.put<"\t_pdao->%s = (char*)(Marshal::StringToHGlobalAnsi(%s)).ToPointer();\n">(attName, attName);

@@ -20,10 +20,8 @@ struct GeneratorInternals {
     void setDaoName(const std::string& name) { g._daoName = name; }
     const std::string& daoName() const { return g._daoName; }
 
-    void addBlobFuncs(const std::string& attName, std::int32_t dataType) { g.addBlobFuncs(attName, dataType); }
-    void addFindByAttrFunc(const std::string& attName, const std::string& type, std::int32_t dataType) {
-        g.addFindByAttrFunc(attName, type, dataType);
-    }
+    void addBlobFuncs(const std::string& column, std::int32_t dataType) { g.addBlobFuncs(column, dataType); }
+    void addFindByAttrFunc(const std::string& column, std::int32_t dataType) { g.addFindByAttrFunc(column, dataType); }
     VantrelSpace::ResultMsg addFindInterfaceFunc(const VantrelSpace::M_FindByInterfaceDAO& iface) {
         return g.addFindInterfaceFunc(iface);
     }

@@ -1,100 +1,80 @@
 #include "WrapperMembers.h"
 
-#include "EntityDAO.h"
+#include "WrapperNames.h"
 
 #include <algorithm>
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <unordered_map>
 
 namespace VantrelSpace::wrapper_members {
 
+namespace names = VantrelSpace::wrapper_names;
+
 namespace {
 
-// Parameter types as the header declares them. Key parameters have their column's type code; the
-// others are numbered above every type code.
-enum Param : char {
-    kInt = TYPE_INT,        // int: key columns of type 1, the commit type, FindByID's id, a blob's size
-    kString = TYPE_TEXT,    // String^
-    kDouble = TYPE_DOUBLE,  // double
-    kResultList = 100,      // List<<Dao>Wrapper^>^%: a find method's results
-    kWrapperRef,            // <Dao>Wrapper^%: FindByID's result
-    kBytes,                 // cli::array<Byte>^: a blob save accessor's data
-    kBytesRef,              // cli::array<Byte>^%: a blob get accessor's data
-    kIntRef,                // int%: a blob get accessor's size
-};
-
-std::string typeText(char param, const std::string& wrapper) {
-    switch (param) {
-        case kInt: return "int";
-        case kString: return "String^";
-        case kDouble: return "double";
-        case kResultList: return "List<" + wrapper + "^>^%";
-        case kWrapperRef: return wrapper + "^%";
-        case kBytes: return "cli::array<Byte>^";
-        case kBytesRef: return "cli::array<Byte>^%";
-        default: return "int%";
-    }
+// A method's parameter types, one character per parameter: its ParamType.
+std::string_view codesOf(const names::ParamList& list) {
+    static_assert(sizeof(names::ParamType) == 1);
+    return {reinterpret_cast<const char*>(list.types.data()), list.count};
 }
 
-// What in the model makes a member: the class itself, or a column or interface of the table.
-struct Origin {
-    enum Source { own, column, find, del } source = own;
-    std::size_t index = 0;
-};
+// How a member's name is made of the name of the record that makes it: as it is (the class's own
+// and the interfaces' methods), as a column's data member, or as one of a column's methods.
+enum class Naming { asIs, member, findBy, save, get };
+
+void appendName(std::string& to, Naming naming, std::string_view name) {
+    switch (naming) {
+        case Naming::asIs: to += name; return;
+        case Naming::member: names::appendMemberName(to, name); return;
+        case Naming::findBy: names::appendColumnMethodName(to, names::ColumnMethod::findBy, name); return;
+        case Naming::save: names::appendColumnMethodName(to, names::ColumnMethod::save, name); return;
+        case Naming::get: names::appendColumnMethodName(to, names::ColumnMethod::get, name); return;
+    }
+}
 
 struct Member {
     // The names of the class and of the DAO class it wraps are no members, but a member of either
     // name would hide the class from the code that names it.
     enum Kind { method, dataMember, className, daoClassName } kind = method;
     std::string name;
-    std::string params;          // one character per parameter: its Param, in order
+    std::string params;          // one character per parameter: its ParamType, in order
     bool lastDefaulted = false;  // a del method's commit type: a call may leave it out
     Origin origin;
 };
 
+// The only parameter that a call may leave out is a del method's commit type, which comes last.
 std::string declaration(const std::string& name, const std::string& params, std::size_t count,
                         bool lastDefaulted, const std::string& wrapper) {
     std::string text = name + "(";
-    for (std::size_t i = 0; i < count; ++i) text += (i ? ", " : "") + typeText(params[i], wrapper);
-    return text + (lastDefaulted ? " = COMMIT_T_IMMEDIATELY)" : ")");
-}
-
-// The name of a column's member, prefix "_", or of its methods: prefix "FindBy", "save" or "get",
-// then the column's name with its first letter upper-cased ("savePhoto" of a column "photo").
-void appendMemberName(std::string& to, const char* prefix, std::string_view column) {
-    to += prefix;
-    const std::size_t first = to.size();
-    to += column;
-    if (*prefix && *prefix != '_' && to.size() > first && to[first] >= 'a' && to[first] <= 'z')
-        to[first] = static_cast<char>(to[first] - 'a' + 'A');
-}
-
-std::string columnMember(const char* prefix, std::string_view column) {
-    std::string name;
-    appendMemberName(name, prefix, column);
-    return name;
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i ? ", " : "") + names::paramTypeText(static_cast<names::ParamType>(params[i]), wrapper);
+    if (lastDefaulted) (text += " = ") += names::kCommitType.defaultValue;
+    return text + ")";
 }
 
 // The members added so far, found by name and by the parameter types that a call can give.
 class Catalogue {
 public:
-    Catalogue(const Table& table, std::size_t members) : _table(table), _wrapper(std::string(table.dao) + "Wrapper") {
+    Catalogue(const Table& table, std::size_t members) : _table(table), _wrapper(names::wrapperClassName(table.dao)) {
         _byName.reserve(members);
         _byCall.reserve(members);
     }
 
     const std::string& wrapper() const { return _wrapper; }
 
-    // The JSON pointer of the name that makes a member; empty for the class's own members.
+    // The JSON pointer of a value of the table.
     std::string placeOf(const Origin& o) const {
-        switch (o.source) {
-            case Origin::column: return _table.place + "/columns/" + std::to_string(o.index) + "/name";
-            case Origin::find: return _table.place + "/findInterfaces/" + std::to_string(o.index) + "/name";
-            case Origin::del: return _table.place + "/delInterfaces/" + std::to_string(o.index) + "/name";
-            default: return {};
+        std::string place = _table.place;
+        switch (o.record) {
+            case Origin::table: break;
+            case Origin::column: (place += "/columns/") += std::to_string(o.index); break;
+            case Origin::findInterface: (place += "/findInterfaces/") += std::to_string(o.index); break;
+            case Origin::delInterface: (place += "/delInterfaces/") += std::to_string(o.index); break;
         }
+        return place + (o.value == Origin::paraSpec ? "/paraSpec" : "/name");
     }
 
     // Adds a member unless it clashes with one added before; returns the clash's message if it does.
@@ -126,7 +106,7 @@ private:
     }
 
     std::string origin(const Member& m) const {
-        return m.origin.source == Origin::own ? "one of the class's own" : "from " + placeOf(m.origin);
+        return m.origin.record == Origin::table ? "one of the class's own" : "from " + placeOf(m.origin);
     }
 
     // Whether m clashes with the first member of its name, or with a method of its name that a call
@@ -165,9 +145,9 @@ private:
 // names, then the result list of a find method or the commit type of a del method.
 std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys, std::string_view last) {
     for (std::size_t i = 0; i <= keys.size(); ++i) {
-        const std::string_view name = i < keys.size() ? keys[i].name : last;
+        const std::string_view name = i < keys.size() ? names::keyParamName(keys[i].name) : last;
         for (std::size_t j = 0; j < i; ++j)
-            if (keys[j].name == name)
+            if (names::keyParamName(keys[j].name) == name)
                 return "parameters " + std::to_string(j + 1) + " and " + std::to_string(i + 1) +
                        " of the method would both be named " + std::string(name);
     }
@@ -175,78 +155,77 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
 }
 
 // Declares the members of a table's wrapper class, in the order of the model (the class's own, then
-// each column's, then the find and del interfaces'), each as declare(kind, name prefix, name,
-// parameters, whether the last is defaulted, origin), which gives the message of a clash if the
-// member clashes. Ends at the first clash, or at an interface whose method would have two
-// parameters of one name.
+// each column's, then the find and del interfaces'), each as declare(kind, naming, name, parameters,
+// whether the last is defaulted, origin), which gives the message of a clash if the member clashes.
+// Ends at the first clash, or at an interface whose method would have two parameters of one name.
 template <typename Declare>
 std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, const Catalogue& places, Declare&& declare) {
     using K = Member::Kind;
     // The class's own, which no model can leave out.
-    declare(K::className, "", wrapper, {}, false, Origin{});
-    declare(K::daoClassName, "", table.dao, {}, false, Origin{});
-    for (const char* name : {"save", "delself", "delAll", "load", "savetoDao"}) declare(K::method, "", name, {}, false, Origin{});
-    declare(K::dataMember, "", "_pdao", {}, false, Origin{});
-    constexpr char findAll[] = {kResultList}, findByID[] = {kInt, kWrapperRef};
-    declare(K::method, "", "FindAll", {findAll, 1}, false, Origin{});
-    declare(K::method, "", "FindByID", {findByID, 2}, false, Origin{});
+    declare(K::className, Naming::asIs, wrapper, {}, false, Origin{});
+    declare(K::daoClassName, Naming::asIs, table.dao, {}, false, Origin{});
+    declare(K::dataMember, Naming::asIs, names::own::daoPointer, {}, false, Origin{});
+    for (const names::own::Method& m : names::own::methods)
+        declare(K::method, Naming::asIs, m.name, codesOf(m.params), false, Origin{});
 
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const Column& c = table.columns[i];
-        const Origin origin{Origin::column, i};
+        const Origin origin{Origin::column, i, Origin::name};
         std::optional<std::string> clash;
-        if (c.type == TYPE_BYTES || c.type == TYPE_DOUBLES) {
-            constexpr char save[] = {kBytes, kInt}, get[] = {kBytesRef, kIntRef};
-            clash = declare(K::method, "save", c.name, {save, 2}, false, origin);
-            if (!clash) clash = declare(K::method, "get", c.name, {get, 2}, false, origin);
+        if (names::isBlobColumn(c.type)) {
+            const names::ParamList save = names::paramsOf(names::ColumnMethod::save, c.type);
+            const names::ParamList get = names::paramsOf(names::ColumnMethod::get, c.type);
+            clash = declare(K::method, Naming::save, c.name, codesOf(save), false, origin);
+            if (!clash) clash = declare(K::method, Naming::get, c.name, codesOf(get), false, origin);
         } else {
-            clash = declare(K::dataMember, "_", c.name, {}, false, origin);
-            const char findBy[] = {static_cast<char>(c.type), kResultList};
-            if (!clash && c.findable) clash = declare(K::method, "FindBy", c.name, {findBy, 2}, false, origin);
+            clash = declare(K::dataMember, Naming::member, c.name, {}, false, origin);
+            const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
+            if (!clash && c.findable) clash = declare(K::method, Naming::findBy, c.name, codesOf(findBy), false, origin);
         }
-        if (clash) return Clash{places.placeOf(origin), std::move(*clash)};
+        if (clash) return Clash{places.placeOf(origin), std::move(*clash), origin};
     }
 
-    auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Source source) -> std::optional<Clash> {
-        const bool isFind = source == Origin::find;
+    auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Record record) -> std::optional<Clash> {
+        const names::Param& last = record == Origin::findInterface ? names::kResultList : names::kCommitType;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Interface& iface = list[i];
             if (!iface.keys) continue;
-            const Origin origin{source, i};
-            if (auto same = sameParameterNames(*iface.keys, isFind ? "pnewlist" : "commitType")) {
-                std::string place = places.placeOf(origin);
-                place.replace(place.size() - std::string_view("name").size(), std::string::npos, "paraSpec");
-                return Clash{std::move(place), std::move(*same)};
+            const Origin origin{record, i, Origin::name};
+            if (auto same = sameParameterNames(*iface.keys, last.name)) {
+                const Origin keys{record, i, Origin::paraSpec};
+                return Clash{places.placeOf(keys), std::move(*same), keys};
             }
             std::string params;
-            for (const KeyColumn& k : *iface.keys) params += static_cast<char>(k.type);
-            params += static_cast<char>(isFind ? kResultList : kInt);
-            if (auto clash = declare(K::method, "", iface.name, params, !isFind, origin))
-                return Clash{places.placeOf(origin), std::move(*clash)};
+            for (const KeyColumn& k : *iface.keys) params += static_cast<char>(names::keyParamType(k.type));
+            params += static_cast<char>(last.type);
+            if (auto clash = declare(K::method, Naming::asIs, iface.name, params, !last.defaultValue.empty(), origin))
+                return Clash{places.placeOf(origin), std::move(*clash), origin};
         }
         return std::nullopt;
     };
-    if (auto found = addInterfaces(table.finds, Origin::find)) return found;
-    return addInterfaces(table.dels, Origin::del);
+    if (auto found = addInterfaces(table.finds, Origin::findInterface)) return found;
+    return addInterfaces(table.dels, Origin::delInterface);
 }
 
 }  // namespace
 
 std::optional<Clash> firstClash(const Table& table) {
-    // The class's own members, a member and a method for each column, a method for each interface.
-    const std::size_t members = 10 + 2 * table.columns.size() + table.finds.size() + table.dels.size();
+    // The class's own members (its name, the DAO class's, the DAO pointer and the methods), a member
+    // and a method for each column, a method for each interface.
+    const std::size_t members =
+        3 + std::size(names::own::methods) + 2 * table.columns.size() + table.finds.size() + table.dels.size();
     Catalogue catalogue(table, members);
 
     // Only members of one name can clash. Most tables have none, which their names alone show.
-    std::string names;
-    std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each name in names
+    std::string all;                                          // the names, one after the other
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each name in all
     spans.reserve(members);
     const auto noted = declareMembers(table, catalogue.wrapper(), catalogue,
-                                      [&](Member::Kind, const char* prefix, std::string_view name, std::string_view,
+                                      [&](Member::Kind, Naming naming, std::string_view name, std::string_view,
                                           bool, Origin) -> std::optional<std::string> {
-                                          const std::size_t start = names.size();
-                                          appendMemberName(names, prefix, name);
-                                          spans.emplace_back(start, names.size() - start);
+                                          const std::size_t start = all.size();
+                                          appendName(all, naming, name);
+                                          spans.emplace_back(start, all.size() - start);
                                           return std::nullopt;
                                       });
     if (!noted) {
@@ -254,7 +233,7 @@ std::optional<Clash> firstClash(const Table& table) {
         std::vector<std::pair<std::size_t, std::string_view>> hashed;
         hashed.reserve(spans.size());
         for (const auto& [start, size] : spans) {
-            const std::string_view name(names.data() + start, size);
+            const std::string_view name(all.data() + start, size);
             hashed.emplace_back(std::hash<std::string_view>{}(name), name);
         }
         std::sort(hashed.begin(), hashed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -266,16 +245,34 @@ std::optional<Clash> firstClash(const Table& table) {
     }
 
     return declareMembers(table, catalogue.wrapper(), catalogue,
-                          [&](Member::Kind kind, const char* prefix, std::string_view name, std::string_view params,
+                          [&](Member::Kind kind, Naming naming, std::string_view name, std::string_view params,
                               bool lastDefaulted, Origin origin) {
                               Member m;
                               m.kind = kind;
-                              m.name = columnMember(prefix, name);
+                              appendName(m.name, naming, name);
                               m.params = params;
                               m.lastDefaulted = lastDefaulted;
                               m.origin = origin;
                               return catalogue.add(std::move(m));
                           });
+}
+
+std::vector<std::string> declaredMembers(const Table& table) {
+    const Catalogue places(table, 0);
+    std::vector<std::string> members;
+    declareMembers(table, places.wrapper(), places,
+                   [&](Member::Kind kind, Naming naming, std::string_view name, std::string_view params,
+                       bool lastDefaulted, Origin) -> std::optional<std::string> {
+                       std::string member;
+                       appendName(member, naming, name);
+                       if (kind == Member::method) {
+                           member = declaration(member, std::string(params), params.size(), lastDefaulted,
+                                                places.wrapper());
+                       }
+                       if (kind == Member::method || kind == Member::dataMember) members.push_back(std::move(member));
+                       return std::nullopt;
+                   });
+    return members;
 }
 
 }  // namespace VantrelSpace::wrapper_members

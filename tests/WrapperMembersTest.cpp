@@ -1,0 +1,203 @@
+// The loader's check of a wrapper's members: the record at fault of each kind of clash, and that
+// the members it judges are those the header emitter declares.
+
+#include "WrapperMembers.h"
+
+#include "CodeGenerator.h"
+#include "EntityDAO.h"
+#include "TestSupport.h"
+#include "WrapperNames.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace VantrelSpace;
+namespace members = VantrelSpace::wrapper_members;
+
+namespace {
+
+using Origin = members::Origin;
+
+// Table Item at /tables/2 has the columns code (int, findable), title (text) and photo (bytes)
+// before the columns and interfaces that each case adds.
+members::Table itemTable() {
+    return {"/tables/2", "Item", {{"code", TYPE_INT, true}, {"title", TYPE_TEXT, false}, {"photo", TYPE_BYTES, false}}, {}, {}};
+}
+
+std::string pointerOf(const Origin& o) {
+    const char* lists[] = {"", "/columns/", "/findInterfaces/", "/delInterfaces/"};
+    std::string place = "/tables/2";
+    if (o.record != Origin::table) place += lists[o.record] + std::to_string(o.index);
+    return place + (o.value == Origin::paraSpec ? "/paraSpec" : "/name");
+}
+
+TEST(WrapperMembers, ClashNamesTheRecordAtFault) {
+    using K = members::KeyColumn;
+    const struct {
+        const char* what;
+        void (*add)(members::Table&);
+        Origin expected;
+    } cases[] = {
+        {"a column whose member is the DAO pointer", [](members::Table& t) { t.columns.push_back({"pdao", TYPE_DOUBLE, false}); },
+         {Origin::column, 3, Origin::name}},
+        {"a blob column whose accessors another one has",
+         [](members::Table& t) { t.columns.push_back({"Photo", TYPE_DOUBLES, false}); }, {Origin::column, 3, Origin::name}},
+        {"a second find interface of one signature",
+         [](members::Table& t) {
+             t.finds.push_back({"Q", std::vector<K>{{TYPE_INT, "code"}}});
+             t.finds.push_back({"Q", std::vector<K>{{TYPE_INT, "stock"}}});
+         },
+         {Origin::findInterface, 1, Origin::name}},
+        {"a del interface named like a column's member",
+         [](members::Table& t) { t.dels.push_back({"_title", std::vector<K>{}}); }, {Origin::delInterface, 0, Origin::name}},
+        {"a find interface whose keys have one name",
+         [](members::Table& t) {
+             t.finds.push_back({"Fine", std::vector<K>{}});
+             t.finds.push_back({"Q", std::vector<K>{{TYPE_INT, "code"}, {TYPE_TEXT, "code"}}});
+         },
+         {Origin::findInterface, 1, Origin::paraSpec}},
+        {"a del interface with a key named like the commit type",
+         [](members::Table& t) { t.dels.push_back({"D", std::vector<K>{{TYPE_INT, "commitType"}}}); },
+         {Origin::delInterface, 0, Origin::paraSpec}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        members::Table table = itemTable();
+        c.add(table);
+        const std::optional<members::Clash> clash = members::firstClash(table);
+        ASSERT_TRUE(clash);
+        EXPECT_EQ(clash->origin.record, c.expected.record);
+        EXPECT_EQ(clash->origin.index, c.expected.index);
+        EXPECT_EQ(clash->origin.value, c.expected.value);
+        EXPECT_EQ(clash->place, pointerOf(c.expected));
+    }
+}
+
+// The members that a generated header declares, by the rendering of declaredMembers, read from the
+// lines of its class body; `wrapper` is set to the name of its constructor and destructor.
+std::vector<std::string> membersInHeader(const std::string& header, std::string& wrapper) {
+    auto trimmed = [](std::string text) {
+        const std::size_t begin = text.find_first_not_of(" \t");
+        if (begin == std::string::npos) return std::string();
+        return text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
+    };
+    std::vector<std::string> members;
+    std::istringstream lines(header.substr(header.find("\tpublic:")));
+    for (std::string line; std::getline(lines, line) && line != "\t};";) {
+        line = trimmed(line.substr(0, line.find("//")));
+        if (line.empty() || line == "public:") continue;
+        const std::size_t open = line.find('(');
+        if (open == std::string::npos) {  // "int\t\t_code;", "Item*\t\t_pdao = NULL;"
+            line = trimmed(line.substr(0, std::min(line.find(';'), line.find('='))));
+            members.push_back(line.substr(line.find_last_of(" \t") + 1));
+            continue;
+        }
+        const std::string head = line.substr(0, open);
+        const std::string name = head.substr(head.find_last_of(" \t") + 1);
+        if (name.front() == '~' || head == name) {
+            wrapper = name.front() == '~' ? name.substr(1) : name;
+            continue;
+        }
+        // Each parameter is "type name" or "type name = default".
+        std::string rendered = name + "(";
+        std::istringstream params(line.substr(open + 1, line.rfind(')') - open - 1));
+        bool first = true;
+        for (std::string param; std::getline(params, param, ',');) {
+            std::istringstream words(param);
+            std::string type, paramName, equals, defaultValue;
+            if (!(words >> type >> paramName)) continue;
+            rendered += (first ? "" : ", ") + type;
+            if (words >> equals >> defaultValue) rendered += " = " + defaultValue;
+            first = false;
+        }
+        members.push_back(rendered + ")");
+    }
+    return members;
+}
+
+// A column's ID, name, type code and whether it is findable; an interface's name and the IDs of
+// its key columns.
+struct ColumnCase {
+    std::int32_t id;
+    std::string name;
+    std::int32_t type;
+    bool findable;
+};
+struct InterfaceCase {
+    std::string name;
+    std::vector<std::int32_t> keys;
+};
+struct TableCase {
+    std::string name;
+    std::vector<ColumnCase> columns;
+    std::vector<InterfaceCase> finds, dels;
+};
+
+// Whatever either side derives from a model, its names, its column types or its interfaces, both
+// sides declare the same members, so a rule changed on one side only fails here.
+TEST(WrapperMembers, JudgedAreTheMembersTheHeaderDeclares) {
+    const TableCase cases[] = {
+        {"Bare", {}, {}, {}},
+        {"Item", {{7, "code", TYPE_INT, true}, {8, "photo", TYPE_BYTES, false}}, {{"QueryByCode", {7}}}, {{"DelByCode", {7}}}},
+        {"Order",
+         {{31, "qty", TYPE_INT, true}, {32, "note", TYPE_TEXT, true}, {33, "Price", TYPE_DOUBLE, true},
+          {34, "scan", TYPE_DOUBLES, true}, {35, "9lives", TYPE_TEXT, false}, {36, "_x", TYPE_BYTES, false}},
+         {{"Q", {31, 32}}, {"Q", {33}}, {"Every", {}}},
+         {{"D", {31, 33, 32}}, {"D", {}}, {"FindAll", {32}}}},
+    };
+    for (const TableCase& c : cases) {
+        SCOPED_TRACE("table " + c.name);
+        testing_support::TestModel model;
+        M_EntityTableDAO* dao = model.addTable(c.name);
+        wrapper_members::Table table{"/tables/0", c.name, {}, {}, {}};
+        for (const ColumnCase& column : c.columns) {
+            model.addColumn(dao, column.id, column.name, column.type, "", "", column.findable ? 1 : 0);
+            table.columns.push_back({column.name, column.type, column.findable});
+        }
+        auto addInterfaces = [&](const std::vector<InterfaceCase>& from, std::vector<wrapper_members::Interface>& to,
+                                 bool isFind) {
+            for (const InterfaceCase& iface : from) {
+                std::string paraSpec;
+                std::vector<wrapper_members::KeyColumn> keys;
+                for (const std::int32_t id : iface.keys) {
+                    paraSpec += (paraSpec.empty() ? "" : "#") + std::to_string(id);
+                    const auto column = std::find_if(c.columns.begin(), c.columns.end(),
+                                                     [id](const ColumnCase& k) { return k.id == id; });
+                    keys.push_back({column->type, column->name});
+                }
+                if (isFind) {
+                    model.addFindInterface(dao, iface.name, paraSpec);
+                } else {
+                    model.addDelInterface(dao, iface.name, paraSpec);
+                }
+                to.push_back({iface.name, keys});
+            }
+        };
+        addInterfaces(c.finds, table.finds, true);
+        addInterfaces(c.dels, table.dels, false);
+
+        std::string header;
+        CodeGenerator generator;
+        generator.setLineEnd(LineEnd::Lf);
+        generator.setFileSink([&](const std::string& path, const std::string& bytes) {
+            if (path.ends_with("Wrapper.h")) header = bytes;
+            return ResultMsg{};
+        });
+        std::vector<std::string> files;
+        ASSERT_EQ(generator.generateCSharpCode(dao, model.model, "out/", files).rCode, 0);
+
+        std::string wrapper;
+        std::vector<std::string> declared = membersInHeader(header, wrapper);
+        std::vector<std::string> judged = wrapper_members::declaredMembers(table);
+        EXPECT_EQ(wrapper, wrapper_names::wrapperClassName(c.name));
+        std::sort(declared.begin(), declared.end());
+        std::sort(judged.begin(), judged.end());
+        EXPECT_EQ(declared, judged);
+    }
+}
+
+}  // namespace

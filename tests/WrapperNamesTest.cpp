@@ -1,0 +1,60 @@
+// The naming rules of the wrapper class, which the emitters and the loader's check of clashing
+// members share.
+
+#include "WrapperNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace VantrelSpace;
+namespace names = VantrelSpace::wrapper_names;
+
+namespace {
+
+TEST(WrapperNames, NamesDerivedFromAColumn) {
+    const struct {
+        std::string column, member, findBy, save, get, array;
+    } cases[] = {
+        {"photo", "_photo", "FindByPhoto", "savePhoto", "getPhoto", "pphoto"},
+        {"Already", "_Already", "FindByAlready", "saveAlready", "getAlready", "pAlready"},
+        {"9lives", "_9lives", "FindBy9lives", "save9lives", "get9lives", "p9lives"},
+        {"_x", "__x", "FindBy_x", "save_x", "get_x", "p_x"},
+        {"", "_", "FindBy", "save", "get", "p"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("column \"" + c.column + "\"");
+        EXPECT_EQ(names::memberName(c.column), c.member);
+        // The member mirrors the DAO's attribute of the column: load() and savetoDao() copy it by name.
+        EXPECT_EQ(names::memberName(c.column), M_NormalColumnDAO::NameToDAOAttriName(c.column));
+        EXPECT_EQ(names::columnMethodName(names::ColumnMethod::findBy, c.column), c.findBy);
+        EXPECT_EQ(names::columnMethodName(names::ColumnMethod::save, c.column), c.save);
+        EXPECT_EQ(names::columnMethodName(names::ColumnMethod::get, c.column), c.get);
+        EXPECT_EQ(names::blobArrayName(c.column), c.array);
+    }
+}
+
+// Names are appended to what is there already: only the column's own first letter is upper-cased.
+TEST(WrapperNames, AppendingCapitalisesOnlyTheColumnsFirstLetter) {
+    std::string text = "x";
+    names::appendColumnMethodName(text, names::ColumnMethod::get, "photo");
+    names::appendMemberName(text, "photo");
+    names::appendCapitalised(text, "a");
+    EXPECT_EQ(text, "xgetPhoto_photoA");
+}
+
+TEST(WrapperNames, IdentifiersAndColumnNames) {
+    for (const char* good : {"Item", "_x", "a1_b2", "_"}) {
+        EXPECT_TRUE(names::isIdentifier(good)) << good;
+        EXPECT_TRUE(names::isColumnName(good)) << good;
+    }
+    // A column's name follows a "_" in its member's name, so it may start with a digit.
+    for (const char* columnOnly : {"1abc", "9", "0_"}) {
+        EXPECT_FALSE(names::isIdentifier(columnOnly)) << columnOnly;
+        EXPECT_TRUE(names::isColumnName(columnOnly)) << columnOnly;
+    }
+    for (const char* bad : {"", "a/b", "..", "Foo Bar", "na\xC3\xAFve", "a-b", "a\tb", "x$"}) {
+        EXPECT_FALSE(names::isIdentifier(bad)) << bad;
+        EXPECT_FALSE(names::isColumnName(bad)) << bad;
+    }
+}
+
+}  // namespace
