@@ -36,7 +36,7 @@ check-sanitize: deps
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The model loader's tests in a build without simdjson, as the Windows build is, under the sanitizers:
-# there valid files are read with the parser's events, and each text is read the checking way too.
+# there the checking reader reads every file.
 test-without-simdjson: deps
 	@cmake -S . -B $(BUILD)-without-simdjson -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWRAPGEN_SANITIZE=ON \
 	  -DWRAPGEN_FAST_MODEL_READER=OFF >/dev/null
