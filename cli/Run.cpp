@@ -2,7 +2,7 @@
 
 #include "DateStamp.h"
 #include "OutputFile.h"
-#include "PortableFile.h"
+#include "Files.h"
 #include "Process.h"
 
 #include <algorithm>

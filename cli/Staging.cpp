@@ -1,6 +1,6 @@
 #include "Staging.h"
 
-#include "PortableFile.h"
+#include "Files.h"
 #include "Process.h"
 
 #include <random>

@@ -1,6 +1,6 @@
 #include "OutputFile.h"
 
-#include "PortableFile.h"
+#include "Files.h"
 #include "TextFormat.h"
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "HeldOpen.h"
-#include "PortableFile.h"
+#include "Files.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #if defined(_WIN32)
-#  include "WindowsApi.h"
+#  include "windows/WindowsApi.h"
 #else
 #  include <fcntl.h>
 #  include <sys/file.h>

@@ -10,7 +10,7 @@
 #include <thread>
 
 #if defined(_WIN32)
-#  include "WindowsApi.h"
+#  include "windows/WindowsApi.h"
 #else
 #  include <sched.h>
 #  include <signal.h>

@@ -1,4 +1,4 @@
-#include "PortableFile.h"
+#include "Files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #  include <fcntl.h>
 #  include <io.h>
 #  include <sys/stat.h>
-#  include "WindowsApi.h"
+#  include "windows/WindowsApi.h"
 #else
 #  include <fcntl.h>
 #  include <sys/stat.h>
