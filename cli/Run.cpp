@@ -41,17 +41,17 @@ struct TableFiles {
 // target cannot be looked at or read, reason says why.
 Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, std::string& held,
                              std::string& reason) {
-    const PathLook look = lookAt(targetPath);
+    const sys::PathLook look = sys::lookAt(targetPath);
     if (look.error) {
         reason = look.error.message();
         return Comparison::Differs;
     }
-    if (look.kind == PathLook::Kind::Missing) return Comparison::Missing;
-    if (look.kind != PathLook::Kind::RegularFile) return Comparison::Blocked;
+    if (look.kind == sys::PathLook::Kind::Missing) return Comparison::Missing;
+    if (look.kind != sys::PathLook::Kind::RegularFile) return Comparison::Blocked;
     if (look.size != bytes.size()) return Comparison::Differs;
     if (held.size() < bytes.size()) held.resize(bytes.size());
     std::size_t got = 0;
-    const std::error_code ec = readFileStart(targetPath, held.data(), bytes.size(), got);
+    const std::error_code ec = sys::readFileStart(targetPath, held.data(), bytes.size(), got);
     if (ec) {
         reason = ec.message();
         return Comparison::Differs;
@@ -84,7 +84,7 @@ ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string
         if (!error.empty()) return failed(error);
         file.stagedPath = staging->stagedPathOf(path);
         // The staging file is the run's own until it is renamed into place, so it is written directly.
-        const std::error_code ec = writeNewFile(file.stagedPath, bytes);
+        const std::error_code ec = sys::writeNewFile(file.stagedPath, bytes);
         if (ec) return failed("cannot write " + path + " (" + file.stagedPath + "): " + ec.message());
     }
     if (handling == FileHandling::Diff && file.comparison != Comparison::Same) file.bytes = bytes;
@@ -209,7 +209,7 @@ int writeFiles(const LoadedModel& model, const Options& options) {
         if (file.comparison == Comparison::Blocked) {
             std::error_code ec;
             printError("cannot replace " + file.targetPath + ": " +
-                       (fs::is_directory(nativePath(file.targetPath), ec) ? "a directory is in the way" : "not a regular file"));
+                       (fs::is_directory(sys::nativePath(file.targetPath), ec) ? "a directory is in the way" : "not a regular file"));
             return EXIT_FAILED;
         }
         if (!file.stagedPath.empty()) changed.push_back(&file);
@@ -229,7 +229,7 @@ int writeFiles(const LoadedModel& model, const Options& options) {
         if (const int signal = interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
         const std::string reason =
-            replaceFile(file.stagedPath, file.targetPath, file.comparison == Comparison::Missing);
+            sys::replaceFile(file.stagedPath, file.targetPath, file.comparison == Comparison::Missing);
         if (!reason.empty()) {
             printError("cannot replace " + file.targetPath + ": " + reason + "; " +
                        replacedSoFar(replaced, changed.size()));

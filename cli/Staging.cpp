@@ -62,7 +62,7 @@ void removeLeftStaging(const fs::path& dir) {
 
 // The directory that an output prefix ("out/", "a/b/../", "/") names, as given.
 fs::path directoryOf(const std::string& outDir) {
-    fs::path dir = nativePath(outDir);
+    fs::path dir = sys::nativePath(outDir);
     if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
     return dir;
 }
@@ -89,7 +89,7 @@ std::string MadeDirectories::make(const fs::path& dir) {
         if (part.empty()) continue;  // after a trailing separator
         std::error_code ec;
         if (fs::is_directory(at, ec)) continue;
-        if (fs::exists(at, ec)) return narrowPath(at) + " is not a directory";
+        if (fs::exists(at, ec)) return sys::narrowPath(at) + " is not a directory";
         if (fs::create_directory(at, ec)) {
             _made.insert(_made.begin(), at);
             continue;
@@ -136,13 +136,13 @@ std::string StagingArea::prepare() {
         _marker = LockedFile::create(candidate / kMarkerName, reason);
         if (_marker) {
             _path = candidate;
-            _stagedPrefix = narrowPath(_path / "");
+            _stagedPrefix = sys::narrowPath(_path / "");
             _stagesNewDirectory.store(_forNewDirectory, std::memory_order_release);
             return _error;
         }
         fs::remove_all(candidate, ec);
     }
-    return _error = "cannot create a staging directory in " + narrowPath(home) + ": " + reason;
+    return _error = "cannot create a staging directory in " + sys::narrowPath(home) + ": " + reason;
 }
 
 std::string StagingArea::stagedPathOf(const std::string& targetPath) const {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+namespace sys {
+
 // A narrow path as a filesystem path, and back. (On Windows the C++ library would read a narrow
 // string byte by byte, not in the code page that fopen() uses.)
 std::filesystem::path nativePath(const std::string& narrow);
@@ -42,3 +44,5 @@ std::error_code readFileStart(const std::string& path, char* buffer, std::size_t
 // open (an editor, an indexer, a virus scanner) blocks the rename; it is retried for about a second
 // before the reason says that the file is in use by another program.
 std::string replaceFile(const std::string& from, const std::string& to, bool toWasMissing = false);
+
+}  // namespace sys

@@ -1,5 +1,5 @@
-#include "HeldOpen.h"
 #include "Files.h"
+#include "HeldOpen.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@ using testing_support::kOpenFilesBlockRenames;
 using testing_support::readFile;
 using testing_support::ScratchDir;
 using testing_support::writeFile;
+using namespace sys;
 
 namespace {
 
