@@ -5,7 +5,9 @@
 // wrapgen.exe, whose manifest asks for it).
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -30,6 +32,11 @@ struct PathLook {
     std::error_code error;  // why path could not be looked at; kind is then Other
 };
 PathLook lookAt(const std::string& path);
+
+// The size of an open file when it is a regular file; none for a pipe, a terminal or a device, or
+// when the system cannot tell. It is asked of the open file, not of a path, so it is the size of
+// exactly what was opened (and on Windows no path is read in another code page than fopen()'s).
+std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 
 // Reads the first size bytes of the file at path into buffer, with one open and, for a file of at
 // least that size, usually one read; got says how many came (fewer when the file is shorter).
