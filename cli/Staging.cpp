@@ -32,7 +32,7 @@ bool isStagingName(const std::string& name) {
 // Removes a staging directory: every entry but the marker first, so that a run stopped meanwhile
 // leaves a directory that the next run still knows for a leftover; then the marker, through its lock
 // (none: it is gone already); then the directory, if nothing else has come into it.
-void removeStagingDirectory(const fs::path& dir, LockedFile* marker) {
+void removeStagingDirectory(const fs::path& dir, sys::LockedFile* marker) {
     std::error_code ec;
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
@@ -56,7 +56,7 @@ void removeLeftStaging(const fs::path& dir) {
     for (const fs::path& candidate : candidates) {
         const fs::path marker = candidate / kMarkerName;
         if (!fs::is_regular_file(fs::symlink_status(marker, ec))) continue;
-        if (std::unique_ptr<LockedFile> lock = LockedFile::take(marker)) removeStagingDirectory(candidate, lock.get());
+        if (std::unique_ptr<sys::LockedFile> lock = sys::LockedFile::take(marker)) removeStagingDirectory(candidate, lock.get());
     }
 }
 
@@ -133,7 +133,7 @@ std::string StagingArea::prepare() {
             continue;
         }
         // Until the marker is locked another run's cleanup may take the directory; then try another.
-        _marker = LockedFile::create(candidate / kMarkerName, reason);
+        _marker = sys::LockedFile::create(candidate / kMarkerName, reason);
         if (_marker) {
             _path = candidate;
             _stagedPrefix = sys::narrowPath(_path / "");
