@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "ExitCode.h"
 #include "Process.h"
 
 #include <CLI/CLI.hpp>

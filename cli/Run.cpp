@@ -1,6 +1,7 @@
 #include "Run.h"
 
 #include "DateStamp.h"
+#include "ExitCode.h"
 #include "OutputFile.h"
 #include "Files.h"
 #include "Process.h"

@@ -2,6 +2,7 @@
 // test scaffold of each of its tables.
 
 #include "Check.h"
+#include "ExitCode.h"
 #include "ModelFile.h"
 #include "Options.h"
 #include "Process.h"

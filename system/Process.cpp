@@ -91,8 +91,6 @@ std::string signalName(int signal) {
     }
 }
 
-int interruptedExitCode(int signal) { return 128 + signal; }
-
 long currentProcessId() {
 #if defined(_WIN32)
     return static_cast<long>(GetCurrentProcessId());

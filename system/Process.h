@@ -19,9 +19,6 @@ int interruption();
 // "SIGINT", "SIGTERM", ...; "signal N" for another.
 std::string signalName(int signal);
 
-// The exit code of a run stopped by `signal`: 128 + its number, as shells report it.
-int interruptedExitCode(int signal);
-
 long currentProcessId();
 
 // The processors this process may run on: on Linux those of its affinity mask (taskset, a
