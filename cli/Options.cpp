@@ -136,7 +136,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     app.add_flag("--always-write", options.alwaysWrite,
                  "Replace every file, also those that already hold exactly the new bytes");
     app.add_flag("--quiet", options.quiet, "Leave out the summary line on standard error");
-    options.jobs = usableProcessors();
+    options.jobs = sys::usableProcessors();
     app.add_option("--jobs", options.jobs,
                    "Threads at most, for reading the model and generating tables; default: the processors it may use")
         ->check(CLI::Range(1u, 1024u))

@@ -132,7 +132,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             std::string held;  // what a target holds, while it is compared
             generator.setDateSource([date] { return date; });
             generator.setLineEnd(options.lineEnd);
-            for (i = next++; i < tableCount && i < firstFailure && !interruption(); i = next++) {
+            for (i = next++; i < tableCount && i < firstFailure && !sys::interruption(); i = next++) {
                 TableFiles& result = results[i];
                 generator.setFileSink([&](const std::string& path, const std::string& bytes) {
                     return takeFile(result, path, bytes, options, handling, staging, held);
@@ -167,7 +167,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
     RunOutcome outcome;
     for (TableFiles& table : results) {
         if (!table.done) {  // a signal came before this table
-            outcome.signal = interruption();
+            outcome.signal = sys::interruption();
             break;
         }
         if (!table.error.empty()) {
@@ -180,7 +180,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
 }
 
 int reportInterruption(int signal, const std::string& state) {
-    printError("interrupted by " + signalName(signal) + ": " + state);
+    printError("interrupted by " + sys::signalName(signal) + ": " + state);
     return interruptedExitCode(signal);
 }
 
@@ -220,14 +220,14 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     // Should another run have made the directory meanwhile, the files move one by one after all.
     bool moved = false;
     if (staging.prepared() && staging.forNewDirectory()) {
-        if (const int signal = interruption()) return reportInterruption(signal, "no file was replaced");
+        if (const int signal = sys::interruption()) return reportInterruption(signal, "no file was replaced");
         std::error_code ec;
         moved = staging.becomeOutputDirectory(ec);
     }
 
     // A rename replaces a file whole, so a run stopped between two leaves each file old or new.
     for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
-        if (const int signal = interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
+        if (const int signal = sys::interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
         const std::string reason =
             sys::replaceFile(file.stagedPath, file.targetPath, file.comparison == Comparison::Missing);

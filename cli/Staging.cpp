@@ -124,7 +124,7 @@ std::string StagingArea::prepare() {
     std::string reason = "every name tried exists";
     for (int attempt = 0; attempt < 16; ++attempt) {
         const fs::path candidate =
-            home / (kStagingPrefix + std::to_string(currentProcessId()) + "-" + std::to_string(entropy()));
+            home / (kStagingPrefix + std::to_string(sys::currentProcessId()) + "-" + std::to_string(entropy()));
         if (!fs::create_directory(candidate, ec)) {
             if (ec) {
                 reason = ec.message();
