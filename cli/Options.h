@@ -1,6 +1,7 @@
 #pragma once
 
-#include "CodeGenerator.h"
+#include "CalendarDate.h"
+#include "LineEnd.h"
 
 #include <optional>
 #include <string>

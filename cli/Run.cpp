@@ -1,9 +1,10 @@
 #include "Run.h"
 
+#include "CodeGenerator.h"
 #include "DateStamp.h"
 #include "ExitCode.h"
-#include "OutputFile.h"
 #include "Files.h"
+#include "OutputFile.h"
 #include "Process.h"
 
 #include <algorithm>
