@@ -4,7 +4,6 @@
 #include "DateStamp.h"
 #include "ExitCode.h"
 #include "Files.h"
-#include "OutputFile.h"
 #include "Process.h"
 
 #include <algorithm>
