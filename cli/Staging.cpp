@@ -1,5 +1,6 @@
 #include "Staging.h"
 
+#include "Digits.h"
 #include "Files.h"
 #include "Process.h"
 
@@ -14,19 +15,14 @@ const std::string kStagingPrefix = ".wrapgen-staging-";
 // No generated file can have this name: theirs start with a letter or "_", the first of a C++ name.
 const std::string kMarkerName = ".wrapgen-lock";
 
-bool allDigits(const std::string& text, std::size_t from, std::size_t to) {
-    if (from >= to) return false;
-    for (std::size_t i = from; i < to; ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    return true;
-}
-
 // ".wrapgen-staging-<digits>-<digits>", and nothing else.
 bool isStagingName(const std::string& name) {
     if (name.rfind(kStagingPrefix, 0) != 0) return false;
     const std::size_t dash = name.find('-', kStagingPrefix.size());
-    return dash != std::string::npos && allDigits(name, kStagingPrefix.size(), dash) &&
-           allDigits(name, dash + 1, name.size());
+    if (dash == std::string::npos) return false;
+    const std::string_view text = name;
+    return allDigits(text.substr(kStagingPrefix.size(), dash - kStagingPrefix.size())) &&
+           allDigits(text.substr(dash + 1));
 }
 
 // Removes a staging directory: every entry but the marker first, so that a run stopped meanwhile
