@@ -1,7 +1,8 @@
 #pragma once
 
-// <windows.h> as this project's Windows code includes it: without the parts it never uses, and
-// without the min and max macros, which would break std::min and std::max.
+// <windows.h> as the Windows halves of the system library include it (and, in the tests, the helpers
+// that start programs and hold files open): without the parts they never use, and without the min
+// and max macros, which would break std::min and std::max. Nothing else includes it.
 #if defined(_WIN32)
 #  if !defined(WIN32_LEAN_AND_MEAN)
 #    define WIN32_LEAN_AND_MEAN
