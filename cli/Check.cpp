@@ -1,6 +1,7 @@
 #include "Check.h"
 
 #include "Diff.h"
+#include "ExitCode.h"
 
 #include <cerrno>
 #include <fstream>

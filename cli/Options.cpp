@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "Digits.h"
+#include "ExitCode.h"
 #include "Process.h"
 
 #include <CLI/CLI.hpp>
@@ -12,13 +14,6 @@
 #include <iostream>
 
 namespace {
-
-bool allDigits(const std::string& text, std::size_t from, std::size_t count) {
-    if (from + count > text.size()) return false;
-    for (std::size_t i = from; i < from + count; ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    return true;
-}
 
 int number(const std::string& text, std::size_t from, std::size_t count) {
     int value = 0;
@@ -65,15 +60,16 @@ bool runDate(const CLI::Option& dateOption, std::optional<CalendarDate>& date) {
 void printError(const std::string& message) { std::cerr << "wrapgen: error: " << message << '\n'; }
 
 std::optional<CalendarDate> parseIsoDate(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !allDigits(text, 0, 4) ||
-        !allDigits(text, 5, 2) || !allDigits(text, 8, 2))
+    const std::string_view date = text;
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !allDigits(date.substr(0, 4)) ||
+        !allDigits(date.substr(5, 2)) || !allDigits(date.substr(8, 2)))
         return std::nullopt;
     return validDate(number(text, 0, 4), static_cast<unsigned>(number(text, 5, 2)),
                      static_cast<unsigned>(number(text, 8, 2)));
 }
 
 std::optional<CalendarDate> dateOfEpochSeconds(const std::string& text) {
-    if (text.empty() || !allDigits(text, 0, text.size())) return std::nullopt;
+    if (!allDigits(text)) return std::nullopt;
     std::int64_t seconds = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -135,7 +131,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     app.add_flag("--always-write", options.alwaysWrite,
                  "Replace every file, also those that already hold exactly the new bytes");
     app.add_flag("--quiet", options.quiet, "Leave out the summary line on standard error");
-    options.jobs = usableProcessors();
+    options.jobs = sys::usableProcessors();
     app.add_option("--jobs", options.jobs,
                    "Threads at most, for reading the model and generating tables; default: the processors it may use")
         ->check(CLI::Range(1u, 1024u))

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "CodeGenerator.h"
+#include "CalendarDate.h"
+#include "LineEnd.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-// The tool's exit codes.
-enum ExitCode : int {
-    EXIT_OK = 0,
-    EXIT_FAILED = 1,  // a run failed, the output could not be written, or --check found differences
-    EXIT_USAGE = 2,   // a bad command line, environment or model file; nothing was written
-    // A run stopped by a signal exits with 128 + the signal's number (130 for SIGINT, 143 for SIGTERM).
-};
 
 enum class Mode { Write, Check, Diff, DryRun };
 

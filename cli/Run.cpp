@@ -1,8 +1,9 @@
 #include "Run.h"
 
+#include "CodeGenerator.h"
 #include "DateStamp.h"
-#include "OutputFile.h"
-#include "PortableFile.h"
+#include "ExitCode.h"
+#include "Files.h"
 #include "Process.h"
 
 #include <algorithm>
@@ -41,17 +42,17 @@ struct TableFiles {
 // target cannot be looked at or read, reason says why.
 Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, std::string& held,
                              std::string& reason) {
-    const PathLook look = lookAt(targetPath);
+    const sys::PathLook look = sys::lookAt(targetPath);
     if (look.error) {
         reason = look.error.message();
         return Comparison::Differs;
     }
-    if (look.kind == PathLook::Kind::Missing) return Comparison::Missing;
-    if (look.kind != PathLook::Kind::RegularFile) return Comparison::Blocked;
+    if (look.kind == sys::PathLook::Kind::Missing) return Comparison::Missing;
+    if (look.kind != sys::PathLook::Kind::RegularFile) return Comparison::Blocked;
     if (look.size != bytes.size()) return Comparison::Differs;
     if (held.size() < bytes.size()) held.resize(bytes.size());
     std::size_t got = 0;
-    const std::error_code ec = readFileStart(targetPath, held.data(), bytes.size(), got);
+    const std::error_code ec = sys::readFileStart(targetPath, held.data(), bytes.size(), got);
     if (ec) {
         reason = ec.message();
         return Comparison::Differs;
@@ -84,7 +85,7 @@ ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string
         if (!error.empty()) return failed(error);
         file.stagedPath = staging->stagedPathOf(path);
         // The staging file is the run's own until it is renamed into place, so it is written directly.
-        const std::error_code ec = writeNewFile(file.stagedPath, bytes);
+        const std::error_code ec = sys::writeNewFile(file.stagedPath, bytes);
         if (ec) return failed("cannot write " + path + " (" + file.stagedPath + "): " + ec.message());
     }
     if (handling == FileHandling::Diff && file.comparison != Comparison::Same) file.bytes = bytes;
@@ -131,7 +132,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             std::string held;  // what a target holds, while it is compared
             generator.setDateSource([date] { return date; });
             generator.setLineEnd(options.lineEnd);
-            for (i = next++; i < tableCount && i < firstFailure && !interruption(); i = next++) {
+            for (i = next++; i < tableCount && i < firstFailure && !sys::interruption(); i = next++) {
                 TableFiles& result = results[i];
                 generator.setFileSink([&](const std::string& path, const std::string& bytes) {
                     return takeFile(result, path, bytes, options, handling, staging, held);
@@ -166,7 +167,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
     RunOutcome outcome;
     for (TableFiles& table : results) {
         if (!table.done) {  // a signal came before this table
-            outcome.signal = interruption();
+            outcome.signal = sys::interruption();
             break;
         }
         if (!table.error.empty()) {
@@ -179,7 +180,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
 }
 
 int reportInterruption(int signal, const std::string& state) {
-    printError("interrupted by " + signalName(signal) + ": " + state);
+    printError("interrupted by " + sys::signalName(signal) + ": " + state);
     return interruptedExitCode(signal);
 }
 
@@ -209,7 +210,7 @@ int writeFiles(const LoadedModel& model, const Options& options) {
         if (file.comparison == Comparison::Blocked) {
             std::error_code ec;
             printError("cannot replace " + file.targetPath + ": " +
-                       (fs::is_directory(nativePath(file.targetPath), ec) ? "a directory is in the way" : "not a regular file"));
+                       (fs::is_directory(sys::nativePath(file.targetPath), ec) ? "a directory is in the way" : "not a regular file"));
             return EXIT_FAILED;
         }
         if (!file.stagedPath.empty()) changed.push_back(&file);
@@ -219,17 +220,17 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     // Should another run have made the directory meanwhile, the files move one by one after all.
     bool moved = false;
     if (staging.prepared() && staging.forNewDirectory()) {
-        if (const int signal = interruption()) return reportInterruption(signal, "no file was replaced");
+        if (const int signal = sys::interruption()) return reportInterruption(signal, "no file was replaced");
         std::error_code ec;
         moved = staging.becomeOutputDirectory(ec);
     }
 
     // A rename replaces a file whole, so a run stopped between two leaves each file old or new.
     for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
-        if (const int signal = interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
+        if (const int signal = sys::interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
         const std::string reason =
-            replaceFile(file.stagedPath, file.targetPath, file.comparison == Comparison::Missing);
+            sys::replaceFile(file.stagedPath, file.targetPath, file.comparison == Comparison::Missing);
         if (!reason.empty()) {
             printError("cannot replace " + file.targetPath + ": " + reason + "; " +
                        replacedSoFar(replaced, changed.size()));

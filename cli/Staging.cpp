@@ -1,6 +1,7 @@
 #include "Staging.h"
 
-#include "PortableFile.h"
+#include "Digits.h"
+#include "Files.h"
 #include "Process.h"
 
 #include <random>
@@ -14,25 +15,20 @@ const std::string kStagingPrefix = ".wrapgen-staging-";
 // No generated file can have this name: theirs start with a letter or "_", the first of a C++ name.
 const std::string kMarkerName = ".wrapgen-lock";
 
-bool allDigits(const std::string& text, std::size_t from, std::size_t to) {
-    if (from >= to) return false;
-    for (std::size_t i = from; i < to; ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    return true;
-}
-
 // ".wrapgen-staging-<digits>-<digits>", and nothing else.
 bool isStagingName(const std::string& name) {
     if (name.rfind(kStagingPrefix, 0) != 0) return false;
     const std::size_t dash = name.find('-', kStagingPrefix.size());
-    return dash != std::string::npos && allDigits(name, kStagingPrefix.size(), dash) &&
-           allDigits(name, dash + 1, name.size());
+    if (dash == std::string::npos) return false;
+    const std::string_view text = name;
+    return allDigits(text.substr(kStagingPrefix.size(), dash - kStagingPrefix.size())) &&
+           allDigits(text.substr(dash + 1));
 }
 
 // Removes a staging directory: every entry but the marker first, so that a run stopped meanwhile
 // leaves a directory that the next run still knows for a leftover; then the marker, through its lock
 // (none: it is gone already); then the directory, if nothing else has come into it.
-void removeStagingDirectory(const fs::path& dir, LockedFile* marker) {
+void removeStagingDirectory(const fs::path& dir, sys::LockedFile* marker) {
     std::error_code ec;
     std::vector<fs::path> entries;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
@@ -56,13 +52,13 @@ void removeLeftStaging(const fs::path& dir) {
     for (const fs::path& candidate : candidates) {
         const fs::path marker = candidate / kMarkerName;
         if (!fs::is_regular_file(fs::symlink_status(marker, ec))) continue;
-        if (std::unique_ptr<LockedFile> lock = LockedFile::take(marker)) removeStagingDirectory(candidate, lock.get());
+        if (std::unique_ptr<sys::LockedFile> lock = sys::LockedFile::take(marker)) removeStagingDirectory(candidate, lock.get());
     }
 }
 
 // The directory that an output prefix ("out/", "a/b/../", "/") names, as given.
 fs::path directoryOf(const std::string& outDir) {
-    fs::path dir = nativePath(outDir);
+    fs::path dir = sys::nativePath(outDir);
     if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
     return dir;
 }
@@ -89,7 +85,7 @@ std::string MadeDirectories::make(const fs::path& dir) {
         if (part.empty()) continue;  // after a trailing separator
         std::error_code ec;
         if (fs::is_directory(at, ec)) continue;
-        if (fs::exists(at, ec)) return narrowPath(at) + " is not a directory";
+        if (fs::exists(at, ec)) return sys::narrowPath(at) + " is not a directory";
         if (fs::create_directory(at, ec)) {
             _made.insert(_made.begin(), at);
             continue;
@@ -124,7 +120,7 @@ std::string StagingArea::prepare() {
     std::string reason = "every name tried exists";
     for (int attempt = 0; attempt < 16; ++attempt) {
         const fs::path candidate =
-            home / (kStagingPrefix + std::to_string(currentProcessId()) + "-" + std::to_string(entropy()));
+            home / (kStagingPrefix + std::to_string(sys::currentProcessId()) + "-" + std::to_string(entropy()));
         if (!fs::create_directory(candidate, ec)) {
             if (ec) {
                 reason = ec.message();
@@ -133,16 +129,16 @@ std::string StagingArea::prepare() {
             continue;
         }
         // Until the marker is locked another run's cleanup may take the directory; then try another.
-        _marker = LockedFile::create(candidate / kMarkerName, reason);
+        _marker = sys::LockedFile::create(candidate / kMarkerName, reason);
         if (_marker) {
             _path = candidate;
-            _stagedPrefix = narrowPath(_path / "");
+            _stagedPrefix = sys::narrowPath(_path / "");
             _stagesNewDirectory.store(_forNewDirectory, std::memory_order_release);
             return _error;
         }
         fs::remove_all(candidate, ec);
     }
-    return _error = "cannot create a staging directory in " + narrowPath(home) + ": " + reason;
+    return _error = "cannot create a staging directory in " + sys::narrowPath(home) + ": " + reason;
 }
 
 std::string StagingArea::stagedPathOf(const std::string& targetPath) const {

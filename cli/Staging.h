@@ -73,5 +73,5 @@ private:
     std::filesystem::path _path;         // the staging directory, while it is there
     std::string _stagedPrefix;           // _path with a separator, as a narrow path
     std::atomic<bool> _stagesNewDirectory{false};
-    std::unique_ptr<LockedFile> _marker;  // while the staging directory is ours
+    std::unique_ptr<sys::LockedFile> _marker;  // while the staging directory is ours
 };

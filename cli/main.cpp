@@ -2,10 +2,12 @@
 // test scaffold of each of its tables.
 
 #include "Check.h"
+#include "ExitCode.h"
 #include "ModelFile.h"
 #include "Options.h"
 #include "Process.h"
 #include "Run.h"
+#include "StandardOutput.h"
 
 #include <algorithm>
 #include <exception>
@@ -60,10 +62,10 @@ int run(const Options& options) {
     const CurrentWorkDB current(db);
     LoadedModel model;
     ModelFileReading reading;
-    reading.stopRequested = [] { return interruption() != 0; };
+    reading.stopRequested = [] { return sys::interruption() != 0; };
     reading.threads = options.jobs;
     const ResultMsg loaded = loadModelFile(options.modelPath, db, model, reading);
-    if (const int signal = interruption()) return reportInterruption(signal, "nothing was done");
+    if (const int signal = sys::interruption()) return reportInterruption(signal, "nothing was done");
     if (loaded.rCode != 0) {
         printError(loaded.rMsg);
         return EXIT_USAGE;
@@ -82,7 +84,7 @@ int run(const Options& options) {
 int runOrReport(int argc, char** argv) {
     Options options;
     if (const std::optional<int> exit = parseCommandLine(argc, argv, options)) return *exit;
-    catchInterruptions();
+    sys::catchInterruptions();
     try {
         return run(options);
     } catch (const std::exception& e) {

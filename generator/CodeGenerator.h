@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CalendarDate.h"
 #include "CodeGeneratorExport.h"
 #include "EntityDAO.h"
+#include "LineEnd.h"
 #include "ResultMsg.h"
 
 #include <functional>
@@ -10,16 +12,6 @@
 
 struct FuncInfo;
 class OutputText;
-
-// A local calendar date, as stamped into the test scaffold's file name.
-struct CalendarDate {
-    int year = 1970;
-    int month = 1;  // 1..12
-    int day = 1;    // 1..31
-};
-
-// How the line ends of every generated file are stored.
-enum class LineEnd { CrLf, Lf };
 
 // Generates, for one entity table per run, the managed wrapper class (<Dao>Wrapper.h and .cpp) and
 // a C# test scaffold (Test_<Dao>Wrapper_<YYYYMMDD>.cs). One object serves one run at a time.

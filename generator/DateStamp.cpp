@@ -1,17 +1,12 @@
 #include "DateStamp.h"
 
+#include "LocalTime.h"
 #include "TextFormat.h"
 
 #include <ctime>
 
 CalendarDate localToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = sys::localTime(std::time(nullptr));
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 

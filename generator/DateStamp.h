@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodeGenerator.h"
+#include "CalendarDate.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "OutputFile.h"
 
-#include "PortableFile.h"
+#include "Files.h"
 #include "TextFormat.h"
 
 #include <cstdio>
@@ -24,7 +24,7 @@ std::error_code writeTemporaryBeside(const std::string& path, const std::string&
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(entropy()));
         tempPath = path + suffix;
-        ec = writeNewFile(tempPath, bytes);
+        ec = sys::writeNewFile(tempPath, bytes);
         if (ec != std::errc::file_exists) return ec;
     }
     return ec;
@@ -35,7 +35,7 @@ std::error_code writeTemporaryBeside(const std::string& path, const std::string&
 void ensureOutputDirectory(const std::string& outDir) {
     if (outDir.empty()) return;
     std::error_code ec;
-    if (!fs::exists(nativePath(outDir), ec) && !ec) fs::create_directory(nativePath(outDir), ec);
+    if (!fs::exists(sys::nativePath(outDir), ec) && !ec) fs::create_directory(sys::nativePath(outDir), ec);
 }
 
 std::string storedText(const std::string& content, LineEnd lineEnd) {
@@ -50,7 +50,7 @@ ResultMsg writeOutputFile(const std::string& path, const std::string& content, L
     const std::error_code ec = lineEnd == LineEnd::Lf ? writeTemporaryBeside(path, content, tempPath)
                                                       : writeTemporaryBeside(path, storedText(content, lineEnd), tempPath);
     if (ec) return cannotWrite(path, ec.message());
-    const std::string reason = replaceFile(tempPath, path);
+    const std::string reason = sys::replaceFile(tempPath, path);
     if (!reason.empty()) {
         std::remove(tempPath.c_str());
         return cannotWrite(path, reason);

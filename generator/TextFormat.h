@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodeGenerator.h"
+#include "LineEnd.h"
 
 #include <array>
 #include <cstddef>

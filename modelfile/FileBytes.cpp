@@ -3,6 +3,7 @@
 
 #include "FileBytes.h"
 
+#include "Files.h"
 #include "ModelSpec.h"
 
 #include <algorithm>
@@ -13,10 +14,6 @@
 #include <optional>
 #include <system_error>
 
-#include <sys/stat.h>
-#if defined(_WIN32)
-#  include <io.h>
-#endif
 
 namespace VantrelSpace::model_file {
 
@@ -27,19 +24,6 @@ std::string sizeText(std::uint64_t bytes) {
     if (bytes >= (1u << 30) && bytes % (1u << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
     return std::to_string(bytes) + " bytes";
-}
-
-// The size of the open file when it is a regular one. (From the open file, not from its path: on
-// Windows the C++ library would read a narrow path in another code page than fopen() does.)
-std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
-#if defined(_WIN32)
-    struct _stat64 status = {};
-    if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
-#else
-    struct stat status = {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-#endif
-    return static_cast<std::uint64_t>(status.st_size);
 }
 
 }  // namespace
@@ -67,7 +51,7 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
         if (!file && errno != EINTR) return std::generic_category().message(errno);
     }
     // Room for the whole file at once, if its size is known: a large model is read without copies.
-    const std::optional<std::uint64_t> size = regularFileSize(file);
+    const std::optional<std::uint64_t> size = sys::regularFileSize(file);
     if (size && *size > reading.sizeLimit) {
         std::fclose(file);
         return tooLarge;

@@ -44,6 +44,19 @@ namespace {
 const std::string kShop = std::string(WRAPGEN_SOURCE_DIR) + "/examples/shop.json";
 const std::vector<std::string> kShopTables = {"Customer", "Item", "SalesOrder", "OrderLine"};
 
+// Sets an environment variable of this process, which the tool inherits; none removes it.
+#if defined(_WIN32)
+void setVariable(const std::string& name, const std::optional<std::string>& value) {
+    // An empty value removes the variable: Windows keeps no empty ones.
+    _putenv_s(name.c_str(), value ? value->c_str() : "");
+}
+#else
+void setVariable(const std::string& name, const std::optional<std::string>& value) {
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+    else unsetenv(name.c_str());
+}
+#endif
+
 // Sets an environment variable (none: removes it) for the object's lifetime; the tool inherits it.
 class ScopedEnv {
 public:
@@ -56,14 +69,7 @@ public:
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
-    void set(const std::optional<std::string>& value) {
-#if defined(_WIN32)
-        _putenv_s(_name.c_str(), value ? value->c_str() : "");
-#else
-        if (value) setenv(_name.c_str(), value->c_str(), 1);
-        else unsetenv(_name.c_str());
-#endif
-    }
+    void set(const std::optional<std::string>& value) { setVariable(_name, value); }
 
     std::string _name;
     std::optional<std::string> _old;

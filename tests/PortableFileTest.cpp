@@ -1,10 +1,12 @@
+#include "Files.h"
 #include "HeldOpen.h"
-#include "PortableFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 using testing_support::HeldOpen;
@@ -12,6 +14,7 @@ using testing_support::kOpenFilesBlockRenames;
 using testing_support::readFile;
 using testing_support::ScratchDir;
 using testing_support::writeFile;
+using namespace sys;
 
 namespace {
 
@@ -56,6 +59,36 @@ TEST(LookAtAndReadFileStart, TellWhatIsThereAndReadItsStart) {
     ASSERT_EQ(readFileStart(dir.prefix() + "a.h", buffer, sizeof buffer, got), std::error_code());
     EXPECT_EQ(std::string(buffer, got), "abcdef");  // a shorter file: what there is
     EXPECT_EQ(readFileStart(dir.prefix() + "none.h", buffer, sizeof buffer, got), std::errc::no_such_file_or_directory);
+}
+
+// Of the file as opened, sizes past 4 GiB whole; none for a device.
+TEST(RegularFileSize, IsTheSizeOfAnOpenRegularFileOnly) {
+    ScratchDir dir;
+    writeFile(dir.path() / "a.h", "abcdef");
+    writeFile(dir.path() / "empty.h", "");
+    writeFile(dir.path() / "large.bin", "");
+    const std::uint64_t large = (std::uint64_t{5} << 30) + 7;
+    fs::resize_file(dir.path() / "large.bin", large);  // sparse: it takes no room on the disk
+#if defined(_WIN32)
+    const std::string nullDevice = "NUL";
+#else
+    const std::string nullDevice = "/dev/null";
+#endif
+    const struct {
+        std::string path;
+        std::optional<std::uint64_t> size;
+    } cases[] = {
+        {dir.prefix() + "a.h", 6},
+        {dir.prefix() + "empty.h", 0},
+        {dir.prefix() + "large.bin", large},
+        {nullDevice, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::FILE* file = std::fopen(c.path.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << c.path;
+        EXPECT_EQ(regularFileSize(file), c.size) << c.path;
+        std::fclose(file);
+    }
 }
 
 TEST(ReplaceFile, ReplacesWholeOrReportsWhy) {

@@ -19,10 +19,14 @@
 
 namespace testing_support {
 
+#if defined(_WIN32)
+
 namespace {
 
+// A program's "\n" as its standard output and error store it: in text mode, CR LF.
+const std::string kConsoleLineEnd = "\r\n";
+
 std::string shellQuoted(const std::string& arg) {
-#if defined(_WIN32)
     // As the C runtime splits a command line: backslashes are doubled where a quote follows them.
     std::string quoted = "\"";
     std::size_t backslashes = 0;
@@ -35,37 +39,7 @@ std::string shellQuoted(const std::string& arg) {
         backslashes = 0;
     }
     return quoted.append(2 * backslashes, '\\') + "\"";
-#else
-    std::string quoted = "'";
-    for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-#endif
 }
-
-}  // namespace
-
-std::string consoleText(const std::string& stored) {
-#if defined(_WIN32)
-    const std::string lineEnd = "\r\n";
-#else
-    const std::string lineEnd = "\n";
-#endif
-    std::string text;
-    std::ptrdiff_t lines = 0;
-    std::size_t start = 0;
-    for (std::size_t at = stored.find(lineEnd); at != std::string::npos; at = stored.find(lineEnd, start), ++lines) {
-        text.append(stored, start, at - start).push_back('\n');
-        start = at + lineEnd.size();
-    }
-    text.append(stored, start, std::string::npos);
-    EXPECT_TRUE(lines == std::count(stored.begin(), stored.end(), '\n') && text.find('\r') == std::string::npos)
-        << "line ends other than " << visible(lineEnd) << ": " << visible(stored);
-    return text;
-}
-
-#if defined(_WIN32)
-
-namespace {
 
 // A handle that the program inherits, to a file of the scratch directory.
 HANDLE inheritedFile(const std::filesystem::path& path, DWORD access, DWORD disposition) {
@@ -118,17 +92,9 @@ int runWithStandardHandles(std::string commandLine, HANDLE in, HANDLE out, HANDL
     return known ? static_cast<int>(exitCode) : -1;
 }
 
-}  // namespace
-
-#endif
-
-ProgramOutcome runProgram(const std::string& program, const std::vector<std::string>& args, OutputTo output) {
-    const ScratchDir capture;
-    const std::filesystem::path out = capture.path() / "stdout";
-    const std::filesystem::path err = capture.path() / "stderr";
-    std::string command = shellQuoted(program);
-    for (const std::string& arg : args) command += " " + shellQuoted(arg);
-#if defined(_WIN32)
+// Runs the command line with standard input from NUL and standard output and error into out and err.
+int runCommand(const std::string& command, const std::filesystem::path& out, const std::filesystem::path& err,
+               OutputTo output) {
     const HANDLE in = inheritedFile("NUL", GENERIC_READ, OPEN_EXISTING);
     HANDLE outFile = inheritedFile(out, GENERIC_WRITE, CREATE_ALWAYS);
     if (output == OutputTo::ReadOnlyFile) {
@@ -138,13 +104,60 @@ ProgramOutcome runProgram(const std::string& program, const std::vector<std::str
     const HANDLE errFile = inheritedFile(err, GENERIC_WRITE, CREATE_ALWAYS);
     const int exitCode = runWithStandardHandles(command, in, outFile, errFile);
     for (const HANDLE handle : {in, outFile, errFile}) CloseHandle(handle);
+    return exitCode;
+}
+
+}  // namespace
+
 #else
+
+namespace {
+
+// A program's "\n" as its standard output and error store it.
+const std::string kConsoleLineEnd = "\n";
+
+std::string shellQuoted(const std::string& arg) {
+    std::string quoted = "'";
+    for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs the command line through the shell with standard output and error into out and err.
+int runCommand(std::string command, const std::filesystem::path& out, const std::filesystem::path& err,
+               OutputTo output) {
     if (output == OutputTo::ReadOnlyFile) writeFile(out, "");
     command += (output == OutputTo::ReadOnlyFile ? " 1<" : " >") + shellQuoted(out.string()) + " 2>" +
                shellQuoted(err.string());
     const int status = std::system(command.c_str());
-    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
 #endif
+
+std::string consoleText(const std::string& stored) {
+    const std::string& lineEnd = kConsoleLineEnd;
+    std::string text;
+    std::ptrdiff_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t at = stored.find(lineEnd); at != std::string::npos; at = stored.find(lineEnd, start), ++lines) {
+        text.append(stored, start, at - start).push_back('\n');
+        start = at + lineEnd.size();
+    }
+    text.append(stored, start, std::string::npos);
+    EXPECT_TRUE(lines == std::count(stored.begin(), stored.end(), '\n') && text.find('\r') == std::string::npos)
+        << "line ends other than " << visible(lineEnd) << ": " << visible(stored);
+    return text;
+}
+
+ProgramOutcome runProgram(const std::string& program, const std::vector<std::string>& args, OutputTo output) {
+    const ScratchDir capture;
+    const std::filesystem::path out = capture.path() / "stdout";
+    const std::filesystem::path err = capture.path() / "stderr";
+    std::string command = shellQuoted(program);
+    for (const std::string& arg : args) command += " " + shellQuoted(arg);
+    const int exitCode = runCommand(command, out, err, output);
     return {exitCode, consoleText(readFile(out)), consoleText(readFile(err))};
 }
 

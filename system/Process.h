@@ -1,10 +1,11 @@
 #pragma once
 
-// What the tool needs of the operating system beyond files: notice of an interruption, and its
-// standard output.
+// What the tool needs of the operating system beyond files: notice of an interruption, its own
+// process, and its standard output.
 
-#include <streambuf>
 #include <string>
+
+namespace sys {
 
 // From here on SIGINT and SIGTERM (and SIGHUP where there is one) no longer end the process; they
 // only note the signal, which the run reads while the model file is read, between tables and between
@@ -19,9 +20,6 @@ int interruption();
 // "SIGINT", "SIGTERM", ...; "signal N" for another.
 std::string signalName(int signal);
 
-// The exit code of a run stopped by `signal`: 128 + its number, as shells report it.
-int interruptedExitCode(int signal);
-
 long currentProcessId();
 
 // The processors this process may run on: on Linux those of its affinity mask (taskset, a
@@ -31,25 +29,4 @@ unsigned usableProcessors();
 // Writes all of text to standard output. Empty on success, else the system's reason.
 std::string writeStandardOutput(const std::string& text);
 
-// While it lives, std::cout writes through it with writeStandardOutput, which sees every failure:
-// the first is kept, and nothing more is written after it.
-class StandardOutput : public std::streambuf {
-public:
-    StandardOutput();
-    ~StandardOutput() override;
-    StandardOutput(const StandardOutput&) = delete;
-    StandardOutput& operator=(const StandardOutput&) = delete;
-
-    // Flushes std::cout; empty when everything written reached standard output, else the reason.
-    std::string error();
-
-protected:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* text, std::streamsize count) override;
-    int sync() override;
-
-private:
-    std::streambuf* _previous;
-    std::string _pending;
-    std::string _error;
-};
+}  // namespace sys

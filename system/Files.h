@@ -5,10 +5,14 @@
 // wrapgen.exe, whose manifest asks for it).
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+namespace sys {
 
 // A narrow path as a filesystem path, and back. (On Windows the C++ library would read a narrow
 // string byte by byte, not in the code page that fopen() uses.)
@@ -29,6 +33,11 @@ struct PathLook {
 };
 PathLook lookAt(const std::string& path);
 
+// The size of an open file when it is a regular file; none for a pipe, a terminal or a device, or
+// when the system cannot tell. It is asked of the open file, not of a path, so it is the size of
+// exactly what was opened (and on Windows no path is read in another code page than fopen()'s).
+std::optional<std::uint64_t> regularFileSize(std::FILE* file);
+
 // Reads the first size bytes of the file at path into buffer, with one open and, for a file of at
 // least that size, usually one read; got says how many came (fewer when the file is shorter).
 std::error_code readFileStart(const std::string& path, char* buffer, std::size_t size, std::size_t& got);
@@ -42,3 +51,5 @@ std::error_code readFileStart(const std::string& path, char* buffer, std::size_t
 // open (an editor, an indexer, a virus scanner) blocks the rename; it is retried for about a second
 // before the reason says that the file is in use by another program.
 std::string replaceFile(const std::string& from, const std::string& to, bool toWasMissing = false);
+
+}  // namespace sys

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+namespace sys {
+
 // A file that this process holds an exclusive advisory lock on, from a successful create() or take()
 // until remove() or destruction. While it is held, take() fails in every other process, whatever its
 // PID namespace or container; the system lets the lock go when the process ends, however it ends.
@@ -31,3 +33,5 @@ private:
     std::filesystem::path _path;
     std::intptr_t _handle;  // a file descriptor, or a Windows HANDLE; -1 once released
 };
+
+}  // namespace sys

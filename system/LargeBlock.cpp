@@ -1,0 +1,60 @@
+#include "LargeBlock.h"
+
+#include <new>
+#include <utility>
+
+// The system's half: isLarge(size) says whether a block of size bytes gets a mapping of its own,
+// which mapLarge makes (std::bad_alloc when it cannot) and unmapLarge gives back.
+#if defined(_WIN32)
+#  include "windows/LargeBlock.inc"
+#else
+#  include "posix/LargeBlock.inc"
+#endif
+
+namespace VantrelSpace {
+
+namespace {
+
+class LargeStoreResource final : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        // A mapping starts on a page, which no alignment asks more than.
+        return isLarge(bytes) ? mapLarge(bytes) : std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
+        if (isLarge(bytes)) unmapLarge(block, bytes);
+        else std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
+
+}  // namespace
+
+LargeBlock::LargeBlock(std::size_t size)
+    : _data(static_cast<char*>(largeStoreResource()->allocate(size, 1))), _size(size) {}
+
+LargeBlock::~LargeBlock() { release(); }
+
+LargeBlock::LargeBlock(LargeBlock&& other) noexcept
+    : _data(std::exchange(other._data, nullptr)), _size(std::exchange(other._size, 0)) {}
+
+LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept {
+    if (this != &other) {
+        release();
+        _data = std::exchange(other._data, nullptr);
+        _size = std::exchange(other._size, 0);
+    }
+    return *this;
+}
+
+void LargeBlock::release() noexcept {
+    if (!_data) return;
+    largeStoreResource()->deallocate(_data, _size, 1);
+    _data = nullptr;
+}
+
+std::pmr::memory_resource* largeStoreResource() {
+    static LargeStoreResource resource;
+    return &resource;
+}
+
+}  // namespace VantrelSpace
