@@ -6,12 +6,12 @@
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
 #endif
+#include "CpuTime.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -507,16 +507,16 @@ TEST(ModelFile, ReadsAPipeWithoutASizeLimit) {
 #endif
 }
 
-// Hostile files of about a megabyte: each is refused within a few times the time that a valid model
-// of that size takes to load, however its fault is made.
+// Hostile files of about a megabyte: each is refused within a few times the processor time that a
+// valid model of that size takes to load, however its fault is made. (Processor time, not the wall
+// clock, so that a loaded machine does not make the comparison.)
 TEST(ModelFile, RefusesHostileFilesInTimeLinearInTheirSize) {
-    using Clock = std::chrono::steady_clock;
     auto secondsToLoad = [](const std::string& text, ResultMsg& rm) {
         TestModel work;
         LoadedModel loaded;
-        const auto start = Clock::now();
+        const double start = testing_support::processCpuSeconds();
         rm = loadModelText(text, "m.json", work.db, loaded);
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return testing_support::processCpuSeconds() - start;
     };
     constexpr int kItems = 100000;
     auto repeated = [](const std::string& piece, int times, const char* separator = ", ") {
