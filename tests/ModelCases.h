@@ -265,7 +265,7 @@ inline std::vector<GoodModel> goodModels() {
         {"every field", kEveryField},
         {"members in any order",
          R"({"tables": [{"delInterfaces": [{"paraSpec": "1", "name": "D"}],
-                         "columns": [{"findable": true, "remark": "r", "default": "d", "type": "int", "name": "a", "id": 1}],
+                         "columns": [{"findable": true, "remark": "r", "default": "d", "type": "int", "name": "b", "id": 1}],
                          "whiteBoxSet": "..1", "name": "A"}], "name": "M"})"},
         {"keys and texts with escapes",
          R"({"n\u0061me": "\u0053hop", "tables": [{"name": "A", "columns": [
