@@ -1,6 +1,7 @@
 #include "WrapperMembers.h"
 
 #include "WrapperNames.h"
+#include "WrapperScopes.h"
 
 #include <algorithm>
 #include <deque>
@@ -154,6 +155,146 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
     return std::nullopt;
 }
 
+// The names that a table brings into the scopes of its generated code (WrapperScopes.h), judged
+// one record at a time, in the order of the model: each gives the message of the first name that
+// would not compile where it lands.
+class ScopeJudge {
+public:
+    ScopeJudge(const Table& table, const std::string& wrapper) : _dao(table.dao), _wrapper(wrapper) {
+        for (const Column& c : table.columns)
+            if (names::isBlobColumn(c.type)) _blobAccessors += 2;
+        _callNumber = names::scaffold::kFirstCallNumber;
+    }
+
+    // The DAO class and the wrapper class, at file scope.
+    std::optional<std::string> classes() const {
+        const std::string dao = "the DAO class " + std::string(_dao);
+        std::string_view what;
+        const unsigned kinds = names::kindsOf(_dao, &what);
+        if (kinds & names::cliMemberDeclarationKeyword)
+            return dao + " would be named like a C++/CLI keyword that begins a member declaration";
+        if (auto fault = asDeclared(_dao, dao, false)) return fault;
+        for (const std::string_view declared : names::kDeclaredBesideTheDaoClass)
+            if (declared == _dao)
+                return dao + " would be hidden by the parameter or local " + std::string(declared) +
+                       " of the methods that name it";
+        const std::string wrapper = "the class " + _wrapper;
+        if (_wrapper == names::scaffold::kUsedClass)
+            return wrapper + " would clash with the class " + _wrapper + ", which the test scaffold uses";
+        return asDeclared(_wrapper, wrapper, false);
+    }
+
+    // A member of the class; `type` is a data member's type code.
+    std::optional<std::string> member(Member::Kind kind, const std::string& name, std::int32_t type) const {
+        const bool isMethod = kind == Member::method;
+        const std::string role = (isMethod ? "the method " : "the data member ") + name;
+        if (name == names::kInheritedID && (isMethod || type == TYPE_TEXT))
+            return role + " would hide the inherited data member " + name + ", which load() assigns an int";
+        return asDeclared(name, role, true);
+    }
+
+    // An interface's method, which the test scaffold calls by its bare name.
+    std::optional<std::string> interfaceMethod(std::string_view name) const {
+        if (names::kindsOf(name) & names::cSharpKeyword)
+            return "the method " + std::string(name) + " would be named like a C# keyword, by which the test scaffold calls it";
+        return std::nullopt;
+    }
+
+    // The parameters and locals of a method's body: `params` are the key parameters, or a blob
+    // accessor's array, and `types` their type codes.
+    std::optional<std::string> body(const names::BodyScope& scope, std::string_view method,
+                                    const std::vector<std::string_view>& params,
+                                    const std::vector<std::int32_t>& types) const {
+        std::vector<std::string> declared(params.begin(), params.end());
+        for (const std::string_view fixed : scope.fixedParams) declared.emplace_back(fixed);
+        const std::size_t paramCount = declared.size();
+        for (const std::string_view l : scope.locals)
+            if (!l.empty()) declared.emplace_back(l);
+        if (scope.nativeTexts)
+            for (std::size_t i = 0; i < params.size(); ++i)
+                if (types[i] == TYPE_TEXT) declared.push_back(std::string(names::local::nativeTextPrefix) + std::string(params[i]));
+        for (std::size_t i = 0; i < declared.size(); ++i) {
+            const bool isParam = i < paramCount;
+            const std::string role = (isParam ? "the parameter " : "the local ") + declared[i] + " of " + std::string(method);
+            if (i < params.size() && !names::isIdentifier(declared[i])) return role + " would not be a C++ identifier";
+            if (auto fault = asDeclared(declared[i], role, true, scope.namesTheClasses)) return fault;
+            for (std::size_t j = 0; j < i; ++j) {
+                if (declared[j] != declared[i]) continue;
+                if (isParam)
+                    return "parameters " + std::to_string(j + 1) + " and " + std::to_string(i + 1) +
+                           " of the method would both be named " + declared[i];
+                const bool firstIsParam = j < paramCount;
+                return "the " + std::string(firstIsParam ? "parameter " : "local ") + declared[i] + " of " +
+                       std::string(method) + " would be named like " + (firstIsParam ? "a local" : "another local") +
+                       " of its body";
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The argument variables of the test scaffold's call of a find or del method, each the key
+    // parameter's name and the call's number; the calls are judged in the scaffold's order.
+    std::optional<std::string> scaffoldCall(std::string_view method, const std::vector<std::string_view>& params) {
+        const std::string number = std::to_string(_callNumber++);
+        for (const std::string_view param : params) {
+            std::string argument = std::string(param) + number;
+            const std::string twice = "the test scaffold would declare " + argument + " twice: as the argument of its call of " +
+                                      std::string(method) + " and ";
+            for (const std::string_view local : names::scaffold::kLocals)
+                if (local == argument) return twice + "as its own local";
+            if (isBlobLocal(argument)) return twice + "for the calls of a blob accessor";
+            const auto [earlier, isNew] = _arguments.try_emplace(argument, method);
+            if (!isNew) return twice + "as the argument of its call of " + earlier->second;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Whether a declared name is one the generated code cannot take: a keyword, a name reserved to
+    // the compiler, or a name the code uses; a parameter or local of a body that names the DAO class
+    // and the wrapper class neither of theirs either.
+    // `hides` for a name of class or method scope, which hides what the code uses; a name at file
+    // scope would clash with it instead.
+    std::optional<std::string> asDeclared(std::string_view name, const std::string& role, bool hides,
+                                          bool bodyNamesTheClasses = false) const {
+        std::string_view what;
+        const unsigned kinds = names::kindsOf(name, &what);
+        if (kinds & names::cppKeyword) return role + " would be named like a C++ keyword";
+        if (kinds & names::cliKeyword) return role + " would be named like a C++/CLI keyword";
+        if (names::isReservedToTheCompiler(name))
+            return role + " would begin with two underscores, which C++ reserves to the compiler";
+        if (kinds & names::usedName)
+            return role + " would " + (hides ? "hide" : "clash with") + " the " + std::string(what) + " " +
+                   std::string(name) + ", which the generated code uses";
+        if (bodyNamesTheClasses && name == _dao) return role + " would hide the DAO class " + std::string(_dao);
+        if (bodyNamesTheClasses && name == _wrapper) return role + " would hide the class " + _wrapper;
+        return std::nullopt;
+    }
+
+    // One of the locals that the blob accessor calls declare: a prefix and an accessor's number.
+    bool isBlobLocal(std::string_view name) const {
+        for (const std::string_view prefix : names::scaffold::kBlobLocalPrefixes) {
+            if (!name.starts_with(prefix)) continue;
+            const std::string_view digits = name.substr(prefix.size());
+            if (digits.empty() || digits.size() > 9 || digits.front() == '0') continue;
+            std::size_t number = 0;
+            bool decimal = true;
+            for (const char c : digits) {
+                decimal = decimal && c >= '0' && c <= '9';
+                number = number * 10 + static_cast<std::size_t>(c - '0');
+            }
+            if (decimal && number <= _blobAccessors) return true;
+        }
+        return false;
+    }
+
+    std::string_view _dao;
+    const std::string& _wrapper;
+    std::size_t _blobAccessors = 0;
+    int _callNumber = 0;
+    std::unordered_map<std::string, std::string> _arguments;  // the scaffold's argument variables, by the call's method
+};
+
 // Declares the members of a table's wrapper class, in the order of the model (the class's own, then
 // each column's, then the find and del interfaces'), each as declare(kind, naming, name, parameters,
 // whether the last is defaulted, origin), which gives the message of a clash if the member clashes.
@@ -161,45 +302,83 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
 template <typename Declare>
 std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, const Catalogue& places, Declare&& declare) {
     using K = Member::Kind;
-    // The class's own, which no model can leave out.
+    ScopeJudge scopes(table, wrapper);
+    auto fault = [&](const Origin& origin, std::string message) { return Clash{places.placeOf(origin), std::move(message), origin}; };
+
+    // The class's own, which no model can leave out, clash with the DAO class only.
+    if (auto named = scopes.classes()) return fault(Origin{}, std::move(*named));
     declare(K::className, Naming::asIs, wrapper, {}, false, Origin{});
     declare(K::daoClassName, Naming::asIs, table.dao, {}, false, Origin{});
-    declare(K::dataMember, Naming::asIs, names::own::daoPointer, {}, false, Origin{});
+    if (auto clash = declare(K::dataMember, Naming::asIs, names::own::daoPointer, {}, false, Origin{}))
+        return fault(Origin{}, std::move(*clash));
     for (const names::own::Method& m : names::own::methods)
-        declare(K::method, Naming::asIs, m.name, codesOf(m.params), false, Origin{});
+        if (auto clash = declare(K::method, Naming::asIs, m.name, codesOf(m.params), false, Origin{}))
+            return fault(Origin{}, std::move(*clash));
 
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const Column& c = table.columns[i];
         const Origin origin{Origin::column, i, Origin::name};
         std::optional<std::string> clash;
+        auto named = [&](K kind, Naming naming) {
+            std::string name;
+            appendName(name, naming, c.name);
+            return scopes.member(kind, name, c.type);
+        };
         if (names::isBlobColumn(c.type)) {
             const names::ParamList save = names::paramsOf(names::ColumnMethod::save, c.type);
             const names::ParamList get = names::paramsOf(names::ColumnMethod::get, c.type);
-            clash = declare(K::method, Naming::save, c.name, codesOf(save), false, origin);
+            const std::string array = names::blobArrayName(c.name);
+            const std::vector<std::string_view> params{array};
+            const std::vector<std::int32_t> types{c.type};
+            clash = named(K::method, Naming::save);
+            if (!clash) clash = declare(K::method, Naming::save, c.name, codesOf(save), false, origin);
+            if (!clash) clash = named(K::method, Naming::get);
             if (!clash) clash = declare(K::method, Naming::get, c.name, codesOf(get), false, origin);
+            if (!clash) clash = scopes.body(names::kSaveAccessorBody, names::columnMethodName(names::ColumnMethod::save, c.name), params, types);
+            if (!clash) clash = scopes.body(names::kGetAccessorBody, names::columnMethodName(names::ColumnMethod::get, c.name), params, types);
         } else {
-            clash = declare(K::dataMember, Naming::member, c.name, {}, false, origin);
+            clash = named(K::dataMember, Naming::member);
+            if (!clash) clash = declare(K::dataMember, Naming::member, c.name, {}, false, origin);
             const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
-            if (!clash && c.findable) clash = declare(K::method, Naming::findBy, c.name, codesOf(findBy), false, origin);
+            if (!clash && c.findable) {
+                const std::string method = names::columnMethodName(names::ColumnMethod::findBy, c.name);
+                const std::string key = names::capitalised(c.name);
+                const std::vector<std::string_view> params{key};
+                clash = named(K::method, Naming::findBy);
+                if (!clash) clash = declare(K::method, Naming::findBy, c.name, codesOf(findBy), false, origin);
+                if (!clash) clash = scopes.body(names::kFindBody, method, params, {c.type});
+                if (!clash) clash = scopes.scaffoldCall(method, params);
+            }
         }
-        if (clash) return Clash{places.placeOf(origin), std::move(*clash), origin};
+        if (clash) return fault(origin, std::move(*clash));
     }
 
     auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Record record) -> std::optional<Clash> {
-        const names::Param& last = record == Origin::findInterface ? names::kResultList : names::kCommitType;
+        const bool isFind = record == Origin::findInterface;
+        const names::Param& last = isFind ? names::kResultList : names::kCommitType;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Interface& iface = list[i];
             if (!iface.keys) continue;
             const Origin origin{record, i, Origin::name};
-            if (auto same = sameParameterNames(*iface.keys, last.name)) {
-                const Origin keys{record, i, Origin::paraSpec};
-                return Clash{places.placeOf(keys), std::move(*same), keys};
+            const Origin keys{record, i, Origin::paraSpec};
+            std::string method(iface.name);
+            if (auto named = scopes.member(K::method, method, 0)) return fault(origin, std::move(*named));
+            if (auto named = scopes.interfaceMethod(iface.name)) return fault(origin, std::move(*named));
+            if (auto same = sameParameterNames(*iface.keys, last.name)) return fault(keys, std::move(*same));
+            std::vector<std::string_view> params;
+            std::vector<std::int32_t> types;
+            for (const KeyColumn& k : *iface.keys) {
+                params.push_back(names::keyParamName(k.name));
+                types.push_back(k.type);
             }
-            std::string params;
-            for (const KeyColumn& k : *iface.keys) params += static_cast<char>(names::keyParamType(k.type));
-            params += static_cast<char>(last.type);
-            if (auto clash = declare(K::method, Naming::asIs, iface.name, params, !last.defaultValue.empty(), origin))
-                return Clash{places.placeOf(origin), std::move(*clash), origin};
+            if (auto inBody = scopes.body(isFind ? names::kFindBody : names::kDelBody, iface.name, params, types))
+                return fault(keys, std::move(*inBody));
+            std::string codes;
+            for (const KeyColumn& k : *iface.keys) codes += static_cast<char>(names::keyParamType(k.type));
+            codes += static_cast<char>(last.type);
+            if (auto clash = declare(K::method, Naming::asIs, iface.name, codes, !last.defaultValue.empty(), origin))
+                return fault(origin, std::move(*clash));
+            if (auto call = scopes.scaffoldCall(iface.name, params)) return fault(keys, std::move(*call));
         }
         return std::nullopt;
     };

@@ -50,9 +50,13 @@ struct Origin {
     enum Value { name, paraSpec } value = name;
 };
 
-// The first clash, in the order of the model (the class's own members, then each column, then the
-// find and del interfaces): the JSON pointer of the value that makes the second member, what is
-// wrong there, naming the place of the first, and that value as the record it belongs to.
+// The first clash, in the order of the model (the table's name and the class's own members, then
+// each column, then the find and del interfaces): two members that C++ cannot tell apart, or a name
+// that would not compile where the generated code puts it (the scopes of WrapperScopes.h: a
+// keyword, a name the code uses, a parameter named like a local of its body, an argument variable
+// of the test scaffold declared twice). It gives the JSON pointer of the value at fault, what is
+// wrong there, naming the place of the first member of a pair, and that value as the record it
+// belongs to.
 struct Clash {
     std::string place;
     std::string message;
@@ -63,7 +67,8 @@ std::optional<Clash> firstClash(const Table& table);
 
 // The members that firstClash judges, in its order: each method as its name and parameter types
 // ("FindByCode(int, List<ItemWrapper^>^%)", "D(int = COMMIT_T_IMMEDIATELY)"), each data member as its
-// name. They end before an interface whose method would have two parameters of one name.
+// name. They end before the first record with a name that would not compile, or an interface whose
+// method would have two parameters of one name.
 std::vector<std::string> declaredMembers(const Table& table);
 
 }  // namespace VantrelSpace::wrapper_members

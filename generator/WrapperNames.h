@@ -12,7 +12,8 @@
 // which records of the model, and the types of their parameters. The method catalogue, the header
 // and source emitters and the model file loader's check of clashing members all derive them here,
 // so the loader judges the very names the generator writes. The helpers that run for every name of
-// a model stay inline.
+// a model stay inline. The names that the templates declare themselves, by scope, and those they
+// use, are stated beside these, in WrapperScopes.h.
 namespace VantrelSpace::wrapper_names {
 
 // Identifiers.

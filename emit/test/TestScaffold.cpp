@@ -10,6 +10,7 @@
 #include "FuncInfo.h"
 #include "OutputFile.h"
 #include "TextFormat.h"
+#include "WrapperScopes.h"
 
 using namespace VantrelSpace;
 
@@ -211,8 +212,8 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     if (sectionOn(whiteBoxSet, kFindAll)) genFindAllLines(content, _daoName);
 
     // The argument variables of the find and del calls are numbered on from 4, so that each call
-    // declares names of its own.
-    int callNo = 3;
+    // declares names of its own; the scopes (WrapperScopes.h) keep them apart from the other locals.
+    int callNo = wrapper_names::scaffold::kFirstCallNumber - 1;
     if (sectionOn(whiteBoxSet, kFindCalls)) genFindCalls(content, _daoName, _findFuncList, callNo);
     if (sectionOn(whiteBoxSet, kDelCalls)) genDelCalls(content, _daoName, _delFuncList, callNo);
     if (sectionOn(whiteBoxSet, kDeleteFirst)) genDeleteFirst(content);

@@ -6,8 +6,12 @@
 
 #include "FuncInfo.h"
 #include "TextFormat.h"
+#include "WrapperNames.h"
+#include "WrapperScopes.h"
 
 using namespace VantrelSpace;
+namespace names = VantrelSpace::wrapper_names;
+namespace local = VantrelSpace::wrapper_names::local;
 
 namespace {
 
@@ -17,31 +21,39 @@ bool isSaveAccessor(const FuncInfo& func) { return func.funcName.starts_with("sa
 // The DAO sees a blob of doubles through a pointer to double, any other blob as bytes.
 bool isDoublesBlob(const FuncInfo& func) { return func.paraTypes[0] == TYPE_DOUBLES; }
 
+// The locals are the scopes' (WrapperScopes.h), which the model file loader keeps the parameters
+// apart from.
 void genSaveAccessorBody(OutputText& content, const FuncInfo& func) {
-    content.put<"\tpin_ptr<Byte> pp = &%s[0];\n"
-                "\tchar* pch = reinterpret_cast<char*>(pp);\n">(func.bufName);
+    content.put<"\tpin_ptr<Byte> %s = &%s[0];\n"
+                "\tchar* %s = reinterpret_cast<char*>(%s);\n">(local::pinned, func.bufName, local::pinnedBytes,
+                                                               local::pinned);
     if (isDoublesBlob(func)) {
-        content.put<"\tResultMsg rm = _pdao->%s((double*)pch, dataSize);\n">(func.funcName);
+        content.put<"\tResultMsg %s = _pdao->%s((double*)%s, %s);\n">(local::result, func.funcName, local::pinnedBytes,
+                                                                      names::kBlobSizeParam);
     } else {
-        content.put<"\tResultMsg rm = _pdao->%s(pch, dataSize);\n">(func.funcName);
+        content.put<"\tResultMsg %s = _pdao->%s(%s, %s);\n">(local::result, func.funcName, local::pinnedBytes,
+                                                             names::kBlobSizeParam);
     }
-    content.put<"\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
-                "\treturn ret;\n">();
+    content.put<"\tRMWrapper^ %s = gcnew RMWrapper(%s.rCode, %s.rMsg);\n"
+                "\treturn %s;\n">(local::wrapped, local::result, local::result, local::wrapped);
 }
 
 void genGetAccessorBody(OutputText& content, const FuncInfo& func) {
     if (isDoublesBlob(func)) {
-        content.put<"\tdouble* pdata = NULL;\n">();
+        content.put<"\tdouble* %s = NULL;\n">(local::daoData);
     } else {
-        content.put<"\tchar* pdata = NULL;\n">();
+        content.put<"\tchar* %s = NULL;\n">(local::daoData);
     }
-    content.put<"\tint size = 0;\n"
-                "\tResultMsg rm = _pdao->%s(pdata, size);\n"
-                "\t%s = gcnew cli::array<Byte>(size);\n"
-                "\tMarshal::Copy((IntPtr)pdata, %s, 0, size);\n"
-                "\tdataSize = size;\n"
-                "\tRMWrapper ^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
-                "\treturn ret;\n">(func.funcName, func.bufName, func.bufName);
+    content.put<"\tint %s = 0;\n"
+                "\tResultMsg %s = _pdao->%s(%s, %s);\n"
+                "\t%s = gcnew cli::array<Byte>(%s);\n"
+                "\tMarshal::Copy((IntPtr)%s, %s, 0, %s);\n"
+                "\t%s = %s;\n"
+                "\tRMWrapper ^ %s = gcnew RMWrapper(%s.rCode, %s.rMsg);\n"
+                "\treturn %s;\n">(local::daoSize, local::result, func.funcName, local::daoData, local::daoSize,
+                                  func.bufName, local::daoSize, local::daoData, func.bufName, local::daoSize,
+                                  names::kBlobSizeParam, local::daoSize, local::wrapped, local::result,
+                                  local::result, local::wrapped);
 }
 
 }  // namespace

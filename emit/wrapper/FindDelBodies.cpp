@@ -7,18 +7,21 @@
 #include "FuncInfo.h"
 #include "TextFormat.h"
 #include "WrapperNames.h"
+#include "WrapperScopes.h"
 
 using namespace VantrelSpace;
 namespace names = VantrelSpace::wrapper_names;
+namespace local = VantrelSpace::wrapper_names::local;
 
 namespace {
 
 // The name under which the body passes key parameter i to the DAO: a text parameter is converted
-// to native text first, into a variable of its own.
+// to native text first, into a variable of its own. The locals are the scopes' (WrapperScopes.h),
+// which the model file loader keeps the parameters apart from.
 auto nativeParamName(const FuncInfo& func, int i) {
     return [&func, i](OutputText& content) {
         if (func.paraTypes[i] == TYPE_TEXT) {
-            content.put<"str%s">(func.paraNames[i]);
+            content.put<"%s%s">(local::nativeTextPrefix, func.paraNames[i]);
         } else {
             content.put<"%s">(func.paraNames[i]);
         }
@@ -40,21 +43,27 @@ auto daoCallArgs(const FuncInfo& func) {
                           [&func](OutputText& content, int i) { content.put<"%s">(nativeParamName(func, i)); });
 }
 
+// The DAO's result, wrapped and returned: the last lines of every find and del body.
+void genWrappedResult(OutputText& content) {
+    content.put<"\tRMWrapper^ %s = gcnew RMWrapper(%s.rCode, %s.rMsg);\n"
+                "\treturn %s;\n"
+                "}\n">(local::wrapped, local::result, local::result, local::wrapped);
+}
+
 void genFindFuncBody(OutputText& content, const std::string& dao, const FuncInfo& func) {
     content.put<"\n"
                 "RMWrapper^ %sWrapper::%s\n"
                 "{\n"
-                "\tlist<%s*> daolist; \n">(dao, func.funcDecl, dao);
+                "\tlist<%s*> %s; \n">(dao, func.funcDecl, dao, local::daoList);
     genTextParamConversions(content, func);
     if (func.keyParamCount() == 0) {
-        content.put<"\tResultMsg rm = %s::%s(daolist);\n">(dao, func.funcName);
+        content.put<"\tResultMsg %s = %s::%s(%s);\n">(local::result, dao, func.funcName, local::daoList);
     } else {
-        content.put<"\tResultMsg rm = %s::%s(%s,daolist);\n">(dao, func.funcName, daoCallArgs(func));
+        content.put<"\tResultMsg %s = %s::%s(%s,%s);\n">(local::result, dao, func.funcName, daoCallArgs(func),
+                                                         local::daoList);
     }
-    content.put<"\tcopydaolistT<%s,%sWrapper>(daolist, pnewlist);\n"
-                "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
-                "\treturn ret;\n"
-                "}\n">(dao, dao);
+    content.put<"\tcopydaolistT<%s,%sWrapper>(%s, %s);\n">(dao, dao, local::daoList, names::kResultList.name);
+    genWrappedResult(content);
 }
 
 // The commit type closes the parameter list that a del record leaves open, after a comma only when
@@ -70,10 +79,8 @@ void genDelFuncBody(OutputText& content, const std::string& dao, const FuncInfo&
     }
     content.put<"{\n">();
     genTextParamConversions(content, func);
-    content.put<"\tResultMsg rm = %s::%s(%s);\n"
-                "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
-                "\treturn ret;\n"
-                "}\n">(dao, func.funcName, daoCallArgs(func));
+    content.put<"\tResultMsg %s = %s::%s(%s);\n">(local::result, dao, func.funcName, daoCallArgs(func));
+    genWrappedResult(content);
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "FuncInfo.h"
 #include "TextFormat.h"
 #include "WrapperNames.h"
+#include "WrapperScopes.h"
 
 using namespace VantrelSpace;
 namespace names = VantrelSpace::wrapper_names;
+namespace local = VantrelSpace::wrapper_names::local;
 
 namespace {
 
@@ -64,19 +66,21 @@ void genDestructorBody(OutputText& content, const std::string& dao) {
 }
 
 // The heads of the class's own methods are named, and their parameters typed and named, by the
-// naming rules (WrapperNames.h), as the header declares them.
+// naming rules (WrapperNames.h), as the header declares them; FindAll's locals are the scopes'
+// (WrapperScopes.h).
 void genFindAllBody(OutputText& content, const std::string& dao) {
     const std::string wrapper = names::wrapperClassName(dao);
     content.put<"RMWrapper^  %sWrapper::%s(%s %s)\n"
                 "{\n"
-                "\tlist<%s*> daolist; \n"
-                "\tResultMsg rm = %s::FindAll(daolist); \n"
-                "\tcopydaolistT<%s,%sWrapper>(daolist, pnewlist);\n"
-                "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
-                "\treturn ret;\n"
+                "\tlist<%s*> %s; \n"
+                "\tResultMsg %s = %s::FindAll(%s); \n"
+                "\tcopydaolistT<%s,%sWrapper>(%s, %s);\n"
+                "\tRMWrapper^ %s = gcnew RMWrapper(%s.rCode, %s.rMsg);\n"
+                "\treturn %s;\n"
                 "}\n"
                 "\n">(dao, names::own::findAll, names::paramTypeText(names::kResultList.type, wrapper), names::kResultList.name,
-                      dao, dao, dao, dao);
+                      dao, local::daoList, local::result, dao, local::daoList, dao, dao, local::daoList,
+                      names::kResultList.name, local::wrapped, local::result, local::result, local::wrapped);
 }
 
 void genFindByIDBody(OutputText& content, const std::string& dao) {
@@ -152,12 +156,13 @@ ResultMsg CodeGenerator::genSaveDelBodies(OutputText& content) {
     return {};
 }
 
-// Copies the DAO's values into the members; a text member gets a managed copy of the native text.
+// Copies the DAO's values into the members, after the ID into the base class's member; a text
+// member gets a managed copy of the native text.
 ResultMsg CodeGenerator::genLoadBody(OutputText& content) {
     content.put<"\n"
                 "void %sWrapper::%s()\n"
                 "{\n"
-                "\t_id = _pdao->_ID;\n">(_daoName, names::own::load);
+                "\t%s = _pdao->_ID;\n">(_daoName, names::own::load, names::kInheritedID);
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
         const M_NormalColumnDAO* pColumn = _columnList[i];
         if (names::isBlobColumn(pColumn->_dataType)) continue;
