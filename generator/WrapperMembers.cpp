@@ -173,7 +173,7 @@ public:
         const unsigned kinds = names::kindsOf(_dao, &what);
         if (kinds & names::cliMemberDeclarationKeyword)
             return dao + " would be named like a C++/CLI keyword that begins a member declaration";
-        if (auto fault = asDeclared(_dao, dao, false)) return fault;
+        if (auto fault = asDeclared(_dao, [&] { return dao; }, false)) return fault;
         for (const std::string_view declared : names::kDeclaredBesideTheDaoClass)
             if (declared == _dao)
                 return dao + " would be hidden by the parameter or local " + std::string(declared) +
@@ -181,15 +181,15 @@ public:
         const std::string wrapper = "the class " + _wrapper;
         if (_wrapper == names::scaffold::kUsedClass)
             return wrapper + " would clash with the class " + _wrapper + ", which the test scaffold uses";
-        return asDeclared(_wrapper, wrapper, false);
+        return asDeclared(_wrapper, [&] { return wrapper; }, false);
     }
 
     // A member of the class; `type` is a data member's type code.
     std::optional<std::string> member(Member::Kind kind, const std::string& name, std::int32_t type) const {
         const bool isMethod = kind == Member::method;
-        const std::string role = (isMethod ? "the method " : "the data member ") + name;
+        const auto role = [&] { return (isMethod ? "the method " : "the data member ") + name; };
         if (name == names::kInheritedID && (isMethod || type == TYPE_TEXT))
-            return role + " would hide the inherited data member " + name + ", which load() assigns an int";
+            return role() + " would hide the inherited data member " + name + ", which load() assigns an int";
         return asDeclared(name, role, true);
     }
 
@@ -205,19 +205,25 @@ public:
     std::optional<std::string> body(const names::BodyScope& scope, std::string_view method,
                                     const std::vector<std::string_view>& params,
                                     const std::vector<std::int32_t>& types) const {
-        std::vector<std::string> declared(params.begin(), params.end());
+        // The body's own parameters and locals are the generator's, fit for any model: only the
+        // names that come from the model are judged on their own, and all of them against each other.
+        std::vector<std::string>& declared = _declared;
+        declared.assign(params.begin(), params.end());
         for (const std::string_view fixed : scope.fixedParams) declared.emplace_back(fixed);
         const std::size_t paramCount = declared.size();
         for (const std::string_view l : scope.locals)
             if (!l.empty()) declared.emplace_back(l);
+        const std::size_t fixedEnd = declared.size();
         if (scope.nativeTexts)
             for (std::size_t i = 0; i < params.size(); ++i)
                 if (types[i] == TYPE_TEXT) declared.push_back(std::string(names::local::nativeTextPrefix) + std::string(params[i]));
         for (std::size_t i = 0; i < declared.size(); ++i) {
             const bool isParam = i < paramCount;
-            const std::string role = (isParam ? "the parameter " : "the local ") + declared[i] + " of " + std::string(method);
-            if (i < params.size() && !names::isIdentifier(declared[i])) return role + " would not be a C++ identifier";
-            if (auto fault = asDeclared(declared[i], role, true, scope.namesTheClasses)) return fault;
+            const auto role = [&] { return (isParam ? "the parameter " : "the local ") + declared[i] + " of " + std::string(method); };
+            const bool fromTheModel = i < params.size() || i >= fixedEnd;
+            if (i < params.size() && !names::isIdentifier(declared[i])) return role() + " would not be a C++ identifier";
+            if (fromTheModel)
+                if (auto fault = asDeclared(declared[i], role, true, scope.namesTheClasses)) return fault;
             for (std::size_t j = 0; j < i; ++j) {
                 if (declared[j] != declared[i]) continue;
                 if (isParam)
@@ -238,13 +244,15 @@ public:
         const std::string number = std::to_string(_callNumber++);
         for (const std::string_view param : params) {
             std::string argument = std::string(param) + number;
-            const std::string twice = "the test scaffold would declare " + argument + " twice: as the argument of its call of " +
-                                      std::string(method) + " and ";
+            const auto twice = [&] {
+                return "the test scaffold would declare " + argument + " twice: as the argument of its call of " +
+                       std::string(method) + " and ";
+            };
             for (const std::string_view local : names::scaffold::kLocals)
-                if (local == argument) return twice + "as its own local";
-            if (isBlobLocal(argument)) return twice + "for the calls of a blob accessor";
+                if (local == argument) return twice() + "as its own local";
+            if (isBlobLocal(argument)) return twice() + "for the calls of a blob accessor";
             const auto [earlier, isNew] = _arguments.try_emplace(argument, method);
-            if (!isNew) return twice + "as the argument of its call of " + earlier->second;
+            if (!isNew) return twice() + "as the argument of its call of " + earlier->second;
         }
         return std::nullopt;
     }
@@ -254,20 +262,22 @@ private:
     // the compiler, or a name the code uses; a parameter or local of a body that names the DAO class
     // and the wrapper class neither of theirs either.
     // `hides` for a name of class or method scope, which hides what the code uses; a name at file
-    // scope would clash with it instead.
-    std::optional<std::string> asDeclared(std::string_view name, const std::string& role, bool hides,
+    // scope would clash with it instead. role() names the declaration in a message: it is worded
+    // only for a name that is refused.
+    template <typename Role>
+    std::optional<std::string> asDeclared(std::string_view name, const Role& role, bool hides,
                                           bool bodyNamesTheClasses = false) const {
         std::string_view what;
         const unsigned kinds = names::kindsOf(name, &what);
-        if (kinds & names::cppKeyword) return role + " would be named like a C++ keyword";
-        if (kinds & names::cliKeyword) return role + " would be named like a C++/CLI keyword";
+        if (kinds & names::cppKeyword) return role() + " would be named like a C++ keyword";
+        if (kinds & names::cliKeyword) return role() + " would be named like a C++/CLI keyword";
         if (names::isReservedToTheCompiler(name))
-            return role + " would begin with two underscores, which C++ reserves to the compiler";
+            return role() + " would begin with two underscores, which C++ reserves to the compiler";
         if (kinds & names::usedName)
-            return role + " would " + (hides ? "hide" : "clash with") + " the " + std::string(what) + " " +
+            return role() + " would " + (hides ? "hide" : "clash with") + " the " + std::string(what) + " " +
                    std::string(name) + ", which the generated code uses";
-        if (bodyNamesTheClasses && name == _dao) return role + " would hide the DAO class " + std::string(_dao);
-        if (bodyNamesTheClasses && name == _wrapper) return role + " would hide the class " + _wrapper;
+        if (bodyNamesTheClasses && name == _dao) return role() + " would hide the DAO class " + std::string(_dao);
+        if (bodyNamesTheClasses && name == _wrapper) return role() + " would hide the class " + _wrapper;
         return std::nullopt;
     }
 
@@ -293,6 +303,7 @@ private:
     std::size_t _blobAccessors = 0;
     int _callNumber = 0;
     std::unordered_map<std::string, std::string> _arguments;  // the scaffold's argument variables, by the call's method
+    mutable std::vector<std::string> _declared;               // of the body being judged; kept for its room
 };
 
 // Declares the members of a table's wrapper class, in the order of the model (the class's own, then
