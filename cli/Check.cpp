@@ -15,6 +15,8 @@ namespace {
 std::string differences(const GeneratedFile& file) {
     if (file.comparison == Comparison::Missing) return unifiedDiff(file.targetPath, std::nullopt, file.bytes);
     if (file.comparison == Comparison::Blocked) return "Cannot compare " + file.targetPath + ": not a regular file\n";
+    if (file.comparison == Comparison::Link)
+        return "Cannot compare " + file.targetPath + ": a symbolic link, which a run replaces by a regular file\n";
     std::ifstream in(file.targetPath, std::ios::binary);
     if (!in) return "Cannot compare " + file.targetPath + ": " + std::generic_category().message(errno) + "\n";
     const std::string present{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -29,6 +29,9 @@ std::string counted(std::size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
+// What writeFiles has done, once it has done anything.
+std::string done = "nothing was done";
+
 // The files of one table's run, and its failure, if it failed.
 struct TableFiles {
     std::vector<GeneratedFile> files;
@@ -38,26 +41,32 @@ struct TableFiles {
 };
 
 // Compares by size first, then, only when the sizes match, byte by byte: one look at the target,
-// and one open and read of it into `held`, a buffer that the worker keeps for the next file. When the
-// target cannot be looked at or read, reason says why.
-Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, std::string& held,
-                             std::string& reason) {
+// and one open and read of it into `held`, a buffer that the worker keeps for the next file. A target
+// that cannot be read cannot be compared, whatever its size: it is opened even when the size tells
+// already that it differs, unless only its kind is wanted (bytesToo false). When the target cannot
+// be looked at or read, reason says why.
+Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, bool bytesToo,
+                             std::string& held, std::string& reason) {
     const sys::PathLook look = sys::lookAt(targetPath);
     if (look.error) {
         reason = look.error.message();
         return Comparison::Differs;
     }
     if (look.kind == sys::PathLook::Kind::Missing) return Comparison::Missing;
+    if (look.kind == sys::PathLook::Kind::Link) return Comparison::Link;
     if (look.kind != sys::PathLook::Kind::RegularFile) return Comparison::Blocked;
-    if (look.size != bytes.size()) return Comparison::Differs;
-    if (held.size() < bytes.size()) held.resize(bytes.size());
+    if (!bytesToo) return Comparison::Differs;
+    const std::size_t wanted = look.size == bytes.size() ? bytes.size() : 0;
+    if (held.size() < wanted) held.resize(wanted);
     std::size_t got = 0;
-    const std::error_code ec = sys::readFileStart(targetPath, held.data(), bytes.size(), got);
+    const std::error_code ec = sys::readFileStart(targetPath, held.data(), wanted, got);
     if (ec) {
         reason = ec.message();
         return Comparison::Differs;
     }
-    return got == bytes.size() && std::string_view(held.data(), got) == bytes ? Comparison::Same : Comparison::Differs;
+    return look.size == bytes.size() && got == bytes.size() && std::string_view(held.data(), got) == bytes
+               ? Comparison::Same
+               : Comparison::Differs;
 }
 
 // What the run does with one file that the generator hands over: the path is the file's target.
@@ -73,10 +82,15 @@ ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string
     const bool known = handling == FileHandling::Stage && staging->stagesNewDirectory();
     if (handling != FileHandling::List && !known) {
         std::string reason;
-        file.comparison = compareWithTarget(bytes, path, held, reason);
-        if (!reason.empty())
-            return failed(std::string(handling == FileHandling::Compare ? "cannot check " : "cannot write ") + path +
-                          ": " + reason);
+        // --always-write replaces whatever regular file is there: its bytes do not matter.
+        const bool bytesToo = handling != FileHandling::Stage || !options.alwaysWrite;
+        file.comparison = compareWithTarget(bytes, path, bytesToo, held, reason);
+        // A missing file that no run could make is no file to report missing, but a failure.
+        const bool checking = handling == FileHandling::Compare || handling == FileHandling::Diff;
+        if (checking && file.comparison == Comparison::Missing) {
+            if (const std::error_code ec = sys::whyCannotBeMade(path)) reason = ec.message();
+        }
+        if (!reason.empty()) return failed((checking ? "cannot check " : "cannot write ") + path + ": " + reason);
     }
     const bool replace = file.comparison != Comparison::Blocked &&
                          (file.comparison != Comparison::Same || options.alwaysWrite);
@@ -85,7 +99,7 @@ ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string
         if (!error.empty()) return failed(error);
         file.stagedPath = staging->stagedPathOf(path);
         // The staging file is the run's own until it is renamed into place, so it is written directly.
-        const std::error_code ec = sys::writeNewFile(file.stagedPath, bytes);
+        const std::error_code ec = staging->write(path, bytes);
         if (ec) return failed("cannot write " + path + " (" + file.stagedPath + "): " + ec.message());
     }
     if (handling == FileHandling::Diff && file.comparison != Comparison::Same) file.bytes = bytes;
@@ -179,6 +193,8 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
     return outcome;
 }
 
+std::string doneSoFar() { return done; }
+
 int reportInterruption(int signal, const std::string& state) {
     printError("interrupted by " + sys::signalName(signal) + ": " + state);
     return interruptedExitCode(signal);
@@ -197,6 +213,10 @@ int reportPaths(const RunOutcome& outcome) {
 
 int writeFiles(const LoadedModel& model, const Options& options) {
     StagingArea staging(options.outDir);
+    if (const std::string refused = staging.refusal(); !refused.empty()) {
+        printError(refused);
+        return EXIT_FAILED;
+    }
     const RunOutcome outcome = generateTables(model, options, FileHandling::Stage, &staging);
     if (outcome.signal) return reportInterruption(outcome.signal, "no file was replaced");
     if (!outcome.error.empty()) {
@@ -229,14 +249,17 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
         if (const int signal = sys::interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
-        const std::string reason =
-            sys::replaceFile(file.stagedPath, file.targetPath, file.comparison == Comparison::Missing);
+        // A link has no permissions of its own to keep: its regular file is new.
+        const std::string reason = staging.moveIntoPlace(
+            file.targetPath, file.comparison == Comparison::Missing || file.comparison == Comparison::Link);
         if (!reason.empty()) {
             printError("cannot replace " + file.targetPath + ": " + reason + "; " +
                        replacedSoFar(replaced, changed.size()));
             return EXIT_FAILED;
         }
     }
+    done = changed.empty() ? "no file had changed, none was replaced"
+                           : counted(changed.size(), "changed file") + (changed.size() == 1 ? " was" : " were") + " replaced";
     // Before the paths are printed: a closed pipe on standard output must find nothing left to clean.
     staging.finish();
 

@@ -13,6 +13,7 @@ enum class Comparison {
     Same,     // holds exactly the new bytes
     Differs,  // another content
     Missing,  // nothing there
+    Link,     // a symbolic link, which a run replaces by a regular file, whatever it leads to
     Blocked,  // something that is no regular file is in the way
 };
 
@@ -46,6 +47,10 @@ enum class FileHandling {
 // looked at (a name too long, a directory that cannot be searched) fails its table.
 RunOutcome generateTables(const VantrelSpace::LoadedModel& model, const Options& options, FileHandling handling,
                           StagingArea* staging = nullptr);
+
+// What the run has done to DIR so far, as the report of a signal says it: "nothing was done" until
+// writeFiles has replaced files.
+std::string doneSoFar();
 
 // Reports that `signal` stopped the run, in `state`; returns the exit code that it calls for.
 int reportInterruption(int signal, const std::string& state);

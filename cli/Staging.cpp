@@ -25,34 +25,29 @@ bool isStagingName(const std::string& name) {
            allDigits(text.substr(dash + 1));
 }
 
-// Removes a staging directory: every entry but the marker first, so that a run stopped meanwhile
-// leaves a directory that the next run still knows for a leftover; then the marker, through its lock
-// (none: it is gone already); then the directory, if nothing else has come into it.
-void removeStagingDirectory(const fs::path& dir, sys::LockedFile* marker) {
-    std::error_code ec;
-    std::vector<fs::path> entries;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename() != kMarkerName) entries.push_back(it->path());
-    for (const fs::path& entry : entries) fs::remove_all(entry, ec);
-    if (marker) marker->remove();
-    fs::remove(dir, ec);
+// Removes a staging directory that dir holds open, by the name it has in home: every entry but the
+// marker first, so that a run stopped meanwhile leaves a directory that the next run still knows for
+// a leftover; then the marker, through its lock (none: it is gone already); then the directory, if
+// nothing else has come into it. Everything goes through the handles, so that nothing outside the
+// directory that was checked is touched, whatever is renamed or swapped meanwhile.
+void removeStagingDirectory(const sys::Directory& home, const std::string& name, std::unique_ptr<sys::Directory> dir,
+                            std::unique_ptr<sys::LockedFile> marker) {
+    dir->removeEntriesExcept(kMarkerName);
+    if (marker) marker->remove(*dir);
+    home.removeSubdirectory(name, std::move(dir));
 }
 
-// Removes the staging directories in dir whose marker no process holds: runs that were killed left
-// them. A directory of another name, or without the marker, is not wrapgen's and stays; so does
-// one whose run is still running, in whatever PID namespace or container.
-void removeLeftStaging(const fs::path& dir) {
-    std::error_code ec;
-    std::vector<fs::path> candidates;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (isStagingName(it->path().filename().string()) && it->is_directory(typeError) && !it->is_symlink(typeError))
-            candidates.push_back(it->path());
-    }
-    for (const fs::path& candidate : candidates) {
-        const fs::path marker = candidate / kMarkerName;
-        if (!fs::is_regular_file(fs::symlink_status(marker, ec))) continue;
-        if (std::unique_ptr<sys::LockedFile> lock = sys::LockedFile::take(marker)) removeStagingDirectory(candidate, lock.get());
+// Removes the staging directories in home whose marker no process holds: runs that were killed left
+// them. A directory of another name, or without the marker, is not wrapgen's and stays; so does one
+// whose run is still running, in whatever PID namespace or container, and one of another user's
+// (who may write into a shared DIR, and could otherwise have it empty whatever it holds).
+void removeLeftStaging(const sys::Directory& home) {
+    for (const std::string& name : home.names()) {
+        if (!isStagingName(name)) continue;
+        std::unique_ptr<sys::Directory> candidate = home.openOwnSubdirectory(name);
+        if (!candidate) continue;
+        std::unique_ptr<sys::LockedFile> lock = sys::LockedFile::take(*candidate, kMarkerName);
+        if (lock) removeStagingDirectory(home, name, std::move(candidate), std::move(lock));
     }
 }
 
@@ -95,8 +90,32 @@ std::string MadeDirectories::make(const fs::path& dir) {
     return {};
 }
 
-StagingArea::~StagingArea() {
-    if (!_path.empty()) removeStagingDirectory(_path, _marker.get());
+std::string MadeDirectories::refusal(const fs::path& dir) {
+    fs::path at = dir.root_path();
+    for (const fs::path& part : dir.relative_path()) {
+        at /= part;
+        if (part.empty()) continue;
+        std::error_code ec;
+        const fs::file_status status = fs::status(at, ec);
+        if (status.type() == fs::file_type::directory) continue;
+        if (status.type() != fs::file_type::not_found) return ec ? ec.message() : sys::narrowPath(at) + " is not a directory";
+        // Nothing there, so make() makes the rest; unless a link that leads nowhere is in the way.
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return {};
+        return sys::narrowPath(at) + " is a symbolic link to " + sys::narrowPath(fs::read_symlink(at, ec)) +
+               ", which is not there";
+    }
+    return {};
+}
+
+std::string StagingArea::refusal() const {
+    const std::string reason = MadeDirectories::refusal(directoryOf(_outDir));
+    return reason.empty() ? reason : "cannot create the output directory " + _outDir + ": " + reason;
+}
+
+StagingArea::~StagingArea() { removeOwn(); }
+
+void StagingArea::removeOwn() {
+    if (_staging) removeStagingDirectory(*_home, _name, std::move(_staging), std::move(_marker));
 }
 
 std::string StagingArea::prepare() {
@@ -113,30 +132,33 @@ std::string StagingArea::prepare() {
                                                                : fs::path(".");
     const std::string madeError = _made.make(home);
     if (!madeError.empty()) return _error = "cannot create the output directory " + _outDir + ": " + madeError;
-    removeLeftStaging(home);
+    // Everything in it from here on is done through this one handle.
+    _home = sys::Directory::open(home, ec);
+    if (!_home) return _error = "cannot create the output directory " + _outDir + ": " + ec.message();
+    removeLeftStaging(*_home);
 
     // On the output directory's file system, so that files move into place by a rename.
     std::random_device entropy;
     std::string reason = "every name tried exists";
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const fs::path candidate =
-            home / (kStagingPrefix + std::to_string(sys::currentProcessId()) + "-" + std::to_string(entropy()));
-        if (!fs::create_directory(candidate, ec)) {
-            if (ec) {
-                reason = ec.message();
-                break;
-            }
-            continue;
+        const std::string name = kStagingPrefix + std::to_string(sys::currentProcessId()) + "-" + std::to_string(entropy());
+        std::unique_ptr<sys::Directory> made = _home->makeSubdirectory(name, ec);
+        if (!made) {
+            if (ec == std::errc::file_exists) continue;
+            reason = ec.message();
+            break;
         }
         // Until the marker is locked another run's cleanup may take the directory; then try another.
-        _marker = sys::LockedFile::create(candidate / kMarkerName, reason);
+        _marker = sys::LockedFile::create(*made, kMarkerName, reason);
         if (_marker) {
-            _path = candidate;
+            _name = name;
+            _staging = std::move(made);
+            _path = home / name;
             _stagedPrefix = sys::narrowPath(_path / "");
             _stagesNewDirectory.store(_forNewDirectory, std::memory_order_release);
             return _error;
         }
-        fs::remove_all(candidate, ec);
+        removeStagingDirectory(*_home, name, std::move(made), nullptr);
     }
     return _error = "cannot create a staging directory in " + sys::narrowPath(home) + ": " + reason;
 }
@@ -147,21 +169,32 @@ std::string StagingArea::stagedPathOf(const std::string& targetPath) const {
     return staged;
 }
 
-bool StagingArea::prepared() const { return !_path.empty(); }
+std::error_code StagingArea::write(const std::string& targetPath, std::string_view bytes) const {
+    return _staging->writeNewFile(targetPath.substr(_outDir.size()), bytes);
+}
+
+std::string StagingArea::moveIntoPlace(const std::string& targetPath, bool targetWasMissing) const {
+    return _staging->moveFileOut(targetPath.substr(_outDir.size()), targetPath, targetWasMissing);
+}
+
+bool StagingArea::prepared() const { return _staging != nullptr; }
 
 bool StagingArea::becomeOutputDirectory(std::error_code& ec) {
     // From here on no other run removes the directory: it no longer has a marker.
-    if (_marker) _marker->remove();
+    if (_marker) _marker->remove(*_staging);
     _marker.reset();
+    // Closed first: on Windows it is held without delete sharing, which no rename gets past.
+    std::unique_ptr<sys::Directory> staging = std::move(_staging);
+    staging.reset();
     fs::rename(_path, _outputDirectory, ec);
-    if (ec) return false;
-    _path.clear();
-    return true;
+    if (!ec) return true;
+    // Should another run have made the directory meanwhile, the files move one by one after all.
+    staging = _home->openOwnSubdirectory(_name);
+    if (staging) _staging = std::move(staging);
+    return false;
 }
 
 void StagingArea::finish() {
-    if (!_path.empty()) removeStagingDirectory(_path, _marker.get());
-    _path.clear();
-    _marker.reset();
+    removeOwn();
     _made.keep();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Files.h"
 #include "LockedFile.h"
 
 #include <atomic>
@@ -7,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 // Makes a directory with its missing parents the way `mkdir -p` does: part by part, as given, so that
@@ -22,6 +25,9 @@ public:
 
     // Empty when the directory is there, else the reason.
     std::string make(const std::filesystem::path& dir);
+    // Empty when make() can be expected to succeed, else the reason, found by looking only: a file or
+    // a symbolic link to nothing in the way of a directory.
+    static std::string refusal(const std::filesystem::path& dir);
     void keep() { _made.clear(); }
 
 private:
@@ -32,8 +38,10 @@ private:
 // ".wrapgen-staging-<process ID>-<number>" inside the output directory, or beside it when the output
 // directory is not there yet. The directory holds a marker file, written first and locked for the
 // run's whole life; a run removes the staging directories that hold a marker nobody has locked
-// (their runs were killed) and touches nothing else. Nothing is made before the first file is staged,
-// so a run with nothing to write changes nothing at all.
+// (their runs were killed) and touches nothing else: each directory is opened once, checked through
+// its handle (the running user's, no symbolic link, its marker unlocked) and emptied through it, so
+// that another user who may write into DIR cannot point the cleanup elsewhere. Nothing is made before
+// the first file is staged, so a run with nothing to write changes nothing at all.
 class StagingArea {
 public:
     // outDir as the user gave it, ending with a separator.
@@ -47,8 +55,16 @@ public:
     // directories that killed runs left there, and creates this run's. Every call returns what the
     // first one did: empty, or the error. Safe to call from several threads at once.
     std::string prepare();
+    // Before anything is generated: empty when the output directory is there or can be made, else the
+    // error, which prepare() would meet too. Looks only.
+    std::string refusal() const;
     // After a successful prepare(): the staging path of a file whose target path starts with outDir.
     std::string stagedPathOf(const std::string& targetPath) const;
+    // After a successful prepare(), from any thread: writes the new file of targetPath into the staging
+    // directory, through its handle.
+    std::error_code write(const std::string& targetPath, std::string_view bytes) const;
+    // Renames the staged file of targetPath over targetPath (sys::replaceFile); empty, or the reason.
+    std::string moveIntoPlace(const std::string& targetPath, bool targetWasMissing) const;
     bool prepared() const;
     // Whether prepare() has made the staging directory of an output directory that is not there:
     // every file of the run is then new, and none needs to be compared. Safe from any thread.
@@ -63,6 +79,8 @@ public:
     void finish();
 
 private:
+    void removeOwn();
+
     std::string _outDir;
     std::mutex _mutex;
     bool _tried = false;
@@ -70,8 +88,11 @@ private:
     bool _forNewDirectory = false;
     std::filesystem::path _outputDirectory;
     MadeDirectories _made;
-    std::filesystem::path _path;         // the staging directory, while it is there
-    std::string _stagedPrefix;           // _path with a separator, as a narrow path
+    std::unique_ptr<sys::Directory> _home;     // where the staging directory is made
+    std::string _name;                         // of the staging directory in _home
+    std::unique_ptr<sys::Directory> _staging;  // the staging directory, while it is there
+    std::filesystem::path _path;               // its path
+    std::string _stagedPrefix;                 // _path with a separator, as a narrow path
     std::atomic<bool> _stagesNewDirectory{false};
     std::unique_ptr<sys::LockedFile> _marker;  // while the staging directory is ours
 };

@@ -82,9 +82,11 @@ int run(const Options& options) {
 }
 
 int runOrReport(int argc, char** argv) {
+    // Before anything is printed, --help and --version included: a closed pipe fails a write rather
+    // than killing the process, and a signal is reported with its exit code.
+    sys::catchInterruptions();
     Options options;
     if (const std::optional<int> exit = parseCommandLine(argc, argv, options)) return *exit;
-    sys::catchInterruptions();
     try {
         return run(options);
     } catch (const std::exception& e) {
@@ -101,7 +103,9 @@ int main(int argc, char** argv) {
     StandardOutput output;
     const int exitCode = runOrReport(argc, argv);
     const std::string lost = output.error();
-    if (lost.empty()) return exitCode;
-    printError("cannot write standard output: " + lost);
-    return exitCode == EXIT_OK ? EXIT_FAILED : exitCode;
+    if (!lost.empty()) printError("cannot write standard output: " + lost);
+    // A signal that came while the output was written (or later), and that the run has not reported.
+    const int signal = sys::interruption();
+    if (signal && exitCode != interruptedExitCode(signal)) return reportInterruption(signal, doneSoFar());
+    return !lost.empty() && exitCode == EXIT_OK ? EXIT_FAILED : exitCode;
 }

@@ -21,9 +21,10 @@ PathLook lookFailed(int error) {
 
 }  // namespace sys
 
-// The system's half: nativePath, narrowPath, lookAt and replaceFile, and the calls that writeNewFile
-// and readFileStart are made of (createExclusively, openForReading, writeSome, readSome, closeFile,
-// removeFile), which set errno as the POSIX calls do.
+// The system's half: nativePath, narrowPath, lookAt, longestName, replaceFile and Directory, and
+// the calls that writeNewFile and readFileStart are made of (createExclusively, createExclusivelyIn,
+// openForReading, writeSome, readSome, closeFile, removeFile, removeFileIn), which set errno as the
+// POSIX calls do.
 #if defined(_WIN32)
 #  include "windows/Files.inc"
 #else
@@ -32,10 +33,11 @@ PathLook lookFailed(int error) {
 
 namespace sys {
 
-// Interrupted calls are made again; a write or read that makes no progress ends the loop.
-std::error_code writeNewFile(const std::string& path, std::string_view bytes) {
-    const int fd = createExclusively(path);
-    if (fd < 0) return errorOf(errno);
+namespace {
+
+// Writes all of bytes into the new file fd, and closes it. Interrupted calls are made again; a
+// write that makes no progress ends the loop.
+std::error_code writeAndClose(int fd, std::string_view bytes) {
     std::error_code ec;
     for (std::size_t written = 0; written < bytes.size() && !ec;) {
         const long n = writeSome(fd, bytes.data() + written, bytes.size() - written);
@@ -46,10 +48,51 @@ std::error_code writeNewFile(const std::string& path, std::string_view bytes) {
         }
     }
     if (closeFile(fd) != 0 && !ec) ec = errorOf(errno);
+    return ec;
+}
+
+}  // namespace
+
+std::error_code writeNewFile(const std::string& path, std::string_view bytes) {
+    const int fd = createExclusively(path);
+    if (fd < 0) return errorOf(errno);
+    const std::error_code ec = writeAndClose(fd, bytes);
     if (ec) removeFile(path);
     return ec;
 }
 
+std::error_code Directory::writeNewFile(const std::string& name, std::string_view bytes) const {
+    const int fd = createExclusivelyIn(*this, name);
+    if (fd < 0) return errorOf(errno);
+    const std::error_code ec = writeAndClose(fd, bytes);
+    if (ec) removeFileIn(*this, name);
+    return ec;
+}
+
+// Up from the file to the first directory on the way that is there: every name below it is to be
+// made in that directory's file system, and must fit it. A name that is not a directory is in the
+// way. A name such as ".." is left to the system.
+std::error_code whyCannotBeMade(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target = nativePath(path);
+    std::vector<fs::path> names = {target.filename()};
+    fs::path at = target.parent_path();
+    for (; !at.empty() && at != at.parent_path(); at = at.parent_path()) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(at, ec);
+        if (status.type() == fs::file_type::directory) break;
+        if (status.type() != fs::file_type::not_found) return ec ? ec : std::make_error_code(std::errc::not_a_directory);
+        names.push_back(at.filename());
+    }
+    if (at.empty()) at = ".";
+    const std::optional<std::size_t> longest = longestName(at);
+    if (!longest) return {};
+    for (const fs::path& name : names)
+        if (name.native().size() > *longest) return std::make_error_code(std::errc::filename_too_long);
+    return {};
+}
+
+// Interrupted calls are made again; a read that makes no progress ends the loop.
 std::error_code readFileStart(const std::string& path, char* buffer, std::size_t size, std::size_t& got) {
     got = 0;
     const int fd = openForReading(path);

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace sys {
 
@@ -25,13 +27,19 @@ std::string narrowPath(const std::filesystem::path& path);
 // Windows. A file that could not be written whole is removed again.
 std::error_code writeNewFile(const std::string& path, std::string_view bytes);
 
-// What is at path, following symbolic links, as one look at it finds it.
+// What is at path, as one look at it finds it: the symbolic links on the way to it are followed, a
+// symbolic link at path itself is not.
 struct PathLook {
-    enum class Kind { Missing, RegularFile, Other } kind = Kind::Missing;  // Missing also for a file in the way of a directory
-    std::uint64_t size = 0;                                                 // of a regular file
+    enum class Kind { Missing, RegularFile, Link, Other } kind = Kind::Missing;  // Missing also for a file in the way of a directory
+    std::uint64_t size = 0;                                                       // of a regular file
     std::error_code error;  // why path could not be looked at; kind is then Other
 };
 PathLook lookAt(const std::string& path);
+
+// Why a file could not be made at path, where nothing is: a name longer than its file system takes,
+// or a file in the way of one of its directories; empty when nothing that can be seen without
+// making anything stands in the way.
+std::error_code whyCannotBeMade(const std::string& path);
 
 // The size of an open file when it is a regular file; none for a pipe, a terminal or a device, or
 // when the system cannot tell. It is asked of the open file, not of a path, so it is the size of
@@ -51,5 +59,50 @@ std::error_code readFileStart(const std::string& path, char* buffer, std::size_t
 // open (an editor, an indexer, a virus scanner) blocks the rename; it is retried for about a second
 // before the reason says that the file is in use by another program.
 std::string replaceFile(const std::string& from, const std::string& to, bool toWasMissing = false);
+
+// A directory held open, so that what is done in it is done in exactly the directory that was opened
+// and checked, whatever other users rename or replace meanwhile in the directory around it. Its
+// subdirectories are opened without following a symbolic link (or, on Windows, any reparse point),
+// and on Windows held without delete sharing, so that nobody can rename or remove them while they
+// are open.
+class Directory {
+public:
+    // The directory at path, whose symbolic links mean what the file system says: it is the user's.
+    static std::unique_ptr<Directory> open(const std::filesystem::path& path, std::error_code& ec);
+    ~Directory();
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+
+    // Makes the new subdirectory name and opens it; std::errc::file_exists when something of that
+    // name is there. Fails too when what is then opened under that name is not an empty directory of
+    // the running user's (another user swapped it meanwhile).
+    std::unique_ptr<Directory> makeSubdirectory(const std::string& name, std::error_code& ec) const;
+    // The subdirectory name, when it is a directory, not a symbolic link to one, and the running user
+    // owns it; else null.
+    std::unique_ptr<Directory> openOwnSubdirectory(const std::string& name) const;
+    // The names of its entries, "." and ".." left out.
+    std::vector<std::string> names() const;
+    // Removes every entry but the one named kept: files and symbolic links themselves, directories
+    // after their own entries, each through a handle of its own. No link is followed.
+    void removeEntriesExcept(const std::string& kept) const;
+    // Removes the subdirectory name, which sub holds open and which must be empty, while the name still
+    // leads to sub; sub is closed.
+    void removeSubdirectory(const std::string& name, std::unique_ptr<Directory> sub) const;
+
+    // writeNewFile, into the entry name of this directory.
+    std::error_code writeNewFile(const std::string& name, std::string_view bytes) const;
+    // replaceFile, of the file name of this directory.
+    std::string moveFileOut(const std::string& name, const std::string& to, bool toWasMissing) const;
+
+    const std::filesystem::path& path() const { return _path; }
+    // A file descriptor, or a Windows HANDLE.
+    std::intptr_t handle() const { return _handle; }
+
+private:
+    Directory(std::filesystem::path path, std::intptr_t handle) : _path(std::move(path)), _handle(handle) {}
+
+    std::filesystem::path _path;  // as it was opened, for messages (and for Windows' calls by path)
+    std::intptr_t _handle;
+};
 
 }  // namespace sys

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <system_error>
 
-namespace fs = std::filesystem;
-
 namespace sys {
 
 namespace {
@@ -18,9 +16,10 @@ enum class Opening { CreateNew, Existing };
 }  // namespace sys
 
 // The system's half, in an unnamed namespace of sys:
-//   openLocked(path, opening, error) opens the file and locks it without waiting; kNoHandle when
-//     either fails, with the reason in error.
-//   removeLocked(handle, path) removes the file while the handle holds its lock.
+//   openLocked(dir, name, opening, error) opens the file name of dir, not through a symbolic link,
+//     and locks it without waiting; kNoHandle when either fails or it is no regular file, with the
+//     reason in error.
+//   removeLocked(handle, dir, name) removes the file while the handle holds its lock.
 //   closeLocked(handle) closes the handle, which lets the lock go.
 #if defined(_WIN32)
 #  include "windows/LockedFile.inc"
@@ -30,24 +29,24 @@ enum class Opening { CreateNew, Existing };
 
 namespace sys {
 
-std::unique_ptr<LockedFile> LockedFile::create(const fs::path& path, std::string& error) {
-    const std::intptr_t handle = openLocked(path, Opening::CreateNew, error);
+std::unique_ptr<LockedFile> LockedFile::create(const Directory& dir, const std::string& name, std::string& error) {
+    const std::intptr_t handle = openLocked(dir, name, Opening::CreateNew, error);
     if (handle == kNoHandle) return nullptr;
-    return std::unique_ptr<LockedFile>(new LockedFile(path, handle));
+    return std::unique_ptr<LockedFile>(new LockedFile(name, handle));
 }
 
-std::unique_ptr<LockedFile> LockedFile::take(const fs::path& path) {
+std::unique_ptr<LockedFile> LockedFile::take(const Directory& dir, const std::string& name) {
     std::string error;
-    const std::intptr_t handle = openLocked(path, Opening::Existing, error);
+    const std::intptr_t handle = openLocked(dir, name, Opening::Existing, error);
     if (handle == kNoHandle) return nullptr;
-    return std::unique_ptr<LockedFile>(new LockedFile(path, handle));
+    return std::unique_ptr<LockedFile>(new LockedFile(name, handle));
 }
 
 LockedFile::~LockedFile() { release(); }
 
-void LockedFile::remove() {
+void LockedFile::remove(const Directory& dir) {
     if (_handle == kNoHandle) return;
-    removeLocked(_handle, _path);
+    removeLocked(_handle, dir, _name);
     release();
 }
 

@@ -26,7 +26,8 @@ long currentProcessId();
 // container's cpuset), elsewhere all the machine has; at least 1.
 unsigned usableProcessors();
 
-// Writes all of text to standard output. Empty on success, else the system's reason.
+// Writes all of text to standard output. Empty on success, else the system's reason. Once a stopping
+// signal has come it writes no more, and says nothing of it: the run reports the signal.
 std::string writeStandardOutput(const std::string& text);
 
 }  // namespace sys

@@ -22,6 +22,8 @@
 #  include <fcntl.h>
 #  include <spawn.h>
 #  include <sys/file.h>
+#  include <sys/ioctl.h>
+#  include <sys/syscall.h>
 #  include <sys/stat.h>
 #  include <sys/wait.h>
 #  include <unistd.h>
@@ -248,6 +250,14 @@ std::optional<bool> sleepsCatchingSigterm(pid_t pid) {
     }
     return sleeping && catching;
 }
+
+// How to run a command as another user than the one that owns the test's files: as nobody when the
+// test runs as root (as it does in CI), through setpriv; none when the test runs as an ordinary user,
+// who is another user than nobody's files already.
+std::vector<std::string> asNobody() {
+    if (geteuid() != 0) return {};
+    return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
 #endif
 
 // The tool runs with no SOURCE_DATE_EPOCH unless a test sets one.
@@ -387,6 +397,23 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
         writeFile(dir + ".wrapgen-staging-12-34x/.wrapgen-lock", "");
     };
     makeLeftovers(out);
+#if !defined(_WIN32)
+    // Named and furnished like a killed run's, but a symbolic link to a directory of the user's, and a
+    // directory of another user's: neither is emptied.
+    const std::string linked = ".wrapgen-staging-7-8";
+    fs::create_directories(path("elsewhere"));
+    writeFile(path("elsewhere/.wrapgen-lock"), "");
+    writeFile(path("elsewhere/notes.txt"), "precious");
+    fs::create_directory_symlink(path("elsewhere"), out + linked);
+    const std::string theirs = ".wrapgen-staging-9-10";
+    if (geteuid() == 0) {
+        fs::create_directories(out + theirs);
+        writeFile(out + theirs + "/.wrapgen-lock", "");
+        writeFile(out + theirs + "/notes.txt", "theirs");
+        for (const std::string& entry : {out + theirs, out + theirs + "/.wrapgen-lock", out + theirs + "/notes.txt"})
+            ASSERT_EQ(lchown(entry.c_str(), 65534, 65534), 0) << std::strerror(errno);
+    }
+#endif
     // A running run's: its marker is held, here by this process. A run locks it with flock on POSIX
     // systems, so a lock is what keeps it; on Windows a run holds it open without sharing delete
     // access (and locks it with LockFileEx), so that no other process can open it to remove it,
@@ -416,6 +443,14 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
     EXPECT_EQ(readFile(out + running + "/ItemWrapper.h"), "staged");
 #if !defined(_WIN32)
     close(held);
+    EXPECT_TRUE(fs::is_symlink(out + linked));
+    EXPECT_EQ(readFile(path("elsewhere/notes.txt")), "precious");
+    EXPECT_TRUE(fs::exists(path("elsewhere/.wrapgen-lock")));
+    if (geteuid() == 0) {
+        EXPECT_EQ(readFile(out + theirs + "/notes.txt"), "theirs");
+        fs::remove_all(out + theirs);
+    }
+    fs::remove(out + linked);
 #endif
     // The user's directories and notes, the odd marker, and the running run's directory with its two files.
     EXPECT_EQ(listing(out).size(), 12u + 2 * users.size() + 1 + 3);
@@ -473,6 +508,74 @@ TEST_F(Cli, StagingDirectoryOfARunInAnotherPidNamespaceIsKept) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status << ": " << contained.err();
     EXPECT_EQ(contained.err(), "");
     EXPECT_EQ(namesIn(listing(out)).size(), 9000u);
+#endif
+}
+
+// Another user who may write into a shared folder cannot make a run's cleanup empty a directory of
+// the user's: while the user's runs stage new output directories in the folder, the other user keeps
+// making directories named and furnished like a killed run's (an unlocked marker that anybody may
+// write) and swapping each, in one step, with a symbolic link to the user's directory. Each run
+// succeeds, and the user's directory keeps every file.
+TEST_F(Cli, OtherUsersSwappedStagingDirectoriesLeadTheCleanupNowhere) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "swaps directories with renameat2, and runs the other user with setuid";
+#else
+    if (geteuid() != 0) GTEST_SKIP() << "runs the other user (nobody) with setuid, which only root may do";
+    const fs::path shared = _scratch.path() / "shared";
+    fs::create_directories(shared);
+    fs::permissions(_scratch.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(shared, fs::perms::all);
+    const fs::path victim = _scratch.path() / "victim";
+    fs::create_directories(victim);
+    for (int i = 0; i < 50; ++i) writeFile(victim / ("file" + std::to_string(i)), "mine");
+
+    // Everything the other user's loop needs is made before it starts: after fork() it makes system
+    // calls only.
+    const int sharedFd = open(shared.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(sharedFd, 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < 64; ++i) names.push_back(".wrapgen-staging-1-" + std::to_string(i));
+    const std::string link = ".wrapgen-swap";
+    const std::string target = victim.string();
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        for (;;) {
+            for (const std::string& name : names) {
+                const int made = mkdirat(sharedFd, name.c_str(), 0777);
+                const int dir = openat(sharedFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+                if (made == 0 && dir >= 0) {
+                    fchmod(dir, 0777);
+                    const int marker = openat(dir, ".wrapgen-lock", O_WRONLY | O_CREAT, 0666);
+                    if (marker >= 0) {
+                        fchmod(marker, 0666);
+                        close(marker);
+                    }
+                }
+                if (dir >= 0) close(dir);
+                unlinkat(sharedFd, link.c_str(), 0);
+                symlinkat(target.c_str(), sharedFd, link.c_str());
+                // The directory and the link trade places, and back, a few times over.
+                for (int swap = 0; swap < 8; ++swap)
+                    syscall(SYS_renameat2, sharedFd, name.c_str(), sharedFd, link.c_str(), 2 /* RENAME_EXCHANGE */);
+            }
+        }
+    }
+    close(sharedFd);
+    int failed = 0;
+    for (int k = 0; k < 100; ++k) {
+        const Outcome run = wrapgen({"--model", kShop, "--out", (shared / ("out" + std::to_string(k))).string(),
+                                     "--date", "2024-03-05", "--quiet"});
+        if (run.exitCode != 0 && failed++ == 0) ADD_FAILURE() << "run " << k << ": " << run.err;
+    }
+    kill(other, SIGKILL);
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the other user's loop did not run: " << status;
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(namesIn(listing(victim)).size(), 50u);
+    for (int k = 0; k < 100; ++k) EXPECT_EQ(namesIn(listing(shared / ("out" + std::to_string(k)))).size(), 12u) << k;
 #endif
 }
 
@@ -655,7 +758,11 @@ TEST_F(Cli, InterruptedRunLeavesEveryFileOldOrNew) {
             EXPECT_EQ(exitCode, 128 + c.signal);
             EXPECT_EQ(run.err(), stopped + ": no file was replaced\n");
             EXPECT_EQ(fromOld, names.size());
-        } else if (exitCode != 0) {  // 0: the run had replaced the last file when the signal came
+        } else if (exitCode != 0 && fromNew == names.size()) {  // the signal came after the last file
+            EXPECT_EQ(exitCode, 128 + c.signal);
+            const std::string last = stopped + ": 9000 changed files were replaced\n";
+            EXPECT_TRUE(run.err().ends_with(last)) << run.err();
+        } else if (exitCode != 0) {  // 0: the run had ended when the signal came
             EXPECT_EQ(exitCode, 128 + c.signal);
             EXPECT_EQ(run.err(), stopped + ": " + std::to_string(fromNew) +
                                      " of the 9000 changed files were replaced, the others are as they were\n");
@@ -817,6 +924,20 @@ TEST_F(Cli, StandardOutputThatCannotBeWrittenFailsTheRun) {
     }
 
 #if !defined(_WIN32)
+    // --help and --version too: the tool does not die of SIGPIPE whatever it prints.
+    for (const char* option : {"--help", "--version"}) {
+        SCOPED_TRACE(option);
+        int closed[2];
+        ASSERT_EQ(pipe(closed), 0);
+        close(closed[0]);
+        BackgroundRun printing({option}, _scratch.path(), closed[1]);
+        close(closed[1]);
+        ASSERT_TRUE(printing.started());
+        const int status = printing.waitFor();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(printing.err(), "wrapgen: error: cannot write standard output: Broken pipe\n");
+    }
+
     writeFile(out + "ItemWrapper.h", "edited");
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
@@ -831,6 +952,56 @@ TEST_F(Cli, StandardOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(stagingIn(out).empty());
     EXPECT_NE(readFile(out + "ItemWrapper.h"), "edited");
     EXPECT_EQ(namesIn(listing(out)).size(), 12u);
+#endif
+}
+
+// A signal that comes while the paths are printed, into a pipe that takes them slowly, ends the run
+// with its exit code and no more output; a run has its files in place and its staging directory gone
+// by then, and says so.
+TEST_F(Cli, SignalWhileThePathsArePrintedEndsTheRun) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "sends SIGTERM while a write to a pipe waits";
+#else
+    const std::string file = model("large.json", largeModel(300));
+    const struct {
+        const char* mode;
+        const char* err;
+    } cases[] = {
+        {"--dry-run", "wrapgen: error: interrupted by SIGTERM: nothing was done\n"},
+        {"--quiet", "wrapgen: error: interrupted by SIGTERM: 900 changed files were replaced\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string out = path(std::string("out") + c.mode) + "/";
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        // A pipe of one page: the tool's first piece of output (64 KiB) waits half written.
+        ASSERT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0) << std::strerror(errno);
+        const int pipeSize = fcntl(ends[1], F_GETPIPE_SZ);
+        BackgroundRun run({"--model", file, "--out", out, "--date", "2024-03-05", c.mode}, _scratch.path(), ends[1]);
+        close(ends[1]);
+        ASSERT_TRUE(run.started());
+        int queued = 0;
+        for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+             queued < pipeSize && !run.ended() && std::chrono::steady_clock::now() < deadline;) {
+            ASSERT_EQ(ioctl(ends[0], FIONREAD, &queued), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(queued, pipeSize) << "the run did not fill the pipe";
+        run.signal(SIGTERM);
+        std::string printed;
+        char buffer[4096];
+        for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, static_cast<std::size_t>(n));
+        close(ends[0]);
+        const int status = run.waitFor();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143) << status;
+        EXPECT_EQ(run.err(), c.err);
+        EXPECT_LT(printed.size(), pathsOf(out, {"T0"}, "20240305").size() * 300);
+        if (fs::exists(out)) {
+            EXPECT_TRUE(stagingIn(out).empty());
+            EXPECT_EQ(namesIn(listing(out)).size(), 900u);
+        }
+    }
 #endif
 }
 
@@ -869,15 +1040,26 @@ TEST_F(Cli, TargetThatCannotBeLookedAtFailsTheRunWithTheReason) {
     const std::string file = model("long.json", R"({"tables": [{"name": "Item"}, {"name": ")" + name + R"("}]})");
     const std::string out = path("out") + "/";
     fs::create_directories(out);
-    for (const char* mode : {"--check", "--quiet"}) {
-        SCOPED_TRACE(mode);
-        const Outcome run = wrapgen({"--model", file, "--out", out, mode});
+    // Into a DIR that is not there, nothing can be looked at: --check and --diff still say why the
+    // file could not be made.
+    const std::string missing = path("missing") + "/";
+    const struct {
+        std::string out;
+        const char* mode;
+        const char* verb;
+    } cases[] = {
+        {out, "--check", "check"}, {out, "--diff", "check"}, {out, "--quiet", "write"},
+        {missing, "--check", "check"}, {missing, "--diff", "check"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out + " " + c.mode);
+        const Outcome run = wrapgen({"--model", file, "--out", c.out, c.mode});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "wrapgen: error: cannot " + std::string(mode == std::string("--check") ? "check " : "write ") +
-                               out + name + "Wrapper.h: File name too long\n");
+        EXPECT_EQ(run.err, "wrapgen: error: cannot " + std::string(c.verb) + " " + c.out + name + "Wrapper.h: File name too long\n");
     }
     EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_FALSE(fs::exists(missing));
 #endif
 }
 
@@ -899,6 +1081,57 @@ TEST_F(Cli, StagedWriteErrorNamesTheTargetFile) {
     EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
     EXPECT_TRUE(run.err.size() > end.size() && run.err.compare(run.err.size() - end.size(), end.size(), end) == 0) << run.err;
     EXPECT_EQ(listing(out), before);
+#endif
+}
+
+// A target that cannot be read cannot be compared: the run fails with the system's reason whatever
+// the file's size, and changes nothing; --always-write, which compares nothing, replaces it and keeps
+// its mode. The files are nobody's and the tool runs as nobody when the test runs as root, who may
+// read any file.
+TEST_F(Cli, UnreadableTargetFailsTheRunWhateverItsSize) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "makes a file unreadable with chmod 000";
+#else
+    const std::vector<std::string> prefix = asNobody();
+    const std::string out = path("out") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item"}).exitCode, 0);
+    const std::string name = out + "ItemWrapper.h";
+    const std::string fresh = readFile(name);
+    fs::permissions(_scratch.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    auto runAs = [&](std::vector<std::string> args) {
+        if (prefix.empty()) return wrapgen(args);
+        args.insert(args.begin(), WRAPGEN_EXE);
+        args.insert(args.begin(), prefix.begin() + 1, prefix.end());
+        return runProgram(prefix.front(), args);
+    };
+    if (!prefix.empty() && runAs({"--version"}).exitCode != 0) GTEST_SKIP() << "cannot run the tool as nobody with setpriv";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"the same size", std::string(fresh.size(), 'x')}, {"another size", "edited"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(name, c.bytes);
+        for (const auto& entry : fs::directory_iterator(out))
+            ASSERT_EQ(lchown(entry.path().c_str(), prefix.empty() ? geteuid() : 65534, prefix.empty() ? getegid() : 65534), 0);
+        ASSERT_EQ(lchown(out.c_str(), prefix.empty() ? geteuid() : 65534, prefix.empty() ? getegid() : 65534), 0);
+        fs::permissions(name, fs::perms::none);
+        const auto before = listing(out);
+        for (const char* mode : {"--quiet", "--check"}) {
+            SCOPED_TRACE(mode);
+            const Outcome run = runAs({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item", mode});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "wrapgen: error: cannot " + std::string(mode == std::string("--check") ? "check " : "write ") +
+                                   name + ": Permission denied\n");
+            EXPECT_EQ(listing(out), before);
+        }
+        const Outcome replaced = runAs({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item", "--always-write"});
+        EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+        EXPECT_EQ(fs::status(name).permissions(), fs::perms::none);
+        fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readFile(name), fresh);
+    }
 #endif
 }
 
@@ -932,8 +1165,31 @@ TEST_F(Cli, ReplacedFilesKeepTheirMode) {
         EXPECT_TRUE(writable(out + name)) << name;
     fs::permissions(out + "ItemWrapper.h", fs::perms::owner_write, fs::perm_options::add);  // so that it can go
 #else
+    // Symbolic links at the new files' paths: to a file of another size, to a directory, and to a
+    // read-only file that holds exactly the new bytes. Each is replaced by a new regular file, and
+    // what it leads to stays as it was.
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05", "--table", "Customer"}).exitCode, 0);
+    const std::string scaffold = "Test_CustomerWrapper_20240305.cs";
     writeFile(path("theirs.h"), "theirs");
+    fs::create_directories(path("theirs-dir"));
+    writeFile(path("theirs.cs"), readFile(reference + scaffold));
+    fs::permissions(path("theirs.cs"), static_cast<fs::perms>(0444));
     fs::create_symlink(path("theirs.h"), out + "CustomerWrapper.h");
+    fs::create_directory_symlink(path("theirs-dir"), out + "CustomerWrapper.cpp");
+    fs::create_symlink(path("theirs.cs"), out + scaffold);
+    const std::vector<std::string> links = {"CustomerWrapper.h", "CustomerWrapper.cpp", scaffold};
+
+    // What a run would replace, --check counts as stale, and --diff does not compare.
+    std::vector<std::string> check = args;
+    check.push_back("--check");
+    const Outcome checked = wrapgen(check);
+    EXPECT_EQ(checked.exitCode, 1);
+    for (const std::string& name : links) EXPECT_NE(checked.out.find("stale: " + out + name + "\n"), std::string::npos) << name;
+    check.back() = "--diff";
+    EXPECT_NE(wrapgen(check).out.find("Cannot compare " + out + scaffold +
+                                      ": a symbolic link, which a run replaces by a regular file\n"),
+              std::string::npos);
 
     // The umask takes group read away; nobody but the owner gets write, whatever the umask allows.
     const mode_t savedMask = umask(040);
@@ -944,10 +1200,15 @@ TEST_F(Cli, ReplacedFilesKeepTheirMode) {
         EXPECT_NE(readFile(out + k.name), "edited") << k.name;
         EXPECT_EQ(modeOf(out + k.name), k.mode) << k.name;
     }
-    for (const char* name : {"CustomerWrapper.cpp", "Test_CustomerWrapper_20240305.cs"}) EXPECT_EQ(modeOf(out + name), 0604u) << name;
-    EXPECT_EQ(fs::symlink_status(out + "CustomerWrapper.h").type(), fs::file_type::regular);
-    EXPECT_NE(readFile(out + "CustomerWrapper.h").find("CustomerWrapper"), std::string::npos);
+    for (const std::string& name : links) {
+        EXPECT_EQ(fs::symlink_status(out + name).type(), fs::file_type::regular) << name;
+        EXPECT_EQ(modeOf(out + name), 0604u) << name;
+        EXPECT_EQ(readFile(out + name), readFile(reference + name)) << name;
+    }
     EXPECT_EQ(readFile(path("theirs.h")), "theirs");
+    EXPECT_TRUE(fs::is_empty(path("theirs-dir")));
+    EXPECT_EQ(readFile(path("theirs.cs")), readFile(reference + scaffold));
+    EXPECT_EQ(modeOf(path("theirs.cs")), 0444u);
 #endif
 }
 
@@ -1175,16 +1436,28 @@ TEST_F(Cli, ParallelRunsAreTheSameAsOneJob) {
                                "and 30 more)\n");
 }
 
+// A file in the way of DIR, or a symbolic link that leads nowhere, is refused before anything is
+// generated, with the reason; nothing is made.
 TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
     writeFile(path("file"), "in the way");
-    for (const std::string& out : {path("file"), path("file/sub")}) {
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {path("file"), path("file") + " is not a directory"},
+        {path("file/sub"), path("file") + " is not a directory"},
+    };
+#if !defined(_WIN32)
+    fs::create_symlink("nowhere", path("dangling"));
+    for (const std::string& out : {path("dangling"), path("dangling/sub")})
+        cases.push_back({out, path("dangling") + " is a symbolic link to nowhere, which is not there"});
+#endif
+    for (const auto& [out, reason] : cases) {
         SCOPED_TRACE(out);
         const Outcome run = wrapgen({"--model", kShop, "--out", out});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("wrapgen: error: cannot create the output directory " + out + "/: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err, "wrapgen: error: cannot create the output directory " + out + "/: " + reason + "\n");
     }
     EXPECT_EQ(readFile(path("file")), "in the way");
+    EXPECT_EQ(namesIn(listing(_scratch.path())).size(), cases.size() > 2 ? 2u : 1u);
 }
 
 TEST_F(Cli, UsageErrorsExitTwo) {
