@@ -579,6 +579,35 @@ TEST_F(Cli, OtherUsersSwappedStagingDirectoriesLeadTheCleanupNowhere) {
 #endif
 }
 
+// The same, at the worst moment: the leftover staging directory is swapped for a link to the user's
+// directory right after the run has locked its marker. The run goes on with the directory it checked
+// and leaves the user's directory whole.
+TEST_F(Cli, StagingDirectorySwappedForALinkOnceCheckedIsNotFollowed) {
+#if !defined(WRAPGEN_SWAP_SHIM)
+    GTEST_SKIP() << "swaps the directory with a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    const fs::path shared = _scratch.path() / "shared";
+    const fs::path left = shared / ".wrapgen-staging-1-7";
+    fs::create_directories(left);
+    writeFile(left / ".wrapgen-lock", "");
+    writeFile(left / "CustomerWrapper.h", "left behind");
+    const fs::path victim = _scratch.path() / "victim";
+    fs::create_directories(victim);
+    for (int i = 0; i < 5; ++i) writeFile(victim / ("file" + std::to_string(i)), "mine");
+
+    const ScopedEnv preload("LD_PRELOAD", WRAPGEN_SWAP_SHIM);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv asanOrder("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+    const ScopedEnv dir("WRAPGEN_SWAP_DIR", left.string());
+    const ScopedEnv target("WRAPGEN_SWAP_VICTIM", victim.string());
+    const Outcome run = wrapgen({"--model", kShop, "--out", (shared / "out").string(), "--date", "2024-03-05", "--quiet"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(left)) << "the shim did not swap the directory";
+    EXPECT_EQ(namesIn(listing(victim)).size(), 5u);
+    EXPECT_EQ(namesIn(listing(shared / "out")).size(), 12u);
+#endif
+}
+
 // A run with nothing to write touches nothing, DIR itself included (a build that watches DIR sees no
 // change), so it works in a DIR that it may not write either.
 TEST_F(Cli, UpToDateRunTouchesNothing) {
