@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Messages.h"
 #include "ModelFile.h"
 #include "Options.h"
 #include "Staging.h"
@@ -27,6 +28,8 @@ struct GeneratedFile {
 struct RunOutcome {
     std::vector<GeneratedFile> files;  // in run order: header, source, scaffold of each table
     std::string error;                 // of the first table, in file order, that failed, or of its files
+    Fault errorFault = Fault::Internal;  // what kind of error that is
+    FaultPlace errorPlace;             // where in the model file, for a generation fault in the MSBuild form
     int signal = 0;                    // the signal that stopped the runs early, if one did
 };
 
@@ -46,6 +49,9 @@ enum class FileHandling {
 // looked at (a name too long, a directory that cannot be searched) fails its table.
 RunOutcome generateTables(const VantrelSpace::LoadedModel& model, const Options& options, FileHandling handling,
                           StagingArea* staging = nullptr);
+
+// Prints the outcome's error on standard error.
+void printRunError(const RunOutcome& outcome);
 
 // Reports that `signal` stopped the run, in `state`; returns the exit code that it calls for.
 int reportInterruption(int signal, const std::string& state);
