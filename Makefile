@@ -100,7 +100,7 @@ dist: build windows wine-start
 	@rm -rf $(DIST)/_CPack_Packages
 	@ls $(DIST)
 	scripts/check-dist.sh $(DIST) $(WINDOWS_TOOLCHAIN) \
-	  "$$(sed -n 's/^WRAPGEN_WINE:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt)"; status=$$?; wineserver -k; exit $$status
+	  "$$(sed -n 's/^WRAPGEN_WINE:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt)" $(CURDIR)/$(BUILD); status=$$?; wineserver -k; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-fuzz-without-simdjson $(BUILD)-without-simdjson \
