@@ -7,8 +7,7 @@
 #   shared libraries in the archive are hidden behind /dev/null, it runs the README's examples from
 #   the unpacked archive; its shared libraries find the simdjson beside them;
 # - the consumer project builds and runs against each archive (the Windows one cross-built, run under
-#   Wine; the Linux one with Debian's simdjson hidden);
-# - the NuGet package (when DIST has one): see check-nupkg.sh.
+#   Wine; the Linux one with Debian's simdjson hidden).
 # Usage: check-dist.sh DIST WINDOWS_TOOLCHAIN WINE BUILD
 set -euo pipefail
 dist=$1
