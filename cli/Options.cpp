@@ -139,8 +139,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         ->type_name("N");
     std::string messageFormatName = "plain";
     app.add_option("--message-format", messageFormatName,
-                   "How errors are written: plain (the default), or msbuild for MSBuild and Visual Studio, "
-                   "FILE(LINE,COLUMN): error CODE: TEXT")
+                   "Error lines: plain (the default), or msbuild: FILE(LINE,COLUMN): error CODE: TEXT")
         ->check(CLI::IsMember({"plain", "msbuild"}))
         ->type_name("plain|msbuild");
 
