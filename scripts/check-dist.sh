@@ -4,8 +4,9 @@
 #   DLL on its path, writes the example model's files byte for byte as the Linux archive's tool does;
 # - the Linux archive's tool runs as on a machine that has none of the build's libraries: in a mount
 #   namespace where Debian's simdjson, the libraries of the build tree BUILD and the project's own
-#   shared libraries in the archive are hidden behind /dev/null, it runs the README's examples from
-#   the unpacked archive; its shared libraries find the simdjson beside them;
+#   shared libraries in the archive are hidden behind /dev/null, it runs the README's example from
+#   the unpacked archive; with only the first two hidden, the README's library example builds and
+#   runs there, and the archive's shared libraries find the simdjson beside them;
 # - the consumer project builds and runs against each archive (the Windows one cross-built, run under
 #   Wine; the Linux one with Debian's simdjson hidden).
 # Usage: check-dist.sh DIST WINDOWS_TOOLCHAIN WINE BUILD
@@ -60,9 +61,11 @@ done
 # The README's example, from the unpacked archive.
 without_build_libraries --tool-alone bash -c 'cd "$1" && bin/wrapgen --help >/dev/null &&
   bin/wrapgen --model examples/shop.json --out out/ --date 2024-03-05 --quiet >/dev/null' _ "$linux"
+without_build_libraries bash -c 'cd "$1" && g++ -std=c++20 examples/library_host.cpp -Iinclude/wrapgen -Llib \
+  -lwrapgen_codegen -lwrapgen_platform -Wl,-rpath,"\$ORIGIN/lib" -o library_host && ./library_host out-host/ >/dev/null' _ "$linux"
 without_build_libraries ldd "$linux/lib/libwrapgen_modelfile.so" | grep -q "libsimdjson.so.* => $linux/lib/" ||
   { echo "dist: lib/libwrapgen_modelfile.so does not find the simdjson beside it" >&2; exit 1; }
-echo "dist: the Linux tool runs without the build's libraries, and needs only: $needed"
+echo "dist: the Linux tool runs without the build's libraries, and needs only: $needed; the library example builds and runs"
 
 # The Windows tool alone in an empty folder, the example model beside it.
 mkdir "$work/alone"
