@@ -91,16 +91,19 @@ wine-start: deps
 test-windows: windows wine-start
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; wineserver -k; exit $$status
 
-# Release archives in dist/, from the build and the Windows build, then checked unpacked.
+# Release archives in dist/, from the build and the Windows build, and the NuGet package made from
+# the Windows archive; then each checked unpacked.
 DIST := $(CURDIR)/dist
 dist: build windows wine-start
 	@rm -rf $(DIST)
 	@cd $(BUILD) && cpack -B $(DIST) >/dev/null
 	@cd $(WINDOWS_BUILD) && cpack -B $(DIST) >/dev/null
 	@rm -rf $(DIST)/_CPack_Packages
+	@scripts/make-nupkg.sh $(DIST)
 	@ls $(DIST)
-	scripts/check-dist.sh $(DIST) $(WINDOWS_TOOLCHAIN) \
-	  "$$(sed -n 's/^WRAPGEN_WINE:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt)"; status=$$?; wineserver -k; exit $$status
+	wine="$$(sed -n 's/^WRAPGEN_WINE:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt)"; \
+	  scripts/check-dist.sh $(DIST) $(WINDOWS_TOOLCHAIN) "$$wine" $(CURDIR)/$(BUILD) && \
+	  scripts/check-nupkg.sh $(DIST) "$$wine" $(CURDIR)/$(BUILD)/wrapgen; status=$$?; wineserver -k; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-fuzz-without-simdjson $(BUILD)-without-simdjson \

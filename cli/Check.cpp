@@ -28,7 +28,7 @@ std::string differences(const GeneratedFile& file) {
 int checkFiles(const RunOutcome& outcome, bool showDiffs) {
     if (outcome.signal) return reportInterruption(outcome.signal, "nothing was done");
     if (!outcome.error.empty()) {
-        printError(outcome.error);
+        printRunError(outcome);
         return EXIT_FAILED;
     }
     int result = EXIT_OK;

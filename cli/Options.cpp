@@ -2,6 +2,7 @@
 
 #include "Digits.h"
 #include "ExitCode.h"
+#include "Messages.h"
 #include "Process.h"
 
 #include <CLI/CLI.hpp>
@@ -57,7 +58,7 @@ bool runDate(const CLI::Option& dateOption, std::optional<CalendarDate>& date) {
 
 }  // namespace
 
-void printError(const std::string& message) { std::cerr << "wrapgen: error: " << message << '\n'; }
+void printError(const std::string& message) { printFault(Fault::Usage, message); }
 
 std::optional<CalendarDate> parseIsoDate(const std::string& text) {
     const std::string_view date = text;
@@ -136,6 +137,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                    "Threads at most, for reading the model and generating tables; default: the processors it may use")
         ->check(CLI::Range(1u, 1024u))
         ->type_name("N");
+    std::string messageFormatName = "plain";
+    app.add_option("--message-format", messageFormatName,
+                   "Error lines: plain (the default), or msbuild: FILE(LINE,COLUMN): error CODE: TEXT")
+        ->check(CLI::IsMember({"plain", "msbuild"}))
+        ->type_name("plain|msbuild");
 
     try {
         app.parse(argc, argv);
@@ -144,6 +150,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         return code == 0 ? EXIT_OK : EXIT_USAGE;
     }
 
+    setMessageFormat(messageFormatName == "msbuild" ? MessageFormat::MSBuild : MessageFormat::Plain);
     // An empty DIR would become "/", the root.
     if (outDir.empty()) {
         printError("--out: the output directory must not be empty");

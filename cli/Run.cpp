@@ -11,6 +11,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -37,6 +38,8 @@ struct TableFiles {
     std::vector<GeneratedFile> files;
     std::string error;
     std::string fileError;  // the failure of one of its files, which names the file
+    Fault fault = Fault::Internal;
+    std::string generatorMessage;  // what the generator said when it refused the table
     bool done = false;
 };
 
@@ -120,6 +123,25 @@ std::string describe(const std::exception_ptr& caught) {
     }
 }
 
+// Where the model file says what the generator refused: the paraSpec of the interface that its
+// message names ("interface NAME: ..."), else the table's name; the file alone when neither can be
+// found there.
+FaultPlace generationFaultPlace(const std::string& modelPath, const std::string& tableName,
+                                const std::string& generatorMessage) {
+    constexpr std::string_view kInterface = "interface ";
+    std::string interfaceName;
+    if (generatorMessage.starts_with(kInterface)) {
+        const std::size_t end = generatorMessage.find(':', kInterface.size());
+        if (end != std::string::npos) interfaceName = generatorMessage.substr(kInterface.size(), end - kInterface.size());
+    }
+    FaultPlace place{modelPath};
+    if (const std::optional<ModelFilePlace> found = placeInModelFile(modelPath, tableName, interfaceName)) {
+        place.line = found->line;
+        place.column = found->column;
+    }
+    return place;
+}
+
 }  // namespace
 
 RunOutcome generateTables(const LoadedModel& model, const Options& options, FileHandling handling,
@@ -154,8 +176,11 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
                 std::vector<std::string> paths;
                 const ResultMsg rm = generator.generateCSharpCode(model.tables[i], model.model, options.outDir, paths);
                 result.done = true;
-                if (rm.rCode != 0)
+                if (rm.rCode != 0) {
+                    result.fault = result.fileError.empty() ? Fault::Generation : Fault::Output;
+                    if (result.fileError.empty()) result.generatorMessage = rm.rMsg;
                     fail(i, result.fileError.empty() ? "table " + model.tables[i]->_name + ": " + rm.rMsg : result.fileError);
+                }
             }
         } catch (...) {
             // Before the first table (no generator could be made) the next one is charged with it.
@@ -179,13 +204,17 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
     }
 
     RunOutcome outcome;
-    for (TableFiles& table : results) {
+    for (std::size_t i = 0; i < tableCount; ++i) {
+        TableFiles& table = results[i];
         if (!table.done) {  // a signal came before this table
             outcome.signal = sys::interruption();
             break;
         }
         if (!table.error.empty()) {
             outcome.error = table.error;
+            outcome.errorFault = table.fault;
+            if (table.fault == Fault::Generation && messageFormat() == MessageFormat::MSBuild)
+                outcome.errorPlace = generationFaultPlace(options.modelPath, model.tables[i]->_name, table.generatorMessage);
             break;
         }
         for (GeneratedFile& file : table.files) outcome.files.push_back(std::move(file));
@@ -195,15 +224,17 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
 
 std::string doneSoFar() { return done; }
 
+void printRunError(const RunOutcome& outcome) { printFault(outcome.errorFault, outcome.error, outcome.errorPlace); }
+
 int reportInterruption(int signal, const std::string& state) {
-    printError("interrupted by " + sys::signalName(signal) + ": " + state);
+    printFault(Fault::Interrupted, "interrupted by " + sys::signalName(signal) + ": " + state);
     return interruptedExitCode(signal);
 }
 
 int reportPaths(const RunOutcome& outcome) {
     if (outcome.signal) return reportInterruption(outcome.signal, "nothing was done");
     if (!outcome.error.empty()) {
-        printError(outcome.error);
+        printRunError(outcome);
         return EXIT_FAILED;
     }
     for (const GeneratedFile& file : outcome.files) std::cout << file.targetPath << '\n';
@@ -214,13 +245,13 @@ int reportPaths(const RunOutcome& outcome) {
 int writeFiles(const LoadedModel& model, const Options& options) {
     StagingArea staging(options.outDir);
     if (const std::string refused = staging.refusal(); !refused.empty()) {
-        printError(refused);
+        printFault(Fault::Output, refused);
         return EXIT_FAILED;
     }
     const RunOutcome outcome = generateTables(model, options, FileHandling::Stage, &staging);
     if (outcome.signal) return reportInterruption(outcome.signal, "no file was replaced");
     if (!outcome.error.empty()) {
-        printError(outcome.error);
+        printRunError(outcome);
         return EXIT_FAILED;
     }
 
@@ -229,7 +260,7 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     for (const GeneratedFile& file : outcome.files) {
         if (file.comparison == Comparison::Blocked) {
             std::error_code ec;
-            printError("cannot replace " + file.targetPath + ": " +
+            printFault(Fault::Output, "cannot replace " + file.targetPath + ": " +
                        (fs::is_directory(sys::nativePath(file.targetPath), ec) ? "a directory is in the way" : "not a regular file"));
             return EXIT_FAILED;
         }
@@ -253,7 +284,7 @@ int writeFiles(const LoadedModel& model, const Options& options) {
         const std::string reason = staging.moveIntoPlace(
             file.targetPath, file.comparison == Comparison::Missing || file.comparison == Comparison::Link);
         if (!reason.empty()) {
-            printError("cannot replace " + file.targetPath + ": " + reason + "; " +
+            printFault(Fault::Output, "cannot replace " + file.targetPath + ": " + reason + "; " +
                        replacedSoFar(replaced, changed.size()));
             return EXIT_FAILED;
         }

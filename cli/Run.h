@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Messages.h"
 #include "ModelFile.h"
 #include "Options.h"
 #include "Staging.h"
@@ -28,6 +29,8 @@ struct GeneratedFile {
 struct RunOutcome {
     std::vector<GeneratedFile> files;  // in run order: header, source, scaffold of each table
     std::string error;                 // of the first table, in file order, that failed, or of its files
+    Fault errorFault = Fault::Internal;  // what kind of error that is
+    FaultPlace errorPlace;             // where in the model file, for a generation fault in the MSBuild form
     int signal = 0;                    // the signal that stopped the runs early, if one did
 };
 
@@ -51,6 +54,9 @@ RunOutcome generateTables(const VantrelSpace::LoadedModel& model, const Options&
 // What the run has done to DIR so far, as the report of a signal says it: "nothing was done" until
 // writeFiles has replaced files.
 std::string doneSoFar();
+
+// Prints the outcome's error on standard error.
+void printRunError(const RunOutcome& outcome);
 
 // Reports that `signal` stopped the run, in `state`; returns the exit code that it calls for.
 int reportInterruption(int signal, const std::string& state);

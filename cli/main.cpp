@@ -3,6 +3,7 @@
 
 #include "Check.h"
 #include "ExitCode.h"
+#include "Messages.h"
 #include "ModelFile.h"
 #include "Options.h"
 #include "Process.h"
@@ -40,7 +41,8 @@ bool selectTables(LoadedModel& model, const Options& options) {
             for (std::size_t i = 0; i < model.tables.size() && i < kShown; ++i)
                 names += (i ? ", " : "") + model.tables[i]->_name;
             if (model.tables.size() > kShown) names += ", and " + std::to_string(model.tables.size() - kShown) + " more";
-            printError(options.modelPath + ": no table named " + name + " (the tables are: " + names + ")");
+            printFault(Fault::UnknownTable, options.modelPath + ": no table named " + name + " (the tables are: " + names + ")",
+                       {options.modelPath}, "no table named " + name + " (the tables are: " + names + ")");
             return false;
         }
     }
@@ -67,7 +69,7 @@ int run(const Options& options) {
     const ResultMsg loaded = loadModelFile(options.modelPath, db, model, reading);
     if (const int signal = sys::interruption()) return reportInterruption(signal, "nothing was done");
     if (loaded.rCode != 0) {
-        printError(loaded.rMsg);
+        printModelRefusal(loaded, options.modelPath);
         return EXIT_USAGE;
     }
     if (!selectTables(model, options)) return EXIT_USAGE;
@@ -90,7 +92,7 @@ int runOrReport(int argc, char** argv) {
     try {
         return run(options);
     } catch (const std::exception& e) {
-        printError(e.what());
+        printFault(Fault::Internal, e.what());
         return EXIT_FAILED;
     }
 }
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
     StandardOutput output;
     const int exitCode = runOrReport(argc, argv);
     const std::string lost = output.error();
-    if (!lost.empty()) printError("cannot write standard output: " + lost);
+    if (!lost.empty()) printFault(Fault::Output, "cannot write standard output: " + lost);
     // A signal that came while the output was written (or later), and that the run has not reported.
     const int signal = sys::interruption();
     if (signal && exitCode != interruptedExitCode(signal)) return reportInterruption(signal, doneSoFar());

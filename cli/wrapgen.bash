@@ -13,11 +13,14 @@ _wrapgen() {
         --newline)
             mapfile -t COMPREPLY < <(compgen -W "crlf lf" -- "$cur")
             return ;;
+        --message-format)
+            mapfile -t COMPREPLY < <(compgen -W "plain msbuild" -- "$cur")
+            return ;;
         --table | --date | --jobs)
             COMPREPLY=()
             return ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "--model --out --table --date --check --diff --dry-run --newline
-        --always-write --quiet --jobs --help --version" -- "$cur")
+        --always-write --quiet --jobs --message-format --help --version" -- "$cur")
 }
 complete -F _wrapgen wrapgen

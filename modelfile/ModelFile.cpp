@@ -73,4 +73,25 @@ ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& 
                                 [&bytes] { bytes = model_file::FileBytes(); });
 }
 
+std::optional<ModelFilePlace> placeInModelFile(const std::string& path, const std::string& tableName,
+                                              const std::string& interfaceName) {
+    model_file::FileBytes bytes;
+    if (!model_file::readModelBytes(path, {}, bytes).empty()) return std::nullopt;
+    const std::string_view text = bytes.view();
+    // The checking reader keeps the byte each value starts at; the checks across records are not
+    // needed for that.
+    model_file::ModelSpec described;
+    if (text.size() > model_file::Texts::kMostBytes || model_file::readChecking(text, described)) return std::nullopt;
+    const model_file::Texts& texts = described.texts;
+    for (const model_file::TableSpec& table : described.tables) {
+        if (texts(table.name) != tableName) continue;
+        for (const auto* interfaces : {&table.findInterfaces, &table.delInterfaces})
+            for (const model_file::InterfaceSpec& spec : *interfaces)
+                if (!interfaceName.empty() && texts(spec.name) == interfaceName)  // no paraSpec: its name
+                    return model_file::positionOf(text, std::size_t{spec.paraSpecAt ? spec.paraSpecAt : spec.nameAt} + 1);
+        return model_file::positionOf(text, std::size_t{table.nameAt} + 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace VantrelSpace

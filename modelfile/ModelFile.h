@@ -5,8 +5,10 @@
 #include "ResultMsg.h"
 #include "WorkDatabase.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,5 +52,18 @@ MODELFILE_API ResultMsg loadModelFile(const std::string& path, WorkDatabase& db,
 // The same for a model file's text; fileName is only used in messages.
 MODELFILE_API ResultMsg loadModelText(const std::string& text, const std::string& fileName,
                                      WorkDatabase& db, LoadedModel& loaded);
+
+// A place in a model file, counted as the loader's messages count: lines from 1, columns from 1.
+struct ModelFilePlace {
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
+// Where the table named tableName is written in the model file at path: at the paraSpec of its find
+// or del interface named interfaceName, when it has one of that name, else at the table's name. None
+// when the file cannot be read, is no model, or has no such table. For messages about a model loaded
+// from that file, such as the generator's refusal of an interface: it reads the file again.
+MODELFILE_API std::optional<ModelFilePlace> placeInModelFile(const std::string& path, const std::string& tableName,
+                                                            const std::string& interfaceName = {});
 
 }  // namespace VantrelSpace

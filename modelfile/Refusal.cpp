@@ -24,12 +24,17 @@ ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const st
                               refusal.message};
 }
 
-std::string positionText(std::string_view text, std::size_t count) {
+ModelFilePlace positionOf(std::string_view text, std::size_t count) {
     const std::string_view read = text.substr(0, count);
     const std::size_t lineBreak = read.rfind('\n');
     const std::size_t lineStart = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
-    const auto lines = std::count(read.begin(), read.end(), '\n');
-    return "line " + std::to_string(lines + 1) + ", column " + std::to_string(read.size() - lineStart);
+    const auto lines = static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
+    return {lines + 1, read.size() - lineStart};
+}
+
+std::string positionText(std::string_view text, std::size_t count) {
+    const ModelFilePlace place = positionOf(text, count);
+    return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
 }
 
 std::string shown(std::string_view s) {

@@ -4,6 +4,7 @@
 // loader is worded here, so that both readers and the checks across records say the same thing the
 // same way, and each places its fault by the byte it starts at.
 
+#include "ModelFile.h"
 #include "ResultMsg.h"
 
 #include <cstddef>
@@ -28,9 +29,11 @@ struct Refusal {
 //   "shop.json: parse error at line 3, column 2: syntax error ..."
 ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const std::string& fileName);
 
-// "line 3, column 5" of the character that ends the first `count` bytes of text, counted as the
+// The line and column of the character that ends the first `count` bytes of text, counted as the
 // parser counts in its messages: lines from 1, columns from 1, a line break at column 0 of the
 // line it starts.
+ModelFilePlace positionOf(std::string_view text, std::size_t count);
+// The same as "line 3, column 5".
 std::string positionText(std::string_view text, std::size_t count);
 
 // A text as a message shows it: a long one (a key or name of a hostile file can be a megabyte) is

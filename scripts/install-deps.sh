@@ -8,6 +8,7 @@ packages=(
   time bc help2man man-db util-linux valgrind
   python3-jsonschema
   g++-mingw-w64-x86-64-posix wine wine64 googletest
+  nuget mono-xbuild
 )
 
 missing=()

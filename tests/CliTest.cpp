@@ -1651,4 +1651,71 @@ TEST(LibraryExample, IsTheReadmeExampleAndGeneratesATable) {
     EXPECT_TRUE(fs::exists(out + "ItemWrapper.cpp"));
 }
 
+// "(line,column)" of the first byte of `value` in text, both counted from 1.
+std::string placeOf(const std::string& text, const std::string& value) {
+    const std::size_t at = text.find(value);
+    const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+    return "(" + std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1) +
+           "," + std::to_string(at - lineStart + 1) + ")";
+}
+
+// --message-format msbuild: each error in the canonical form MSBuild reads, with its code, and at the
+// place in the model file that the fault is at. A generator's refusal of an interface points at that
+// table's interface of that name, not at an earlier one of the same name.
+TEST_F(Cli, MSBuildMessageFormatPlacesEachFaultWithItsCode) {
+    const std::string good = "{\"name\": \"Good\", \"columns\": [{\"id\": 1, \"name\": \"code\", \"type\": 1}],\n"
+                             "  \"findInterfaces\": [{\"name\": \"Q\", \"paraSpec\": \"1\"}]}";
+    const std::string columns = R"("columns": [{"id": 2, "name": "code", "type": 1}, {"id": 3, "name": "photo", "type": 4}])";
+    const std::string ghost = "{\n  \"tables\": [\n  " + good + ",\n  {\"name\": \"Bad\", " + columns +
+                              ",\n   \"findInterfaces\": [{\"name\": \"Q\", \"paraSpec\": \"2#99\"}]}]}";
+    const std::string blobKey = "{\"tables\": [\n  " + good + ",\n  {\"name\": \"Bad\", " + columns +
+                                ",\n   \"delInterfaces\": [{\"name\": \"Q\", \"paraSpec\": \"3\"}]}]}";
+    const std::string goodModel = "{\"tables\": [" + good + "]}";
+    const std::string wrongType = "{\"tables\": [\n {\"name\": \"Item\", \"columns\": [{\"id\": 1, \"name\": \"n\", \"type\": \"string\"}]}]}";
+    const std::string out = path("out") + "/";
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> args;
+        std::string origin;  // after the model file's path, or the whole origin when that is not in it
+        std::string rest;
+    } cases[] = {
+        {"a find interface the generator refuses", ghost, {}, placeOf(ghost, "\"2#99\""),
+         ": error WG1001: table Bad: interface Q: no column has the ID 99"},
+        {"a del interface the generator refuses", blobKey, {}, placeOf(blobKey, "\"3\"}]}]}"),
+         ": error WG1001: table Bad: interface Q: column 3 (photo) has type code 4; key parameters must be of type 1, 2 or 3"},
+        {"a model fault", wrongType, {}, placeOf(wrongType, "\"string\""),
+         ": error WG2001: /tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
+        {"a table the model lacks", goodModel, {"--table", "Nope"}, " ", ": error WG2004: no table named Nope"},
+        {"a bad date", goodModel, {"--date", "2024-02-30"}, "wrapgen ",
+         ": error WG3001: --date 2024-02-30: must be a calendar date written YYYY-MM-DD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = model("model.json", c.text);
+        std::vector<std::string> args = {"--model", file, "--out", out, "--message-format", "msbuild"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = wrapgen(args);
+        EXPECT_NE(run.exitCode, 0);
+        const std::string expected = (c.origin.starts_with("wrapgen") ? c.origin : file + c.origin) + c.rest;
+        EXPECT_EQ(run.err.substr(0, expected.size()), expected) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+
+    // A JSON fault at the place the tool's own form gives it; a file that cannot be read, named alone.
+    const std::string notJson = model("broken.json", "{\"tables\": [\n  {\"name\": \"Item\",}\n]}");
+    const std::string plain = wrapgen({"--model", notJson, "--out", out}).err;
+    EXPECT_EQ(wrapgen({"--model", notJson, "--out", out, "--message-format", "msbuild"}).err,
+              notJson + "(2,19): error WG2002: parse error: " +
+                  plain.substr(plain.find("column 19: ") + std::string_view("column 19: ").size()));
+    const Outcome missing = wrapgen({"--model", path("missing.json"), "--out", out, "--message-format", "msbuild"});
+    EXPECT_EQ(missing.err.rfind(path("missing.json") + " : error WG2003: cannot read: ", 0), 0u) << missing.err;
+
+    // A file that cannot be put in place.
+    fs::create_directories(out + "GoodWrapper.h/sub");
+    const Outcome blocked = wrapgen({"--model", model("good.json", goodModel), "--out", out, "--message-format", "msbuild"});
+    EXPECT_EQ(blocked.exitCode, 1);
+    EXPECT_EQ(blocked.err, "wrapgen : error WG4001: cannot replace " + out + "GoodWrapper.h: a directory is in the way\n");
+}
+
 }  // namespace

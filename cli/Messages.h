@@ -1,0 +1,54 @@
+#pragma once
+
+// How the tool words its errors on standard error: in its own form, "wrapgen: error: MESSAGE", or in
+// the canonical form that MSBuild reads from a tool's output and Visual Studio lists with its file,
+// line and column, each kind of error with a code of its own:
+//   models\shop.json(4,21): error WG2001: /tables/0/columns/2/type: must be 1..5 or one of ...
+//   models\shop.json : error WG2003: cannot read: No such file or directory
+//   wrapgen : error WG4001: cannot replace gen/CustomerWrapper.h: ...
+
+#include "ResultMsg.h"
+
+#include <cstddef>
+#include <string>
+
+enum class MessageFormat { Plain, MSBuild };
+
+// The kinds of error. The codes are for good: build scripts and users may match them.
+enum class Fault {
+    Generation,       // WG1001 the generator refused a table (an interface's paraSpec, say)
+    Model,            // WG2001 a key or value that no model has
+    ModelJson,        // WG2002 a model file that is not JSON
+    ModelUnreadable,  // WG2003 a model file that cannot be read
+    UnknownTable,     // WG2004 --table names a table that the model lacks
+    Usage,            // WG3001 the command line or the environment
+    Output,           // WG4001 a file or directory that cannot be written, replaced or compared
+    Interrupted,      // WG5001 a signal stopped the run
+    Internal,         // WG9001 anything else, such as running out of memory
+};
+
+// "WG2001" and so on.
+const char* faultCode(Fault fault);
+
+// Where an error is: a file, and in it a line and column (0: none known).
+struct FaultPlace {
+    std::string file;
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
+// The form of every error printed from now on; Plain until set.
+void setMessageFormat(MessageFormat format);
+MessageFormat messageFormat();
+
+// The line that reports an error. message is the whole of it in the tool's own form, its place
+// included; text is what the MSBuild form says after its place (the message when empty).
+std::string faultLine(Fault fault, const std::string& message, const FaultPlace& place = {},
+                      const std::string& text = {});
+
+// Prints faultLine(...) on standard error.
+void printFault(Fault fault, const std::string& message, const FaultPlace& place = {}, const std::string& text = {});
+
+// Prints the model file loader's refusal of the file at modelPath: its message names the path, then
+// the line and column it found the fault at.
+void printModelRefusal(const VantrelSpace::ResultMsg& refusal, const std::string& modelPath);

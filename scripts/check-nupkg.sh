@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Checks DIST/Wrapgen.<version>.nupkg: its entries are exactly the package's files and the parts
+# that NuGet reads; its .nuspec has the metadata; Debian's nuget installs it from DIST as a local
+# folder feed; the installed tools/win-x64/wrapgen.exe, copied alone into an empty folder, runs
+# under Wine and writes the example model's files as the Linux tool does; and the MSBuild targets
+# of the installed package pass tests/msbuild/run.sh under xbuild with the Linux tool WRAPGEN.
+# Usage: check-nupkg.sh DIST WINE WRAPGEN
+set -euo pipefail
+dist=$(cd "$1" && pwd)
+wine=$2
+wrapgen=$3
+source=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+nupkg=$(ls "$dist"/Wrapgen.*.nupkg)
+version=$(basename "$nupkg" | sed -E 's/^Wrapgen\.(.*)\.nupkg$/\1/')
+
+python3 - "$nupkg" "$version" <<'PY'
+import sys, zipfile, xml.etree.ElementTree as ET
+path, version = sys.argv[1], sys.argv[2]
+names = sorted(zipfile.ZipFile(path).namelist())
+expected = sorted(["[Content_Types].xml", "_rels/.rels", "package/services/metadata/core-properties/wrapgen.psmdcp",
+                   "Wrapgen.nuspec", "README.md", "LICENSE", "tools/win-x64/wrapgen.exe",
+                   "build/native/Wrapgen.props", "build/native/Wrapgen.targets", "schema/wrapgen-model.schema.json"])
+if names != expected:
+    sys.exit(f"nupkg: the entries are {names}, not {expected}")
+package = zipfile.ZipFile(path)
+for part in ("[Content_Types].xml", "_rels/.rels", "package/services/metadata/core-properties/wrapgen.psmdcp",
+             "build/native/Wrapgen.props", "build/native/Wrapgen.targets"):
+    ET.fromstring(package.read(part))  # well-formed
+ns = {"n": "http://schemas.microsoft.com/packaging/2013/05/nuspec.xsd"}
+metadata = ET.fromstring(package.read("Wrapgen.nuspec")).find("n:metadata", ns)
+def value(key):
+    element = metadata.find("n:" + key, ns)
+    return None if element is None else (element.text or "").strip()
+license = metadata.find("n:license", ns)
+checks = {
+    "id": value("id") == "Wrapgen",
+    "version": value("version") == version,
+    "authors": bool(value("authors")),
+    "license": license is not None and license.get("type") == "expression" and license.text == "MIT",
+    "description": bool(value("description")),
+    "tags": bool(value("tags")),
+    "developmentDependency": value("developmentDependency") == "true",
+}
+if not all(checks.values()):
+    sys.exit("nupkg: the .nuspec lacks or misstates: " + ", ".join(k for k, ok in checks.items() if not ok))
+PY
+echo "nupkg: its entries and its .nuspec are as they should be"
+
+# As a user installs it: from a folder feed. nuget keeps its settings and cache under HOME.
+HOME="$work/home" nuget install Wrapgen -Version "$version" -Source "$dist" -OutputDirectory "$work/packages" \
+  -NonInteractive >/dev/null
+installed="$work/packages/Wrapgen.$version"
+[[ -f "$installed/build/native/Wrapgen.targets" ]] || { echo "nupkg: nuget did not install it" >&2; exit 1; }
+
+mkdir "$work/alone"
+cp "$installed/tools/win-x64/wrapgen.exe" "$work/alone/"
+args=(--model "$source/examples/shop.json" --date 2024-03-05 --quiet)
+(cd "$work/alone" && env -u WINEPATH "$wine" wrapgen.exe "${args[@]}" --out out/ >/dev/null)
+"$wrapgen" "${args[@]}" --out "$work/out-linux/" >/dev/null
+diff -r "$work/out-linux" "$work/alone/out"
+echo "nupkg: nuget installs it, and its wrapgen.exe runs alone under Wine"
+
+"$source/tests/msbuild/run.sh" "$installed" "$wrapgen" "$work/msbuild"

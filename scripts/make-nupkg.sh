@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Makes DIST/Wrapgen.<version>.nupkg from the Windows release archive in DIST: a NuGet package for
+# native projects, written as the zip layout that NuGet defines (the .nuspec at the top, the Open
+# Packaging Conventions parts that nuget pack adds beside it). Debian's nuget (2.8) cannot pack it: it
+# refuses a licence expression, which came with later NuGet versions.
+#   tools/win-x64/wrapgen.exe          the self-contained tool
+#   build/native/Wrapgen.props         defaults: WrapgenExe, WrapgenSchema
+#   build/native/Wrapgen.targets       the WrapgenModel items' generation
+#   schema/wrapgen-model.schema.json   the model file's JSON Schema
+#   README.md, LICENSE, Wrapgen.nuspec
+# Usage: make-nupkg.sh DIST
+set -euo pipefail
+dist=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/.." && pwd)
+zip=$(ls "$dist"/wrapgen-*-windows-x86_64.zip)
+version=$(basename "$zip" | sed -E 's/^wrapgen-(.*)-windows-x86_64\.zip$/\1/')
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+(cd "$work" && cmake -E tar xf "$zip")
+package="$work/package"
+mkdir -p "$package/tools/win-x64" "$package/build/native" "$package/schema" "$package/_rels" \
+  "$package/package/services/metadata/core-properties"
+cp "$work/wrapgen-$version-windows-x86_64/bin/wrapgen.exe" "$package/tools/win-x64/"
+cp "$source/nuget/Wrapgen.props" "$source/nuget/Wrapgen.targets" "$package/build/native/"
+cp "$source/schema/wrapgen-model.schema.json" "$package/schema/"
+cp "$source/README.md" "$source/LICENSE" "$package/"
+sed "s/@VERSION@/$version/" "$source/nuget/Wrapgen.nuspec.in" > "$package/Wrapgen.nuspec"
+
+# What each part is (every file of a package is a part of it), and where the manifest and the core
+# properties are.
+cat > "$package/[Content_Types].xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
+  <Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml" />
+  <Default Extension="psmdcp" ContentType="application/vnd.openxmlformats-package.core-properties+xml" />
+  <Default Extension="nuspec" ContentType="application/octet" />
+  <Default Extension="exe" ContentType="application/octet" />
+  <Default Extension="props" ContentType="application/octet" />
+  <Default Extension="targets" ContentType="application/octet" />
+  <Default Extension="json" ContentType="application/octet" />
+  <Default Extension="md" ContentType="application/octet" />
+  <Override PartName="/LICENSE" ContentType="application/octet" />
+</Types>
+XML
+cat > "$package/_rels/.rels" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+  <Relationship Type="http://schemas.microsoft.com/packaging/2010/07/manifest" Target="/Wrapgen.nuspec" Id="R0" />
+  <Relationship Type="http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties" Target="/package/services/metadata/core-properties/wrapgen.psmdcp" Id="R1" />
+</Relationships>
+XML
+cat > "$package/package/services/metadata/core-properties/wrapgen.psmdcp" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<coreProperties xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:dcterms="http://purl.org/dc/terms/" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns="http://schemas.openxmlformats.org/package/2006/metadata/core-properties">
+  <dc:creator>the wrapgen authors</dc:creator>
+  <dc:identifier>Wrapgen</dc:identifier>
+  <version>$version</version>
+  <keywords>wrapgen code-generator cpp-cli native msbuild</keywords>
+</coreProperties>
+XML
+
+# Files only, no folder entries, as nuget pack writes them; every entry dated alike.
+rm -f "$dist/Wrapgen.$version.nupkg"
+(cd "$package" && find . -type f | sed 's|^\./||' | LC_ALL=C sort > "$work/files" &&
+  cmake -E tar cf "$dist/Wrapgen.$version.nupkg" --format=zip --mtime="2000-01-01 00:00:00 UTC" --files-from="$work/files")
