@@ -1027,8 +1027,8 @@ TEST_F(Cli, RefusesDatesThatAreNoCalendarDates) {
         SCOPED_TRACE(date);
         const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", date});
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err, "wrapgen: error: --date " + std::string(date) +
-                               ": must be a calendar date written YYYY-MM-DD\n");
+        EXPECT_EQ(run.err, "wrapgen: error: --date: \"" + std::string(date) +
+                               "\" is not a calendar date written YYYY-MM-DD\n");
     }
     for (const char* epoch : {"abc", "-1", "+5", " 5", "1.5", "1e9", "253402300800", "99999999999999999999"}) {
         SCOPED_TRACE(epoch);
@@ -1187,42 +1187,77 @@ TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
     EXPECT_EQ(readFile(path("file")), "in the way");
 }
 
-TEST_F(Cli, UsageErrorsExitTwo) {
+// A usage error names the mistake the user made: a misspelt option as such, before the required
+// option that it was meant to be; a bad value with what the option takes.
+TEST_F(Cli, UsageErrorsExitTwoAndNameTheMistake) {
     const std::string out = path("out");
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"--model", kShop},
-        {"--out", out},
-        {"--model", kShop, "--out", out, "--check", "--dry-run"},
-        {"--model", kShop, "--out", out, "--force"},
-        {"--model", kShop, "--out", out, "extra"},
-        {"--model", kShop, "--out", out, "--table", "Item", "Customer"},
-        {"--model", kShop, "--model", kShop, "--out", out},
-        {"--model", kShop, "--out", ""},
-        {"--model", kShop, "--out", out, "--newline", "cr"},
-        {"--model", kShop, "--out", out, "--newline", "LF"},
-        {"--model", kShop, "--out", out, "--newline"},
-        {"--model", kShop, "--out", out, "--quiet=maybe"},
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--modle", kShop, "--out", out}, "unknown option --modle; did you mean --model?"},
+        {{"-m", kShop, "--out", out}, "unknown option -m; did you mean --model?"},
+        {{"--model", kShop, "--ouput", out}, "unknown option --ouput; did you mean --out?"},
+        {{"--model", kShop, "--output=" + out}, "unknown option --output; did you mean --out?"},
+        {{"--model", kShop, "--out", out, "--d"}, "unknown option --d; did you mean --date, --diff or --dry-run?"},
+        {{"--model", kShop, "--out", out, "--force"}, "unknown option --force; wrapgen --help lists the options"},
+        // Before a bad value, and before the required options that are missing.
+        {{"--jobs", "two", "--modle", kShop}, "unknown option --modle; did you mean --model?"},
+        {{"--model", kShop, "--out", out, "--jobs", "two"}, "--jobs: \"two\" is not a number from 1 to 1024"},
+        {{"--model", kShop, "--out", out, "--jobs", "0"}, "--jobs: \"0\" is not a number from 1 to 1024"},
+        {{"--model", kShop, "--out", out, "--jobs=1025"}, "--jobs: \"1025\" is not a number from 1 to 1024"},
+        {{"--model", kShop, "--out", out, "--jobs", "99999999999999999999"},
+         "--jobs: \"99999999999999999999\" is not a number from 1 to 1024"},
+        {{"--model", kShop, "--out", out, "--newline", "LF"}, "--newline: \"LF\" is neither crlf nor lf"},
+        {{"--model", kShop, "--out", out, "--newline"}, "--newline needs a value: crlf|lf"},
+        {{"--model", "--out", out}, "--model needs a value: FILE"},
+        {{"--model", kShop, "--out="}, "--out needs a value: DIR"},
+        {{"--model", kShop, "--out", out, "--quiet=maybe"}, "--quiet takes no value"},
+        {{"--model", kShop, "--model", kShop, "--out", out}, "--model is given more than once"},
+        {{"--model", kShop, "--out", out, "extra"}, "unexpected argument extra; wrapgen --help lists the options"},
+        {{"--model", kShop, "--out", out, "--", "x"}, "unexpected argument --; wrapgen --help lists the options"},
+        {{"--model", kShop, "--out", out, "--table", "Item", "Customer"},
+         "unexpected argument Customer; give --table once for each NAME"},
+        {{}, "--model is required"},
+        {{"--model", kShop}, "--out is required"},
+        {{"--model", kShop, "--out", out, "--check", "--dry-run"}, "--check and --dry-run cannot be used together"},
+        {{"--model", kShop, "--out", out, "--dry-run", "--diff"}, "--diff and --dry-run cannot be used together"},
+        {{"--model", kShop, "--out", ""}, "--out: the output directory must not be empty"},
     };
-    for (const auto& args : cases) {
+    for (const auto& c : cases) {
         std::string shown;
-        for (const std::string& a : args) shown += a + " ";
+        for (const std::string& a : c.args) shown += a + " ";
         SCOPED_TRACE(shown);
-        const Outcome run = wrapgen(args);
+        const Outcome run = wrapgen(c.args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("wrapgen: error: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err, "wrapgen: error: " + c.message + "\n");
     }
     EXPECT_FALSE(fs::exists(out));
 }
 
+// --help shows each option once, with the name of its value and what it does in words, and the exit
+// codes; none of the option parser's own formatting (type names, ranges, "Excludes:" lists).
 TEST_F(Cli, HelpAndVersion) {
     const Outcome help = wrapgen({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--model FILE", "--out DIR", "--table NAME", "--date YYYY-MM-DD", "--check", "--dry-run",
-                               "--newline crlf|lf", "--always-write", "--quiet", "--version"})
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: wrapgen --model FILE --out DIR [OPTION]...\nWrites, for each entity table", 0), 0u)
+        << help.out;
+    for (const char* option : {"--model FILE", "--out DIR", "--table NAME", "--date YYYY-MM-DD", "--newline crlf|lf",
+                               "--check", "--diff", "--dry-run", "--always-write", "--quiet", "--jobs N",
+                               "-h, --help", "--version"}) {
+        SCOPED_TRACE(option);
+        std::size_t items = 0;
+        for (std::size_t at = help.out.find("\n  " + std::string(option) + " "); at != std::string::npos;
+             at = help.out.find("\n  " + std::string(option) + " ", at + 1))
+            ++items;
+        EXPECT_EQ(items, 1u) << help.out;
+    }
+    for (const char* leftover : {"REQUIRED", "Excludes", "TEXT", "UINT", ":{", "in ["})
+        EXPECT_EQ(help.out.find(leftover), std::string::npos) << leftover << " in\n" << help.out;
+    for (const char* code : {"\nExit status:\n  0  ", "\n  1  ", "\n  2  ", "\n  128+N  "})
+        EXPECT_NE(help.out.find(code), std::string::npos) << code;
 
     const Outcome version = wrapgen({"--version"});
     EXPECT_EQ(version.exitCode, 0);
