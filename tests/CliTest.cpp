@@ -2,6 +2,9 @@
 
 #include "HeldOpen.h"
 #include "RunProgram.h"
+#if !defined(_WIN32)
+#  include "OtherUser.h"
+#endif
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -739,10 +742,21 @@ TEST_F(Cli, RunWithFewerThreadsThanAskedForIsTheSame) {
 #if defined(_WIN32)
     GTEST_SKIP() << "limits the number of processes with prlimit";
 #else
-    // With at most one process for its user the tool cannot make a single thread more. The limit
-    // does not bind root: a root test runs the tool as nobody.
+    // With at most one process for its user the tool cannot make a single thread more, however many
+    // other processes that user has. The limit does not bind root: a root test runs the tool as
+    // nobody, from a copy that nobody can reach wherever the build is.
+    constexpr unsigned kNobody = 65534;
     std::vector<std::string> limited = {"prlimit", "--nproc=1"};
-    if (geteuid() == 0) limited.insert(limited.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    std::vector<std::string> tool = {WRAPGEN_EXE};
+    const fs::perms everybody = fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(_scratch.path(), everybody, fs::perm_options::add);
+    if (geteuid() == 0) {
+        tool = testing_support::copyForEveryUser(WRAPGEN_EXE, _scratch.path() / "tool");
+        const std::string why = testing_support::whyUserCannotRun(kNobody, tool);
+        if (!why.empty()) GTEST_SKIP() << "user " << kNobody << " cannot run the tool copied to " << tool.back() << ": " << why;
+        limited.insert(limited.begin(), {"setpriv", "--reuid=" + std::to_string(kNobody),
+                                         "--regid=" + std::to_string(kNobody), "--clear-groups"});
+    }
     auto limitedRun = [&limited](const std::vector<std::string>& command) {
         std::vector<std::string> args(limited.begin() + 1, limited.end());
         args.insert(args.end(), command.begin(), command.end());
@@ -752,16 +766,17 @@ TEST_F(Cli, RunWithFewerThreadsThanAskedForIsTheSame) {
         GTEST_SKIP() << "cannot limit the number of processes here (" << limited.front() << ")";
 
     const std::string file = model("large.json", largeModel(40));
+    fs::permissions(file, fs::perms::others_read, fs::perm_options::add);
     const std::string one = path("one") + "/", many = path("many") + "/";
     ASSERT_EQ(wrapgen({"--model", file, "--out", one, "--date", "2024-03-05", "--jobs", "1"}).exitCode, 0);
     fs::create_directory(many);
-    const fs::perms everybody = fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(_scratch.path(), everybody, fs::perm_options::add);
     fs::permissions(many, fs::perms::all);
     // LeakSanitizer's check at the end needs a thread of its own.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const ScopedEnv noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
-    const Outcome run = limitedRun({WRAPGEN_EXE, "--model", file, "--out", many, "--date", "2024-03-05", "--jobs", "16"});
+    std::vector<std::string> command = tool;
+    command.insert(command.end(), {"--model", file, "--out", many, "--date", "2024-03-05", "--jobs", "16"});
+    const Outcome run = limitedRun(command);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "wrapgen: 120 files: 120 written, 0 up to date\n");
     const auto names = namesIn(listing(one));
