@@ -12,25 +12,14 @@ namespace {
 constexpr std::size_t kWidth = 80;       // of a line of the help text, at most
 constexpr std::size_t kTextColumn = 22;  // where the description of an option starts
 
-bool takesValue(const CLI::Option& option) { return option.get_expected_min() > 0; }
-bool repeatable(const CLI::Option& option) { return option.get_items_expected_max() > 1; }
-
-// "-h, --help"
-std::string namesOf(const CLI::Option& option) {
-    std::string names;
-    for (const std::string& name : option.get_snames()) names += (names.empty() ? "-" : ", -") + name;
-    for (const std::string& name : option.get_lnames()) names += (names.empty() ? "--" : ", --") + name;
-    return names;
-}
+bool takesValue(const OptionText& option) { return !option.value.empty(); }
 
 // "--model", the name that messages use.
-std::string mainName(const CLI::Option& option) {
-    return option.get_lnames().empty() ? "-" + option.get_snames().front() : "--" + option.get_lnames().front();
-}
+const std::string& mainName(const OptionText& option) { return option.names.back(); }
 
 // "--model FILE"
-std::string withValue(const CLI::Option& option) {
-    return takesValue(option) ? mainName(option) + " " + option.get_type_name() : mainName(option);
+std::string withValue(const OptionText& option) {
+    return takesValue(option) ? mainName(option) + " " + option.value : mainName(option);
 }
 
 // text broken into lines of at most kWidth characters at its spaces, starting in column `from` of
@@ -61,36 +50,6 @@ std::string wrapped(std::string_view text, std::size_t from, std::size_t indent)
     return lines;
 }
 
-class PlainHelpText : public CLI::FormatterBase {
-public:
-    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode) const override {
-        std::vector<const CLI::Option*> options = app->get_options();
-        // Help and version close the list, after the options that do the work.
-        std::stable_partition(options.begin(), options.end(), [](const CLI::Option* o) {
-            return !o->check_lname("help") && !o->check_lname("version");
-        });
-
-        std::string usage = "Usage: " + name;
-        for (const CLI::Option* option : options)
-            if (option->get_required()) usage += " " + withValue(*option);
-        std::string help = usage + " [OPTION]...\n";
-        if (!app->get_description().empty()) help += wrapped(app->get_description(), 0, 0) + "\n";
-
-        help += "\nOptions:\n";
-        for (const CLI::Option* option : options) {
-            std::string shown = "  " + namesOf(*option);
-            if (takesValue(*option)) shown += " " + option->get_type_name();
-            // A long name gets its description on the next line.
-            if (shown.size() + 2 > kTextColumn) shown += "\n" + std::string(kTextColumn, ' ');
-            else shown += std::string(kTextColumn - shown.size(), ' ');
-            help += shown + wrapped(option->get_description(), kTextColumn, kTextColumn) + "\n";
-        }
-        const std::string footer = app->get_footer();
-        if (!footer.empty()) help += "\n" + footer + "\n";
-        return help;
-    }
-};
-
 std::string lowered(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -115,27 +74,29 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 // The options that a word naming none may have been meant as: those that the word, without its
 // dashes, begins or is the beginning of (-m, --mod, --output for --out), else those nearest to it
 // by a typing slip or two (--modle, --ouput).
-std::vector<const CLI::Option*> meantBy(const std::vector<const CLI::Option*>& options, std::string_view word) {
-    std::vector<const CLI::Option*> meant;
+std::vector<const OptionText*> meantBy(const std::vector<OptionText>& options, std::string_view word) {
+    std::vector<const OptionText*> meant;
     const std::size_t start = word.find_first_not_of('-');
     if (start == std::string_view::npos) return meant;
     const std::string typed = lowered(word.substr(start));
     std::size_t best = typed.size() >= 4 ? 2 : 1;
-    for (const CLI::Option* option : options)
-        for (const std::string& name : option->get_lnames()) {
+    for (const OptionText& option : options)
+        for (const std::string& longName : option.names) {
+            if (longName.rfind("--", 0) != 0) continue;
+            const std::string name = longName.substr(2);
             const bool begins = name.rfind(typed, 0) == 0 || (name.size() >= 3 && typed.rfind(name, 0) == 0);
             const std::size_t distance = begins ? 0 : editDistance(typed, name);
             if (distance < best) {
                 meant.clear();
                 best = distance;
             }
-            if (distance == best && std::find(meant.begin(), meant.end(), option) == meant.end()) meant.push_back(option);
+            if (distance == best && std::find(meant.begin(), meant.end(), &option) == meant.end()) meant.push_back(&option);
         }
     return meant;
 }
 
-std::string unknownOption(const CLI::App& app, std::string_view word) {
-    const std::vector<const CLI::Option*> meant = meantBy(app.get_options(), word);
+std::string unknownOption(const std::vector<OptionText>& options, std::string_view word) {
+    const std::vector<const OptionText*> meant = meantBy(options, word);
     std::string message = "unknown option " + std::string(word);
     if (meant.empty()) return message + "; wrapgen --help lists the options";
     message += "; did you mean ";
@@ -144,38 +105,53 @@ std::string unknownOption(const CLI::App& app, std::string_view word) {
     return message + "?";
 }
 
-const CLI::Option* optionNamed(const CLI::App& app, std::string_view name) {
-    if (name.size() < 2 || name[0] != '-') return nullptr;
-    const bool isLong = name[1] == '-';
-    const std::string bare(name.substr(isLong ? 2 : 1));
-    for (const CLI::Option* option : app.get_options()) {
-        const std::vector<std::string>& names = isLong ? option->get_lnames() : option->get_snames();
-        if (std::find(names.begin(), names.end(), bare) != names.end()) return option;
-    }
+const OptionText* optionNamed(const std::vector<OptionText>& options, std::string_view name) {
+    for (const OptionText& option : options)
+        if (std::find(option.names.begin(), option.names.end(), name) != option.names.end()) return &option;
     return nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<CLI::FormatterBase> plainHelpText() { return std::make_shared<PlainHelpText>(); }
+std::string helpText(const std::string& program, const std::string& description,
+                     const std::vector<OptionText>& options, const std::string& footer) {
+    std::string usage = "Usage: " + program;
+    for (const OptionText& option : options)
+        if (option.required) usage += " " + withValue(option);
+    std::string help = usage + " [OPTION]...\n";
+    if (!description.empty()) help += wrapped(description, 0, 0) + "\n";
 
-std::optional<std::string> firstWordFault(const CLI::App& app, const std::vector<std::string>& words) {
-    std::vector<const CLI::Option*> given;
-    const CLI::Option* lastValued = nullptr;  // the option that took the word before, if any
+    help += "\nOptions:\n";
+    for (const OptionText& option : options) {
+        std::string shown = "  ";
+        for (const std::string& name : option.names) shown += (shown.size() > 2 ? ", " : "") + name;
+        if (takesValue(option)) shown += " " + option.value;
+        // A long name gets its description on the next line.
+        if (shown.size() + 2 > kTextColumn) shown += "\n" + std::string(kTextColumn, ' ');
+        else shown += std::string(kTextColumn - shown.size(), ' ');
+        help += shown + wrapped(option.description, kTextColumn, kTextColumn) + "\n";
+    }
+    if (!footer.empty()) help += "\n" + footer + "\n";
+    return help;
+}
+
+std::optional<std::string> firstWordFault(const std::vector<OptionText>& options, const std::vector<std::string>& words) {
+    std::vector<const OptionText*> given;
+    const OptionText* lastValued = nullptr;  // the option that took the word before, if any
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         // The tool takes no operands: "--", which would begin them, is one of these words too.
         if (word.size() < 2 || word[0] != '-' || word == "--") {
             std::string message = "unexpected argument " + word;
-            if (lastValued && repeatable(*lastValued))
-                return message + "; give " + mainName(*lastValued) + " once for each " + lastValued->get_type_name();
+            if (lastValued && lastValued->repeatable)
+                return message + "; give " + mainName(*lastValued) + " once for each " + lastValued->value;
             return message + "; wrapgen --help lists the options";
         }
         const std::size_t equals = word.find('=');
         const std::string_view name = std::string_view(word).substr(0, equals);
-        const CLI::Option* option = optionNamed(app, name);
-        if (!option) return unknownOption(app, name);
-        if (!repeatable(*option) && takesValue(*option) &&
+        const OptionText* option = optionNamed(options, name);
+        if (!option) return unknownOption(options, name);
+        if (!option->repeatable && takesValue(*option) &&
             std::find(given.begin(), given.end(), option) != given.end())
             return mainName(*option) + " is given more than once";
         given.push_back(option);
@@ -186,37 +162,33 @@ std::optional<std::string> firstWordFault(const CLI::App& app, const std::vector
         }
         // "--model --out DIR" lacks the model's value, whatever CLI11 would make of it; "--model=" too.
         const bool inline_ = equals != std::string::npos;
-        if (inline_ ? equals + 1 == word.size() : i + 1 == words.size() || optionNamed(app, words[i + 1]))
-            return mainName(*option) + " needs a value: " + option->get_type_name();
+        if (inline_ ? equals + 1 == word.size() : i + 1 == words.size() || optionNamed(options, words[i + 1]))
+            return mainName(*option) + " needs a value: " + option->value;
         if (!inline_) ++i;
         lastValued = option;
     }
     return std::nullopt;
 }
 
-CLI::Validator wholeNumberFromTo(unsigned low, unsigned high) {
-    return CLI::Validator(
-        [low, high](std::string& text) {
-            unsigned value = 0;
-            const char* end = text.data() + text.size();
-            const std::from_chars_result read = std::from_chars(text.data(), end, value);
-            if (allDigits(text) && read.ec == std::errc() && read.ptr == end && value >= low && value <= high) {
-                text = std::to_string(value);  // CLI11 would read a leading 0 as octal
-                return std::string();
-            }
-            return "\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high);
-        },
-        "");
+ValueCheck wholeNumberFromTo(unsigned low, unsigned high) {
+    return [low, high](std::string& text) {
+        unsigned value = 0;
+        const char* end = text.data() + text.size();
+        const std::from_chars_result read = std::from_chars(text.data(), end, value);
+        if (allDigits(text) && read.ec == std::errc() && read.ptr == end && value >= low && value <= high) {
+            text = std::to_string(value);  // CLI11 would read a leading 0 as octal
+            return std::string();
+        }
+        return "\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high);
+    };
 }
 
-CLI::Validator oneOf(const std::vector<std::string>& choices) {
-    return CLI::Validator(
-        [choices](std::string& text) {
-            if (std::find(choices.begin(), choices.end(), text) != choices.end()) return std::string();
-            std::string listed;
-            for (std::size_t i = 0; i < choices.size(); ++i)
-                listed += (i == 0 ? "" : i + 1 == choices.size() ? " nor " : ", ") + choices[i];
-            return "\"" + text + "\" is neither " + listed;
-        },
-        "");
+ValueCheck oneOf(const std::vector<std::string>& choices) {
+    return [choices](std::string& text) {
+        if (std::find(choices.begin(), choices.end(), text) != choices.end()) return std::string();
+        std::string listed;
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            listed += (i == 0 ? "" : i + 1 == choices.size() ? " nor " : ", ") + choices[i];
+        return "\"" + text + "\" is neither " + listed;
+    };
 }

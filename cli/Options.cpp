@@ -7,12 +7,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -56,6 +58,38 @@ bool runDate(const CLI::Option& dateOption, std::optional<CalendarDate>& date) {
     return true;
 }
 
+// What the help text and the check of the words need to know of each option, in the order of the
+// help text: help and version close the list, after the options that do the work.
+std::vector<OptionText> optionTexts(const CLI::App& app) {
+    std::vector<OptionText> texts;
+    for (const CLI::Option* option : app.get_options()) {
+        OptionText text;
+        for (const std::string& name : option->get_snames()) text.names.push_back("-" + name);
+        for (const std::string& name : option->get_lnames()) text.names.push_back("--" + name);
+        // A flag takes no value; the type name of an option is the name of its value, as it is
+        // set without value checks that have a description of their own.
+        if (option->get_expected_min() > 0) text.value = option->get_type_name();
+        text.repeatable = option->get_items_expected_max() > 1;
+        text.required = option->get_required();
+        text.description = option->get_description();
+        texts.push_back(text);
+    }
+    std::stable_partition(texts.begin(), texts.end(), [](const OptionText& t) {
+        return t.names.back() != "--help" && t.names.back() != "--version";
+    });
+    return texts;
+}
+
+class PlainHelp : public CLI::FormatterBase {
+public:
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode) const override {
+        return helpText(name, app->get_description(), optionTexts(*app), app->get_footer());
+    }
+};
+
+// A value check for CLI11, whose message it reports after the option's name.
+CLI::Validator checked(ValueCheck check) { return CLI::Validator(std::move(check), ""); }
+
 }  // namespace
 
 void printError(const std::string& message) { std::cerr << "wrapgen: error: " << message << '\n'; }
@@ -88,7 +122,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                  "into the directory DIR. A run writes all of its files or none, and leaves a file that "
                  "already holds the new bytes untouched.",
                  "wrapgen"};
-    app.formatter(plainHelpText());
+    app.formatter(std::make_shared<PlainHelp>());
     app.set_help_flag("-h,--help", "print this help and exit");
     app.set_version_flag("--version", "wrapgen " WRAPGEN_VERSION, "print the version and exit");
     // The manual page is made from this text and cli/wrapgen.h2m: "Environment:" and "Examples:"
@@ -132,16 +166,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         app.add_option("--date",
                        "the date in the test scaffolds' names (default: the UTC date of SOURCE_DATE_EPOCH, "
                        "else today)")
-            ->check(CLI::Validator(
-                [](std::string& text) {
-                    return parseIsoDate(text) ? std::string()
-                                              : "\"" + text + "\" is not a calendar date written YYYY-MM-DD";
-                },
-                ""))
+            ->check(checked([](std::string& text) {
+                return parseIsoDate(text) ? std::string()
+                                          : "\"" + text + "\" is not a calendar date written YYYY-MM-DD";
+            }))
             ->type_name("YYYY-MM-DD");
     std::string newline = "crlf";
     app.add_option("--newline", newline, "the line ends of the files: crlf (the default) or lf")
-        ->check(oneOf({"crlf", "lf"}))
+        ->check(checked(oneOf({"crlf", "lf"})))
         ->type_name("crlf|lf");
     app.add_flag("--check", check, "write nothing; exit 1 unless every file is there and up to date");
     app.add_flag("--diff", diff, "like --check, and print a unified diff of each missing or stale file (CR LF read as LF)");
@@ -155,12 +187,13 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--jobs", options.jobs,
                    "use at most N threads, N from 1 to 1024, for reading the model and generating tables "
                    "(default: one for each processor the tool may use)")
-        ->check(wholeNumberFromTo(1, 1024))
+        ->check(checked(wholeNumberFromTo(1, 1024)))
         ->type_name("N");
 
     // The words' own faults first, in their order: CLI11 would name a missing required option
     // before an unknown one, which is often the same option misspelt.
-    if (const std::optional<std::string> fault = firstWordFault(app, std::vector<std::string>(argv + 1, argv + argc))) {
+    if (const std::optional<std::string> fault =
+            firstWordFault(optionTexts(app), std::vector<std::string>(argv + 1, argv + argc))) {
         printError(*fault);
         return EXIT_USAGE;
     }
