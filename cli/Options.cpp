@@ -66,8 +66,8 @@ std::vector<OptionText> optionTexts(const CLI::App& app) {
         OptionText text;
         for (const std::string& name : option->get_snames()) text.names.push_back("-" + name);
         for (const std::string& name : option->get_lnames()) text.names.push_back("--" + name);
-        // A flag takes no value; the type name of an option is the name of its value, as it is
-        // set without value checks that have a description of their own.
+        // A flag takes no value. CLI11 adds the description of each value check to the type name;
+        // the checks here have none, so it is the name of the value alone.
         if (option->get_expected_min() > 0) text.value = option->get_type_name();
         text.repeatable = option->get_items_expected_max() > 1;
         text.required = option->get_required();
