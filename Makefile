@@ -2,6 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Every build folder that a target below makes, each named after BUILD: make clean removes them all.
+BUILD_DIRS = $(BUILD) $(BUILD)-sanitize $(BUILD)-without-simdjson $(BUILD)-fuzz $(BUILD)-fuzz-without-simdjson \
+  $(BUILD)-release $(WINDOWS_BUILD)
 
 .PHONY: all deps configure build test run goldens check-sanitize test-without-simdjson fuzz bench windows test-windows wine-start dist clean
 
@@ -19,8 +22,9 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Generates the wrappers of the example model into out/.
-run: build
+# Generates the wrappers of the example model into out/. Only the tool is built, not the tests.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target wrapgen
 	$(BUILD)/wrapgen --model examples/shop.json --out out/
 
 # Rewrites the golden files from the current output; review the result with git diff.
@@ -105,6 +109,6 @@ dist: build windows wine-start
 	  scripts/check-dist.sh $(DIST) $(WINDOWS_TOOLCHAIN) "$$wine" $(CURDIR)/$(BUILD) && \
 	  scripts/check-nupkg.sh $(DIST) "$$wine" $(CURDIR)/$(BUILD)/wrapgen; status=$$?; wineserver -k; exit $$status
 
+# The build folders, the fuzzers' findings (scripts/run-fuzzers.sh), and what run and dist wrote.
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-fuzz-without-simdjson $(BUILD)-without-simdjson \
-	  $(BUILD)-release $(WINDOWS_BUILD) out dist
+	rm -rf $(BUILD_DIRS) build-fuzz-findings out dist

@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "CommandLine.h"
 #include "Digits.h"
 #include "ExitCode.h"
 #include "Messages.h"
@@ -7,12 +8,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <iostream>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,8 +43,8 @@ bool endsWithSeparator(const std::string& dir) {
 bool runDate(const CLI::Option& dateOption, std::optional<CalendarDate>& date) {
     if (dateOption.count() > 0) {
         const std::string text = dateOption.as<std::string>();
+        // Checked already, when the command line was read.
         date = parseIsoDate(text);
-        if (!date) printError("--date " + text + ": must be a calendar date written YYYY-MM-DD");
         return date.has_value();
     }
     // An empty value counts as unset, as it does for most tools that honour the variable.
@@ -55,6 +58,38 @@ bool runDate(const CLI::Option& dateOption, std::optional<CalendarDate>& date) {
     }
     return true;
 }
+
+// What the help text and the check of the words need to know of each option, in the order of the
+// help text: help and version close the list, after the options that do the work.
+std::vector<OptionText> optionTexts(const CLI::App& app) {
+    std::vector<OptionText> texts;
+    for (const CLI::Option* option : app.get_options()) {
+        OptionText text;
+        for (const std::string& name : option->get_snames()) text.names.push_back("-" + name);
+        for (const std::string& name : option->get_lnames()) text.names.push_back("--" + name);
+        // A flag takes no value. CLI11 adds the description of each value check to the type name;
+        // the checks here have none, so it is the name of the value alone.
+        if (option->get_expected_min() > 0) text.value = option->get_type_name();
+        text.repeatable = option->get_items_expected_max() > 1;
+        text.required = option->get_required();
+        text.description = option->get_description();
+        texts.push_back(text);
+    }
+    std::stable_partition(texts.begin(), texts.end(), [](const OptionText& t) {
+        return t.names.back() != "--help" && t.names.back() != "--version";
+    });
+    return texts;
+}
+
+class PlainHelp : public CLI::FormatterBase {
+public:
+    std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode) const override {
+        return helpText(name, app->get_description(), optionTexts(*app), app->get_footer());
+    }
+};
+
+// A value check for CLI11, whose message it reports after the option's name.
+CLI::Validator checked(ValueCheck check) { return CLI::Validator(std::move(check), ""); }
 
 }  // namespace
 
@@ -82,75 +117,126 @@ std::optional<CalendarDate> dateOfEpochSeconds(const std::string& text) {
                         static_cast<int>(static_cast<unsigned>(date.day()))};
 }
 
+namespace {
+
+// The form that --message-format asks for among the words, as "--message-format msbuild" or
+// "--message-format=msbuild"; plain unless it asks for msbuild.
+MessageFormat messageFormatIn(const std::vector<std::string>& words) {
+    const std::string option = "--message-format";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == option && i + 1 < words.size() && words[i + 1] == "msbuild") return MessageFormat::MSBuild;
+        if (words[i] == option + "=msbuild") return MessageFormat::MSBuild;
+    }
+    return MessageFormat::Plain;
+}
+
+}  // namespace
+
 std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
-    CLI::App app{"Generates the managed wrapper class and the C# test scaffold of each table of a "
-                 "model file.",
+    CLI::App app{"Writes, for each entity table of the JSON model FILE, a managed C++/CLI wrapper class "
+                 "(<Dao>Wrapper.h, <Dao>Wrapper.cpp) and a C# test scaffold (Test_<Dao>Wrapper_<YYYYMMDD>.cs) "
+                 "into the directory DIR. A run writes all of its files or none, and leaves a file that "
+                 "already holds the new bytes untouched.",
                  "wrapgen"};
-    app.set_version_flag("--version", "wrapgen " WRAPGEN_VERSION);
-    // The manual page is made from this text (and cli/wrapgen.h2m): "Environment:" and "Examples:" become
-    // sections of it.
-    app.get_formatter()->column_width(36);
+    app.formatter(std::make_shared<PlainHelp>());
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_version_flag("--version", "wrapgen " WRAPGEN_VERSION, "print the version and exit");
+    // The manual page is made from this text and cli/wrapgen.h2m: "Environment:" and "Examples:"
+    // become sections of it. wrapgen.h2m gives the page its own ENVIRONMENT section, which takes in
+    // the "Exit status:" block below (help2man makes it a part of the section before it) and
+    // replaces it with its EXIT STATUS section: change the text of either in both places.
     app.footer("Environment:\n"
-               "  SOURCE_DATE_EPOCH  seconds since 1970-01-01 UTC: their UTC date is the date stamp, unless\n"
-               "                     --date is given\n"
+               "  SOURCE_DATE_EPOCH  seconds since 1970-01-01 UTC: their UTC date is the date in\n"
+               "                     the test scaffolds' names, unless --date is given\n"
+               "\n"
+               "Exit status:\n"
+               "  0      success; with --check or --diff, every file is up to date\n"
+               "  1      a table's run failed, a file could not be written or put in place, or\n"
+               "         --check or --diff found a missing or stale file\n"
+               "  2      a usage error, or a model file that was refused; nothing was written\n"
+               "  128+N  stopped by signal N (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP);\n"
+               "         each file of DIR is its old or its new version\n"
                "\n"
                "Examples:\n"
                "  Every table of shop.json into gen/, the test scaffolds dated 2024-03-05:\n"
                "    $ wrapgen --model shop.json --out gen/ --date 2024-03-05\n"
-               "  In CI, how the files in gen/ differ from what the model makes (exit 1 when they do):\n"
+               "  Only the table Item, with LF line ends:\n"
+               "    $ wrapgen --model shop.json --out gen/ --table Item --newline lf\n"
+               "  In CI, how the files in gen/ differ from the model's (exit 1 when they do):\n"
                "    $ wrapgen --model shop.json --out gen/ --date 2024-03-05 --diff");
-    app.failure_message([](const CLI::App*, const CLI::Error& e) {
-        return "wrapgen: error: " + std::string(e.what()) + "\nRun with --help for more information.\n";
-    });
 
     std::string outDir;
     bool check = false;
     bool dryRun = false;
     bool diff = false;
-    app.add_option("--model", options.modelPath, "The model file (JSON)")->required()->type_name("FILE");
-    app.add_option("--out", outDir, "The output directory, created with its parents when missing")
+    app.add_option("--model", options.modelPath, "the model file (JSON, 1 GiB at most; a pipe or FIFO too)")
+        ->required()
+        ->type_name("FILE");
+    app.add_option("--out", outDir, "the output directory, made with its parents when missing")
         ->required()
         ->type_name("DIR");
-    app.add_option("--table", options.tables, "Generate only this table (repeatable); default: every table")
+    app.add_option("--table", options.tables, "generate only this table; repeat it for more (default: every table)")
         ->type_name("NAME")
         ->allow_extra_args(false);
-    const CLI::Option* dateOption = app.add_option("--date",
-                   "Date stamp of the test scaffolds; default: SOURCE_DATE_EPOCH's UTC date, else today")
-        ->type_name("YYYY-MM-DD");
-    CLI::Option* checkFlag =
-        app.add_flag("--check", check, "Write nothing; exit 1 unless every file is there and up to date");
-    CLI::Option* diffFlag = app.add_flag(
-        "--diff", diff, "Like --check, and print a unified diff of each missing or stale file (CR LF read as LF)");
-    diffFlag->excludes(checkFlag);
-    app.add_flag("--dry-run", dryRun, "Print the paths that would be written and write nothing")
-        ->excludes(checkFlag)
-        ->excludes(diffFlag);
+    const CLI::Option* dateOption =
+        app.add_option("--date",
+                       "the date in the test scaffolds' names (default: the UTC date of SOURCE_DATE_EPOCH, "
+                       "else today)")
+            ->check(checked([](std::string& text) {
+                return parseIsoDate(text) ? std::string()
+                                          : "\"" + text + "\" is not a calendar date written YYYY-MM-DD";
+            }))
+            ->type_name("YYYY-MM-DD");
     std::string newline = "crlf";
-    app.add_option("--newline", newline, "Line ends of the files: crlf (the default) or lf")
-        ->check(CLI::IsMember({"crlf", "lf"}))
+    app.add_option("--newline", newline, "the line ends of the files: crlf (the default) or lf")
+        ->check(checked(oneOf({"crlf", "lf"})))
         ->type_name("crlf|lf");
+    app.add_flag("--check", check, "write nothing; exit 1 unless every file is there and up to date");
+    app.add_flag("--diff", diff, "like --check, and print a unified diff of each missing or stale file (CR LF read as LF)");
+    app.add_flag("--dry-run", dryRun,
+                 "print the paths that would be written, and write nothing. --check, --diff and --dry-run "
+                 "exclude each other");
     app.add_flag("--always-write", options.alwaysWrite,
-                 "Replace every file, also those that already hold exactly the new bytes");
-    app.add_flag("--quiet", options.quiet, "Leave out the summary line on standard error");
+                 "replace every file, also one that already holds exactly the new bytes");
+    app.add_flag("--quiet", options.quiet, "leave out the summary line on standard error");
     options.jobs = sys::usableProcessors();
     app.add_option("--jobs", options.jobs,
-                   "Threads at most, for reading the model and generating tables; default: the processors it may use")
-        ->check(CLI::Range(1u, 1024u))
+                   "use at most N threads, N from 1 to 1024, for reading the model and generating tables "
+                   "(default: one for each processor the tool may use)")
+        ->check(checked(wholeNumberFromTo(1, 1024)))
         ->type_name("N");
     std::string messageFormatName = "plain";
     app.add_option("--message-format", messageFormatName,
-                   "Error lines: plain (the default), or msbuild: FILE(LINE,COLUMN): error CODE: TEXT")
-        ->check(CLI::IsMember({"plain", "msbuild"}))
+                   "the form of error lines: plain (the default), or msbuild, the form that MSBuild "
+                   "reads: FILE(LINE,COLUMN): error CODE: message")
+        ->check(checked(oneOf({"plain", "msbuild"})))
         ->type_name("plain|msbuild");
 
+    // The form of error lines is taken first, so that every fault of the command line comes in it.
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    setMessageFormat(messageFormatIn(words));
+    // The words' own faults first, in their order: CLI11 would name a missing required option
+    // before an unknown one, which is often the same option misspelt.
+    if (const std::optional<std::string> fault = firstWordFault(optionTexts(app), words)) {
+        printError(*fault);
+        return EXIT_USAGE;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? EXIT_OK : EXIT_USAGE;
+        // --help and --version end here too, with their text on standard output.
+        if (e.get_exit_code() == 0) return app.exit(e) == 0 ? EXIT_OK : EXIT_USAGE;
+        printError(e.what());
+        return EXIT_USAGE;
+    }
+    std::vector<std::string> modes;
+    for (const auto& [given, name] : {std::pair{check, "--check"}, {diff, "--diff"}, {dryRun, "--dry-run"}})
+        if (given) modes.push_back(name);
+    if (modes.size() > 1) {
+        printError(modes[0] + " and " + modes[1] + " cannot be used together");
+        return EXIT_USAGE;
     }
 
-    setMessageFormat(messageFormatName == "msbuild" ? MessageFormat::MSBuild : MessageFormat::Plain);
     // An empty DIR would become "/", the root.
     if (outDir.empty()) {
         printError("--out: the output directory must not be empty");

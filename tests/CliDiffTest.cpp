@@ -1,5 +1,6 @@
 // The tool's --diff: the unified diff text itself, and the option end to end with the real binary.
 
+#include "CpuTime.h"
 #include "Diff.h"
 #include "RunProgram.h"
 #include "TestSupport.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -187,16 +187,17 @@ TEST(UnifiedDiff, EveryDiffLeadsFromTheFileToTheGeneratedText) {
 }
 
 // The diff of a file grows with its length, not with its square: 10 times the lines with the same
-// changes take nowhere near 100 times as long.
+// changes take nowhere near 100 times the processor time (which, unlike the wall clock, does not
+// grow while other programs have the processors).
 TEST(UnifiedDiff, LongFileWithFewChanges) {
     auto timed = [](int count, std::string& diff) {
         const std::string before = numbered(count);
         const std::string after = withChanges(count, {1, count / 3, count / 2, count - 1});
-        const auto start = std::chrono::steady_clock::now();
+        const double start = testing_support::processCpuSeconds();
         diff = unifiedDiff("f", before, after);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const double took = testing_support::processCpuSeconds() - start;
         EXPECT_EQ(applyDiff(before, diff), after);
-        return took.count();
+        return took;
     };
     std::string smallDiff, largeDiff;
     const double small = timed(5000, smallDiff);

@@ -2,6 +2,9 @@
 
 #include "HeldOpen.h"
 #include "RunProgram.h"
+#if !defined(_WIN32)
+#  include "OtherUser.h"
+#endif
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -875,10 +878,21 @@ TEST_F(Cli, RunWithFewerThreadsThanAskedForIsTheSame) {
 #if defined(_WIN32)
     GTEST_SKIP() << "limits the number of processes with prlimit";
 #else
-    // With at most one process for its user the tool cannot make a single thread more. The limit
-    // does not bind root: a root test runs the tool as nobody.
+    // With at most one process for its user the tool cannot make a single thread more, however many
+    // other processes that user has. The limit does not bind root: a root test runs the tool as
+    // nobody, from a copy that nobody can reach wherever the build is.
+    constexpr unsigned kNobody = 65534;
     std::vector<std::string> limited = {"prlimit", "--nproc=1"};
-    if (geteuid() == 0) limited.insert(limited.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    std::vector<std::string> tool = {WRAPGEN_EXE};
+    const fs::perms everybody = fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(_scratch.path(), everybody, fs::perm_options::add);
+    if (geteuid() == 0) {
+        tool = testing_support::copyForEveryUser(WRAPGEN_EXE, _scratch.path() / "tool");
+        const std::string why = testing_support::whyUserCannotRun(kNobody, tool);
+        if (!why.empty()) GTEST_SKIP() << "user " << kNobody << " cannot run the tool copied to " << tool.back() << ": " << why;
+        limited.insert(limited.begin(), {"setpriv", "--reuid=" + std::to_string(kNobody),
+                                         "--regid=" + std::to_string(kNobody), "--clear-groups"});
+    }
     auto limitedRun = [&limited](const std::vector<std::string>& command) {
         std::vector<std::string> args(limited.begin() + 1, limited.end());
         args.insert(args.end(), command.begin(), command.end());
@@ -888,16 +902,17 @@ TEST_F(Cli, RunWithFewerThreadsThanAskedForIsTheSame) {
         GTEST_SKIP() << "cannot limit the number of processes here (" << limited.front() << ")";
 
     const std::string file = model("large.json", largeModel(40));
+    fs::permissions(file, fs::perms::others_read, fs::perm_options::add);
     const std::string one = path("one") + "/", many = path("many") + "/";
     ASSERT_EQ(wrapgen({"--model", file, "--out", one, "--date", "2024-03-05", "--jobs", "1"}).exitCode, 0);
     fs::create_directory(many);
-    const fs::perms everybody = fs::perms::others_read | fs::perms::others_exec;
-    fs::permissions(_scratch.path(), everybody, fs::perm_options::add);
     fs::permissions(many, fs::perms::all);
     // LeakSanitizer's check at the end needs a thread of its own.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const ScopedEnv noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0");
-    const Outcome run = limitedRun({WRAPGEN_EXE, "--model", file, "--out", many, "--date", "2024-03-05", "--jobs", "16"});
+    std::vector<std::string> command = tool;
+    command.insert(command.end(), {"--model", file, "--out", many, "--date", "2024-03-05", "--jobs", "16"});
+    const Outcome run = limitedRun(command);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "wrapgen: 120 files: 120 written, 0 up to date\n");
     const auto names = namesIn(listing(one));
@@ -1317,8 +1332,8 @@ TEST_F(Cli, RefusesDatesThatAreNoCalendarDates) {
         SCOPED_TRACE(date);
         const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", date});
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err, "wrapgen: error: --date " + std::string(date) +
-                               ": must be a calendar date written YYYY-MM-DD\n");
+        EXPECT_EQ(run.err, "wrapgen: error: --date: \"" + std::string(date) +
+                               "\" is not a calendar date written YYYY-MM-DD\n");
     }
     for (const char* epoch : {"abc", "-1", "+5", " 5", "1.5", "1e9", "253402300800", "99999999999999999999"}) {
         SCOPED_TRACE(epoch);
@@ -1489,42 +1504,79 @@ TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
     EXPECT_EQ(namesIn(listing(_scratch.path())).size(), cases.size() > 2 ? 2u : 1u);
 }
 
-TEST_F(Cli, UsageErrorsExitTwo) {
+// A usage error names the mistake the user made: a misspelt option as such, before the required
+// option that it was meant to be; a bad value with what the option takes.
+TEST_F(Cli, UsageErrorsExitTwoAndNameTheMistake) {
     const std::string out = path("out");
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"--model", kShop},
-        {"--out", out},
-        {"--model", kShop, "--out", out, "--check", "--dry-run"},
-        {"--model", kShop, "--out", out, "--force"},
-        {"--model", kShop, "--out", out, "extra"},
-        {"--model", kShop, "--out", out, "--table", "Item", "Customer"},
-        {"--model", kShop, "--model", kShop, "--out", out},
-        {"--model", kShop, "--out", ""},
-        {"--model", kShop, "--out", out, "--newline", "cr"},
-        {"--model", kShop, "--out", out, "--newline", "LF"},
-        {"--model", kShop, "--out", out, "--newline"},
-        {"--model", kShop, "--out", out, "--quiet=maybe"},
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--modle", kShop, "--out", out}, "unknown option --modle; did you mean --model?"},
+        {{"-m", kShop, "--out", out}, "unknown option -m; did you mean --model or --message-format?"},
+        {{"--model", kShop, "--ouput", out}, "unknown option --ouput; did you mean --out?"},
+        {{"--model", kShop, "--output=" + out}, "unknown option --output; did you mean --out?"},
+        {{"--model", kShop, "--out", out, "--d"}, "unknown option --d; did you mean --date, --diff or --dry-run?"},
+        {{"--model", kShop, "--out", out, "--force"}, "unknown option --force; wrapgen --help lists the options"},
+        // Before a bad value, and before the required options that are missing.
+        {{"--jobs", "two", "--modle", kShop}, "unknown option --modle; did you mean --model?"},
+        {{"--model", kShop, "--out", out, "--jobs", "two"}, "--jobs: \"two\" is not a number from 1 to 1024"},
+        {{"--model", kShop, "--out", out, "--jobs", "0"}, "--jobs: \"0\" is not a number from 1 to 1024"},
+        {{"--model", kShop, "--out", out, "--jobs=1025"}, "--jobs: \"1025\" is not a number from 1 to 1024"},
+        {{"--model", kShop, "--out", out, "--jobs", "99999999999999999999"},
+         "--jobs: \"99999999999999999999\" is not a number from 1 to 1024"},
+        {{"--model", kShop, "--out", out, "--newline", "LF"}, "--newline: \"LF\" is neither crlf nor lf"},
+        {{"--model", kShop, "--out", out, "--newline"}, "--newline needs a value: crlf|lf"},
+        {{"--model", "--out", out}, "--model needs a value: FILE"},
+        {{"--model", kShop, "--out="}, "--out needs a value: DIR"},
+        {{"--model", kShop, "--out", out, "--quiet=maybe"}, "--quiet takes no value"},
+        {{"--model", kShop, "--model", kShop, "--out", out}, "--model is given more than once"},
+        {{"--model", kShop, "--out", out, "extra"}, "unexpected argument extra; wrapgen --help lists the options"},
+        {{"--model", kShop, "--out", out, "--", "x"}, "unexpected argument --; wrapgen --help lists the options"},
+        {{"--model", kShop, "--out", out, "--table", "Item", "Customer"},
+         "unexpected argument Customer; give --table once for each NAME"},
+        {{}, "--model is required"},
+        {{"--model", kShop}, "--out is required"},
+        {{"--model", kShop, "--out", out, "--check", "--dry-run"}, "--check and --dry-run cannot be used together"},
+        {{"--model", kShop, "--out", out, "--dry-run", "--diff"}, "--diff and --dry-run cannot be used together"},
+        {{"--model", kShop, "--out", ""}, "--out: the output directory must not be empty"},
     };
-    for (const auto& args : cases) {
+    for (const auto& c : cases) {
         std::string shown;
-        for (const std::string& a : args) shown += a + " ";
+        for (const std::string& a : c.args) shown += a + " ";
         SCOPED_TRACE(shown);
-        const Outcome run = wrapgen(args);
+        const Outcome run = wrapgen(c.args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err.rfind("wrapgen: error: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err, "wrapgen: error: " + c.message + "\n");
     }
     EXPECT_FALSE(fs::exists(out));
 }
 
+// --help shows each option once, with the name of its value and what it does in words, and the exit
+// codes; none of the option parser's own formatting (type names, ranges, "Excludes:" lists).
 TEST_F(Cli, HelpAndVersion) {
     const Outcome help = wrapgen({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--model FILE", "--out DIR", "--table NAME", "--date YYYY-MM-DD", "--check", "--dry-run",
-                               "--newline crlf|lf", "--always-write", "--quiet", "--version"})
-        EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: wrapgen --model FILE --out DIR [OPTION]...\nWrites, for each entity table", 0), 0u)
+        << help.out;
+    for (const char* option : {"--model FILE", "--out DIR", "--table NAME", "--date YYYY-MM-DD", "--newline crlf|lf",
+                               "--check", "--diff", "--dry-run", "--always-write", "--quiet", "--jobs N",
+                               "--message-format plain|msbuild", "-h, --help", "--version"}) {
+        SCOPED_TRACE(option);
+        std::size_t items = 0;
+        // The description follows on the line, or on the next one after a long option.
+        const std::string item = "\n  " + std::string(option);
+        for (std::size_t at = help.out.find(item); at != std::string::npos; at = help.out.find(item, at + 1))
+            if (at + item.size() < help.out.size() && (help.out[at + item.size()] == ' ' || help.out[at + item.size()] == '\n'))
+                ++items;
+        EXPECT_EQ(items, 1u) << help.out;
+    }
+    for (const char* leftover : {"REQUIRED", "Excludes", "TEXT", "UINT", ":{", "in ["})
+        EXPECT_EQ(help.out.find(leftover), std::string::npos) << leftover << " in\n" << help.out;
+    for (const char* code : {"\nExit status:\n  0  ", "\n  1  ", "\n  2  ", "\n  128+N  "})
+        EXPECT_NE(help.out.find(code), std::string::npos) << code;
 
     const Outcome version = wrapgen({"--version"});
     EXPECT_EQ(version.exitCode, 0);
@@ -1688,7 +1740,7 @@ TEST_F(Cli, MSBuildMessageFormatPlacesEachFaultWithItsCode) {
          ": error WG2001: /tables/0/columns/0/type: must be 1..5 or one of int, text, double, bytes, doubles"},
         {"a table the model lacks", goodModel, {"--table", "Nope"}, " ", ": error WG2004: no table named Nope"},
         {"a bad date", goodModel, {"--date", "2024-02-30"}, "wrapgen ",
-         ": error WG3001: --date 2024-02-30: must be a calendar date written YYYY-MM-DD"},
+         ": error WG3001: --date: \"2024-02-30\" is not a calendar date written YYYY-MM-DD"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,12 +2,11 @@
 // grow with the size of the input, not faster.
 
 #include "CodeGenerator.h"
+#include "CpuTime.h"
 #include "ModelFile.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 using namespace VantrelSpace;
 using testing_support::readFile;
@@ -23,7 +22,8 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
 }
 
 // A table of `columns` columns of every type code, and `interfaces` find and as many del interfaces
-// of twenty key parameters each; returns the seconds one run takes.
+// of twenty key parameters each; returns the processor seconds that one run takes (not the wall
+// clock's, which grow while other programs have the processors).
 double generateWide(int columns, int interfaces, std::vector<std::string>& files, const ScratchDir& dir) {
     TestModel model;
     M_EntityTableDAO* table = model.addTable("Wide", "..1,..1,..1,..1,..1,..1,..1");
@@ -35,11 +35,11 @@ double generateWide(int columns, int interfaces, std::vector<std::string>& files
         model.addDelInterface(table, "Del" + std::to_string(i), paraText);
     }
     CodeGenerator generator;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testing_support::processCpuSeconds();
     const ResultMsg rm = generator.generateCSharpCode(table, model.model, dir.prefix(), files);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const double took = testing_support::processCpuSeconds() - start;
     EXPECT_EQ(rm.rCode, 0) << rm.rMsg;
-    return took.count();
+    return took;
 }
 
 TEST(LargeInput, TenThousandColumnsAndTwentyParameterInterfaces) {
@@ -90,7 +90,7 @@ TEST(LargeInput, NamesOfFiveThousandCharactersComeOutWhole) {
 }
 
 // A model file of `megabytes` MB: tables of 1,000 columns whose remarks take the room. Returns the
-// seconds that loading and generating every table take.
+// processor seconds that loading and generating every table take, on every thread of the process.
 double loadAndGenerate(int megabytes, const ScratchDir& dir, std::size_t& headerBytes, int& columns) {
     const std::string remark(1000, 'r');
     std::string text = R"({"name": "Big", "tables": [)";
@@ -105,7 +105,7 @@ double loadAndGenerate(int megabytes, const ScratchDir& dir, std::size_t& header
     text += "]}";
     columns = id;
 
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testing_support::processCpuSeconds();
     WorkDatabase db;
     setCurrentWorkDB(&db);
     LoadedModel loaded;
@@ -120,8 +120,7 @@ double loadAndGenerate(int megabytes, const ScratchDir& dir, std::size_t& header
         if (!files.empty()) headerBytes += std::filesystem::file_size(files[0]);
     }
     setCurrentWorkDB(nullptr);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return took.count();
+    return testing_support::processCpuSeconds() - start;
 }
 
 TEST(LargeInput, FiftyMegabyteModelFile) {

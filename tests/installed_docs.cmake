@@ -1,7 +1,9 @@
 # Installs the build BUILD_DIR (configuration CONFIG) into a scratch prefix under WORK and checks
-# the manual page and the bash completion there: `man -l` of the page shows every option of the
-# tool's --help, the exit status and an example; completing "--d" offers --date, --diff and
-# --dry-run, and completing "--" every option of --help.
+# the manual page and the bash completion there. `man -l` of the page: its sections, each once and
+# in order; every option of the tool's --help once in OPTIONS; no option parser's formatting
+# leftovers; every key of the installed JSON schema in MODEL FILE; the exit codes; an example; and
+# in SEE ALSO the installed paths of the schema and the README, which must be there. Completing
+# "--d" offers --date, --diff and --dry-run, and completing "--" every option of --help.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/support/ScriptSupport.cmake")
 require_variables(BUILD_DIR CONFIG WORK)
@@ -28,6 +30,7 @@ endforeach()
 
 # The options, as the installed tool lists them.
 run("${prefix}/bin/wrapgen" --help)
+set(help "${out}")
 string(REGEX MATCHALL "--[a-z][a-z-]*" options "${out}")
 list(REMOVE_DUPLICATES options)
 expect_in("${options}" "the tool's --help" --model --out --diff --check --dry-run)
@@ -36,10 +39,90 @@ expect_in("${options}" "the tool's --help" --model --out --diff --check --dry-ru
 set(ENV{MANWIDTH} 200)
 run(man -l "${page}")
 set(shown "${out}")
-expect_in("${shown}" "man -l wrapgen.1" ${options} "EXIT STATUS" "EXAMPLES"
-          "$ wrapgen --model shop.json --out gen/ --date 2024-03-05 --diff")
-string(REGEX MATCH "EXIT STATUS\n(.*)\n[A-Z]" exitStatus "${shown}")
-expect_in("${CMAKE_MATCH_1}" "the EXIT STATUS section" "0  " "1  " "2  " "128+N")
+
+# The sections of the page: a heading is a line of capitals at the left margin.
+string(REGEX MATCHALL "\n[A-Z][A-Z ]*\n" headings "\n${shown}")
+string(REPLACE "\n" "" headings "${headings}")
+set(expected NAME SYNOPSIS DESCRIPTION OPTIONS "MODEL FILE" "EXIT STATUS" ENVIRONMENT EXAMPLES "SEE ALSO")
+if(NOT headings STREQUAL expected)
+  message(FATAL_ERROR "the page's sections are\n  ${headings}\nnot\n  ${expected}:\n${shown}")
+endif()
+# The text of the section `name`, to the next heading, from the line break before its first line.
+function(section name)
+  string(FIND "${shown}" "\n${name}\n" start)
+  string(LENGTH "\n${name}\n" skip)
+  math(EXPR start "${start} + ${skip}")
+  string(SUBSTRING "${shown}" ${start} -1 text)
+  string(REGEX MATCH "\n[A-Z][A-Z ]*\n" next "${text}")
+  if(next)
+    string(FIND "${text}" "${next}" end)
+    string(SUBSTRING "${text}" 0 ${end} text)
+  endif()
+  set(text "\n${text}" PARENT_SCOPE)
+endfunction()
+
+# Each option of --help is an item of OPTIONS once; the page shows no parser leftovers (type names,
+# ranges, lists of options excluded), nor does --help.
+section(OPTIONS)
+foreach(option IN LISTS options)
+  string(REGEX MATCHALL "\n       (-[a-z], )?${option}[ \n]" items "${text}")
+  list(LENGTH items count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "OPTIONS has ${count} items for ${option}:\n${text}")
+  endif()
+endforeach()
+foreach(leftover "Excludes" "REQUIRED" "UINT" "TEXT" ":{" "in [")
+  foreach(where "--help" "the page")
+    set(text "${help}")
+    if(where STREQUAL "the page")
+      set(text "${shown}")
+    endif()
+    string(FIND "${text}" "${leftover}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${where} shows the option parser's \"${leftover}\":\n${text}")
+    endif()
+  endforeach()
+endforeach()
+
+# The model file's outline has every key of the installed schema: of the top level, a table, a
+# column and an interface.
+set(schema_file "${prefix}/share/wrapgen/wrapgen-model.schema.json")
+file(READ "${schema_file}" schema)
+section("MODEL FILE")
+set(model_outline "${text}")
+foreach(object "" "$defs;table" "$defs;column" "$defs;interface")
+  string(JSON properties GET "${schema}" ${object} properties)
+  string(JSON count LENGTH "${properties}")
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON key MEMBER "${properties}" ${i})
+    string(REPLACE "$" "[$]" pattern "${key}")
+    string(REGEX MATCH "\n       ${pattern}[ \n]" item "${model_outline}")
+    if(NOT item)
+      message(FATAL_ERROR "MODEL FILE does not describe the key ${key} of ${object}:\n${model_outline}")
+    endif()
+  endforeach()
+endforeach()
+
+section("EXIT STATUS")
+expect_in("${text}" "the EXIT STATUS section" "\n       0  " "\n       1  " "\n       2  " "\n       128+N  ")
+section(ENVIRONMENT)
+expect_in("${text}" "the ENVIRONMENT section" SOURCE_DATE_EPOCH)
+string(FIND "${text}" "Exit status" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "the ENVIRONMENT section holds the exit codes of --help:\n${text}")
+endif()
+section(EXAMPLES)
+expect_in("${text}" "the EXAMPLES section" "$ wrapgen --model shop.json --out gen/ --date 2024-03-05 --diff")
+
+# What SEE ALSO points to is where the installation has it.
+section("SEE ALSO")
+foreach(file share/wrapgen/wrapgen-model.schema.json share/doc/wrapgen/README.md)
+  expect_in("${text}" "the SEE ALSO section" "${file}")
+  if(NOT EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "SEE ALSO names ${file}, which the installation lacks")
+  endif()
+endforeach()
 
 function(complete words)
   # (Lines, not ";": a ";" would split the command into a CMake list.)
