@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 
 namespace VantrelSpace::wrapper_members {
@@ -201,25 +202,36 @@ public:
     }
 
     // The parameters and locals of a method's body: `params` are the key parameters, or a blob
-    // accessor's array, and `types` their type codes.
-    std::optional<std::string> body(const names::BodyScope& scope, std::string_view method,
-                                    const std::vector<std::string_view>& params,
-                                    const std::vector<std::int32_t>& types) const {
+    // accessor's array, and `types` their type codes; method() names the method in a message.
+    template <typename Method>
+    std::optional<std::string> body(const names::BodyScope& scope, const Method& method,
+                                    std::span<const std::string_view> params,
+                                    std::span<const std::int32_t> types) const {
         // The body's own parameters and locals are the generator's, fit for any model: only the
         // names that come from the model are judged on their own, and all of them against each other.
-        std::vector<std::string>& declared = _declared;
-        declared.assign(params.begin(), params.end());
-        for (const std::string_view fixed : scope.fixedParams) declared.emplace_back(fixed);
-        const std::size_t paramCount = declared.size();
-        for (const std::string_view l : scope.locals)
-            if (!l.empty()) declared.emplace_back(l);
-        const std::size_t fixedEnd = declared.size();
+        std::string& nativeTexts = _nativeTexts;
+        nativeTexts.clear();
         if (scope.nativeTexts)
             for (std::size_t i = 0; i < params.size(); ++i)
-                if (types[i] == TYPE_TEXT) declared.push_back(std::string(names::local::nativeTextPrefix) + std::string(params[i]));
+                if (types[i] == TYPE_TEXT) (nativeTexts += names::local::nativeTextPrefix) += params[i];
+        std::vector<std::string_view>& declared = _declared;
+        declared.assign(params.begin(), params.end());
+        for (const std::string_view fixed : scope.fixedParams) declared.push_back(fixed);
+        const std::size_t paramCount = declared.size();
+        for (const std::string_view l : scope.locals)
+            if (!l.empty()) declared.push_back(l);
+        const std::size_t fixedEnd = declared.size();
+        for (std::size_t i = 0, at = 0; i < params.size(); ++i) {
+            if (!scope.nativeTexts || types[i] != TYPE_TEXT) continue;
+            const std::size_t size = names::local::nativeTextPrefix.size() + params[i].size();
+            declared.push_back(std::string_view(nativeTexts).substr(at, size));
+            at += size;
+        }
         for (std::size_t i = 0; i < declared.size(); ++i) {
             const bool isParam = i < paramCount;
-            const auto role = [&] { return (isParam ? "the parameter " : "the local ") + declared[i] + " of " + std::string(method); };
+            const auto role = [&] {
+                return (isParam ? "the parameter " : "the local ") + std::string(declared[i]) + " of " + std::string(method());
+            };
             const bool fromTheModel = i < params.size() || i >= fixedEnd;
             if (i < params.size() && !names::isIdentifier(declared[i])) return role() + " would not be a C++ identifier";
             if (fromTheModel)
@@ -228,10 +240,10 @@ public:
                 if (declared[j] != declared[i]) continue;
                 if (isParam)
                     return "parameters " + std::to_string(j + 1) + " and " + std::to_string(i + 1) +
-                           " of the method would both be named " + declared[i];
+                           " of the method would both be named " + std::string(declared[i]);
                 const bool firstIsParam = j < paramCount;
-                return "the " + std::string(firstIsParam ? "parameter " : "local ") + declared[i] + " of " +
-                       std::string(method) + " would be named like " + (firstIsParam ? "a local" : "another local") +
+                return "the " + std::string(firstIsParam ? "parameter " : "local ") + std::string(declared[i]) + " of " +
+                       std::string(method()) + " would be named like " + (firstIsParam ? "a local" : "another local") +
                        " of its body";
             }
         }
@@ -303,7 +315,10 @@ private:
     std::size_t _blobAccessors = 0;
     int _callNumber = 0;
     std::unordered_map<std::string, std::string> _arguments;  // the scaffold's argument variables, by the call's method
-    mutable std::vector<std::string> _declared;               // of the body being judged; kept for its room
+    // Of the body being judged, kept for their room: its names, and its native text locals one after
+    // the other, which those of its names view.
+    mutable std::vector<std::string_view> _declared;
+    mutable std::string _nativeTexts;
 };
 
 // Declares the members of a table's wrapper class, in the order of the model (the class's own, then
@@ -339,14 +354,17 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             const names::ParamList save = names::paramsOf(names::ColumnMethod::save, c.type);
             const names::ParamList get = names::paramsOf(names::ColumnMethod::get, c.type);
             const std::string array = names::blobArrayName(c.name);
-            const std::vector<std::string_view> params{array};
-            const std::vector<std::int32_t> types{c.type};
+            const std::string_view params[] = {array};
+            const std::int32_t types[] = {c.type};
             clash = named(K::method, Naming::save);
             if (!clash) clash = declare(K::method, Naming::save, c.name, codesOf(save), false, origin);
             if (!clash) clash = named(K::method, Naming::get);
             if (!clash) clash = declare(K::method, Naming::get, c.name, codesOf(get), false, origin);
-            if (!clash) clash = scopes.body(names::kSaveAccessorBody, names::columnMethodName(names::ColumnMethod::save, c.name), params, types);
-            if (!clash) clash = scopes.body(names::kGetAccessorBody, names::columnMethodName(names::ColumnMethod::get, c.name), params, types);
+            const auto accessor = [&](names::ColumnMethod method) {
+                return [&c, method] { return names::columnMethodName(method, c.name); };
+            };
+            if (!clash) clash = scopes.body(names::kSaveAccessorBody, accessor(names::ColumnMethod::save), params, types);
+            if (!clash) clash = scopes.body(names::kGetAccessorBody, accessor(names::ColumnMethod::get), params, types);
         } else {
             clash = named(K::dataMember, Naming::member);
             if (!clash) clash = declare(K::dataMember, Naming::member, c.name, {}, false, origin);
@@ -357,7 +375,8 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
                 const std::vector<std::string_view> params{key};
                 clash = named(K::method, Naming::findBy);
                 if (!clash) clash = declare(K::method, Naming::findBy, c.name, codesOf(findBy), false, origin);
-                if (!clash) clash = scopes.body(names::kFindBody, method, params, {c.type});
+                const std::int32_t types[] = {c.type};
+                if (!clash) clash = scopes.body(names::kFindBody, [&] { return method; }, params, types);
                 if (!clash) clash = scopes.scaffoldCall(method, params);
             }
         }
@@ -382,7 +401,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
                 params.push_back(names::keyParamName(k.name));
                 types.push_back(k.type);
             }
-            if (auto inBody = scopes.body(isFind ? names::kFindBody : names::kDelBody, iface.name, params, types))
+            if (auto inBody = scopes.body(isFind ? names::kFindBody : names::kDelBody, [&] { return iface.name; }, params, types))
                 return fault(keys, std::move(*inBody));
             std::string codes;
             for (const KeyColumn& k : *iface.keys) codes += static_cast<char>(names::keyParamType(k.type));
