@@ -4,6 +4,7 @@
 #include "WrapperScopes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -156,14 +157,32 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
     return std::nullopt;
 }
 
+// A call of the test scaffold: the method it calls, as the record that makes it names it.
+struct ScaffoldCall {
+    std::string_view name;  // the interface's, or the findable column's
+    bool findBy;
+    std::string method() const {
+        return findBy ? names::columnMethodName(names::ColumnMethod::findBy, name) : std::string(name);
+    }
+};
+
 // The names that a table brings into the scopes of its generated code (WrapperScopes.h), judged
 // one record at a time, in the order of the model: each gives the message of the first name that
 // would not compile where it lands.
 class ScopeJudge {
 public:
     ScopeJudge(const Table& table, const std::string& wrapper) : _dao(table.dao), _wrapper(wrapper) {
-        for (const Column& c : table.columns)
+        std::size_t calls = table.finds.size() + table.dels.size();
+        std::size_t params = 0;
+        for (const Column& c : table.columns) {
             if (names::isBlobColumn(c.type)) _blobAccessors += 2;
+            else if (c.findable) ++calls;
+        }
+        for (const auto* list : {&table.finds, &table.dels})
+            for (const Interface& i : *list) params += i.keys ? i.keys->size() : 0;
+        _calls.reserve(calls);
+        _callEnds.reserve(calls);
+        _paramEnds.reserve(calls + params);
         _callNumber = names::scaffold::kFirstCallNumber;
     }
 
@@ -252,20 +271,31 @@ public:
 
     // The argument variables of the test scaffold's call of a find or del method, each the key
     // parameter's name and the call's number; the calls are judged in the scaffold's order.
-    std::optional<std::string> scaffoldCall(std::string_view method, const std::vector<std::string_view>& params) {
-        const std::string number = std::to_string(_callNumber++);
+    std::optional<std::string> scaffoldCall(const ScaffoldCall& call, std::span<const std::string_view> params) {
+        char digits[16];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, _callNumber++).ptr;
+        const std::string_view number(digits, static_cast<std::size_t>(end - digits));
         for (const std::string_view param : params) {
-            std::string argument = std::string(param) + number;
+            std::string& argument = _argument;
+            argument.assign(param);
+            argument += number;
             const auto twice = [&] {
                 return "the test scaffold would declare " + argument + " twice: as the argument of its call of " +
-                       std::string(method) + " and ";
+                       call.method() + " and ";
             };
             for (const std::string_view local : names::scaffold::kLocals)
                 if (local == argument) return twice() + "as its own local";
             if (isBlobLocal(argument)) return twice() + "for the calls of a blob accessor";
-            const auto [earlier, isNew] = _arguments.try_emplace(argument, method);
-            if (!isNew) return twice() + "as the argument of its call of " + earlier->second;
+            if (const ScaffoldCall* earlier = earlierCallDeclaring(argument, param.size()))
+                return twice() + "as the argument of its call of " + earlier->method();
         }
+        // A call's own arguments differ, as its parameters do.
+        _calls.push_back(call);
+        for (const std::string_view param : params) {
+            _callParams += param;
+            _paramEnds.push_back(_callParams.size());
+        }
+        _callEnds.push_back(_paramEnds.size());
         return std::nullopt;
     }
 
@@ -293,6 +323,26 @@ private:
         return std::nullopt;
     }
 
+    // The earlier call that declares the argument variable too, if one does. The argument of an
+    // earlier call has a smaller number, so one of fewer digits, and a longer parameter: the
+    // argument's name up to where that number begins, which cannot begin with a 0.
+    const ScaffoldCall* earlierCallDeclaring(std::string_view argument, std::size_t paramSize) const {
+        for (std::size_t at = paramSize + 1; at < argument.size(); ++at) {
+            if (argument[at] == '0') continue;
+            std::size_t number = 0;
+            std::from_chars(argument.data() + at, argument.data() + argument.size(), number);
+            if (number < names::scaffold::kFirstCallNumber) continue;
+            const std::size_t call = number - names::scaffold::kFirstCallNumber;
+            if (call >= _calls.size()) continue;
+            const std::string_view param = argument.substr(0, at);
+            for (std::size_t i = call ? _callEnds[call - 1] : 0; i < _callEnds[call]; ++i) {
+                const std::size_t start = i ? _paramEnds[i - 1] : 0;
+                if (std::string_view(_callParams).substr(start, _paramEnds[i] - start) == param) return &_calls[call];
+            }
+        }
+        return nullptr;
+    }
+
     // One of the locals that the blob accessor calls declare: a prefix and an accessor's number.
     bool isBlobLocal(std::string_view name) const {
         for (const std::string_view prefix : names::scaffold::kBlobLocalPrefixes) {
@@ -314,7 +364,14 @@ private:
     const std::string& _wrapper;
     std::size_t _blobAccessors = 0;
     int _callNumber = 0;
-    std::unordered_map<std::string, std::string> _arguments;  // the scaffold's argument variables, by the call's method
+    // The scaffold's calls judged so far, by their number from the first, and their parameters one
+    // after the other in _callParams, each ending where its entry of _paramEnds says; the parameters
+    // of each call end at its entry of _callEnds.
+    std::vector<ScaffoldCall> _calls;
+    std::string _callParams;
+    std::vector<std::size_t> _paramEnds;
+    std::vector<std::size_t> _callEnds;
+    std::string _argument;  // the argument variable being judged; kept for its room
     // Of the body being judged, kept for their room: its names, and its native text locals one after
     // the other, which those of its names view.
     mutable std::vector<std::string_view> _declared;
@@ -377,7 +434,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
                 if (!clash) clash = declare(K::method, Naming::findBy, c.name, codesOf(findBy), false, origin);
                 const std::int32_t types[] = {c.type};
                 if (!clash) clash = scopes.body(names::kFindBody, [&] { return method; }, params, types);
-                if (!clash) clash = scopes.scaffoldCall(method, params);
+                if (!clash) clash = scopes.scaffoldCall({c.name, true}, params);
             }
         }
         if (clash) return fault(origin, std::move(*clash));
@@ -408,7 +465,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             codes += static_cast<char>(last.type);
             if (auto clash = declare(K::method, Naming::asIs, iface.name, codes, !last.defaultValue.empty(), origin))
                 return fault(origin, std::move(*clash));
-            if (auto call = scopes.scaffoldCall(iface.name, params)) return fault(keys, std::move(*call));
+            if (auto call = scopes.scaffoldCall({iface.name, false}, params)) return fault(keys, std::move(*call));
         }
         return std::nullopt;
     };
