@@ -205,11 +205,11 @@ public:
     }
 
     // A member of the class; `type` is a data member's type code.
-    std::optional<std::string> member(Member::Kind kind, const std::string& name, std::int32_t type) const {
+    std::optional<std::string> member(Member::Kind kind, std::string_view name, std::int32_t type) const {
         const bool isMethod = kind == Member::method;
-        const auto role = [&] { return (isMethod ? "the method " : "the data member ") + name; };
+        const auto role = [&] { return (isMethod ? "the method " : "the data member ") + std::string(name); };
         if (name == names::kInheritedID && (isMethod || type == TYPE_TEXT))
-            return role() + " would hide the inherited data member " + name + ", which load() assigns an int";
+            return role() + " would hide the inherited data member " + std::string(name) + ", which load() assigns an int";
         return asDeclared(name, role, true);
     }
 
@@ -398,12 +398,13 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
         if (auto clash = declare(K::method, Naming::asIs, m.name, codesOf(m.params), false, Origin{}))
             return fault(Origin{}, std::move(*clash));
 
+    std::string name;  // of the member being judged; kept for its room
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const Column& c = table.columns[i];
         const Origin origin{Origin::column, i, Origin::name};
         std::optional<std::string> clash;
         auto named = [&](K kind, Naming naming) {
-            std::string name;
+            name.clear();
             appendName(name, naming, c.name);
             return scopes.member(kind, name, c.type);
         };
@@ -427,19 +428,23 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             if (!clash) clash = declare(K::dataMember, Naming::member, c.name, {}, false, origin);
             const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
             if (!clash && c.findable) {
-                const std::string method = names::columnMethodName(names::ColumnMethod::findBy, c.name);
+                const auto method = [&c] { return names::columnMethodName(names::ColumnMethod::findBy, c.name); };
                 const std::string key = names::capitalised(c.name);
-                const std::vector<std::string_view> params{key};
+                const std::string_view params[] = {key};
                 clash = named(K::method, Naming::findBy);
                 if (!clash) clash = declare(K::method, Naming::findBy, c.name, codesOf(findBy), false, origin);
                 const std::int32_t types[] = {c.type};
-                if (!clash) clash = scopes.body(names::kFindBody, [&] { return method; }, params, types);
+                if (!clash) clash = scopes.body(names::kFindBody, method, params, types);
                 if (!clash) clash = scopes.scaffoldCall({c.name, true}, params);
             }
         }
         if (clash) return fault(origin, std::move(*clash));
     }
 
+    // Of the interface being judged; kept for their room.
+    std::vector<std::string_view> params;
+    std::vector<std::int32_t> types;
+    std::string codes;
     auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Record record) -> std::optional<Clash> {
         const bool isFind = record == Origin::findInterface;
         const names::Param& last = isFind ? names::kResultList : names::kCommitType;
@@ -448,19 +453,18 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             if (!iface.keys) continue;
             const Origin origin{record, i, Origin::name};
             const Origin keys{record, i, Origin::paraSpec};
-            std::string method(iface.name);
-            if (auto named = scopes.member(K::method, method, 0)) return fault(origin, std::move(*named));
+            if (auto named = scopes.member(K::method, iface.name, 0)) return fault(origin, std::move(*named));
             if (auto named = scopes.interfaceMethod(iface.name)) return fault(origin, std::move(*named));
             if (auto same = sameParameterNames(*iface.keys, last.name)) return fault(keys, std::move(*same));
-            std::vector<std::string_view> params;
-            std::vector<std::int32_t> types;
+            params.clear();
+            types.clear();
             for (const KeyColumn& k : *iface.keys) {
                 params.push_back(names::keyParamName(k.name));
                 types.push_back(k.type);
             }
             if (auto inBody = scopes.body(isFind ? names::kFindBody : names::kDelBody, [&] { return iface.name; }, params, types))
                 return fault(keys, std::move(*inBody));
-            std::string codes;
+            codes.clear();
             for (const KeyColumn& k : *iface.keys) codes += static_cast<char>(names::keyParamType(k.type));
             codes += static_cast<char>(last.type);
             if (auto clash = declare(K::method, Naming::asIs, iface.name, codes, !last.defaultValue.empty(), origin))
