@@ -211,4 +211,18 @@ TEST(WrapperScopes, KindsOfAreThoseOfTheLists) {
     }
 }
 
+// The loader compares the names a model brings into a body with each other and with the body's own,
+// but not the body's own with each other: those must differ.
+TEST(WrapperScopes, EachBodyDeclaresItsOwnNamesOnce) {
+    for (const names::BodyScope* scope : {&names::kFindBody, &names::kDelBody, &names::kSaveAccessorBody,
+                                          &names::kGetAccessorBody}) {
+        std::set<std::string_view> own;
+        std::size_t count = 0;
+        for (const std::string_view fixed : scope->fixedParams) count += own.insert(fixed).second ? 1 : 0;
+        for (const std::string_view l : scope->locals)
+            if (!l.empty()) EXPECT_TRUE(own.insert(l).second) << scope->body << ": " << l;
+        EXPECT_EQ(count, std::size(scope->fixedParams)) << scope->body;
+    }
+}
+
 }  // namespace
