@@ -226,6 +226,7 @@ public:
     std::optional<std::string> body(const names::BodyScope& scope, const Method& method,
                                     std::span<const std::string_view> params,
                                     std::span<const std::int32_t> types) const {
+        if (!mayRefuse(scope, params, types)) return std::nullopt;
         // The body's own parameters and locals are the generator's, fit for any model: only the
         // names that come from the model are judged on their own, and all of them against each other.
         std::string& nativeTexts = _nativeTexts;
@@ -322,6 +323,37 @@ private:
         if (bodyNamesTheClasses && name == _dao) return role() + " would hide the DAO class " + std::string(_dao);
         if (bodyNamesTheClasses && name == _wrapper) return role() + " would hide the class " + _wrapper;
         return std::nullopt;
+    }
+
+    // Whether body() could refuse a name of the body. Most bodies show that it cannot without its
+    // messages' order: none of the model's names there is listed by kindsOf, begins with two
+    // underscores, or is named like the classes or one of the body's own names; no parameter begins
+    // like a native text local, and none is named like another.
+    bool mayRefuse(const names::BodyScope& scope, std::span<const std::string_view> params,
+                   std::span<const std::int32_t> types) const {
+        const auto namedLikeAnother = [&](std::string_view name) {
+            if (scope.namesTheClasses && (name == _dao || name == _wrapper)) return true;
+            for (const std::string_view fixed : scope.fixedParams)
+                if (name == fixed) return true;
+            for (const std::string_view l : scope.locals)
+                if (name == l) return true;
+            return false;
+        };
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const std::string_view param = params[i];
+            if (!names::isIdentifier(param) || names::kindsOf(param) || names::isReservedToTheCompiler(param) ||
+                param.starts_with(names::local::nativeTextPrefix) || namedLikeAnother(param))
+                return true;
+            for (std::size_t j = 0; j < i; ++j)
+                if (params[j] == param) return true;
+            if (scope.nativeTexts && types[i] == TYPE_TEXT) {
+                std::string& local = _nativeTexts;
+                local.assign(names::local::nativeTextPrefix);
+                local += param;
+                if (names::kindsOf(local) || names::isReservedToTheCompiler(local) || namedLikeAnother(local)) return true;
+            }
+        }
+        return false;
     }
 
     // The earlier call that declares the argument variable too, if one does. The argument of an

@@ -220,7 +220,9 @@ TEST(WrapperScopes, EachBodyDeclaresItsOwnNamesOnce) {
         std::size_t count = 0;
         for (const std::string_view fixed : scope->fixedParams) count += own.insert(fixed).second ? 1 : 0;
         for (const std::string_view l : scope->locals)
-            if (!l.empty()) EXPECT_TRUE(own.insert(l).second) << scope->body << ": " << l;
+            if (!l.empty()) {
+                EXPECT_TRUE(own.insert(l).second) << scope->body << ": " << l;
+            }
         EXPECT_EQ(count, std::size(scope->fixedParams)) << scope->body;
     }
 }
