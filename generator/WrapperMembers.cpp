@@ -278,17 +278,23 @@ public:
         const char* const end = std::to_chars(digits, digits + sizeof digits, _callNumber++).ptr;
         const std::string_view number(digits, static_cast<std::size_t>(end - digits));
         for (const std::string_view param : params) {
-            std::string& argument = _argument;
-            argument.assign(param);
-            argument += number;
+            // The argument variable: the parameter's name, then the call's number.
+            const auto isArgument = [&](std::string_view name) {
+                return name.size() == param.size() + number.size() && name.starts_with(param) && name.ends_with(number);
+            };
             const auto twice = [&] {
-                return "the test scaffold would declare " + argument + " twice: as the argument of its call of " +
-                       call.method() + " and ";
+                return "the test scaffold would declare " + (std::string(param) += number) +
+                       " twice: as the argument of its call of " + call.method() + " and ";
             };
             for (const std::string_view local : names::scaffold::kLocals)
-                if (local == argument) return twice() + "as its own local";
-            if (isBlobLocal(argument)) return twice() + "for the calls of a blob accessor";
-            if (const ScaffoldCall* earlier = earlierCallDeclaring(argument, param.size()))
+                if (isArgument(local)) return twice() + "as its own local";
+            if (mayBeBlobLocal(param)) {
+                std::string& argument = _argument;
+                argument.assign(param);
+                argument += number;
+                if (isBlobLocal(argument)) return twice() + "for the calls of a blob accessor";
+            }
+            if (const ScaffoldCall* earlier = earlierCallDeclaring(param, number))
                 return twice() + "as the argument of its call of " + earlier->method();
         }
         // A call's own arguments differ, as its parameters do.
@@ -356,24 +362,35 @@ private:
         return false;
     }
 
-    // The earlier call that declares the argument variable too, if one does. The argument of an
-    // earlier call has a smaller number, so one of fewer digits, and a longer parameter: the
-    // argument's name up to where that number begins, which cannot begin with a 0.
-    const ScaffoldCall* earlierCallDeclaring(std::string_view argument, std::size_t paramSize) const {
-        for (std::size_t at = paramSize + 1; at < argument.size(); ++at) {
-            if (argument[at] == '0') continue;
-            std::size_t number = 0;
-            std::from_chars(argument.data() + at, argument.data() + argument.size(), number);
-            if (number < names::scaffold::kFirstCallNumber) continue;
-            const std::size_t call = number - names::scaffold::kFirstCallNumber;
+    // The earlier call that declares the argument variable of the parameter and the call's number
+    // too, if one does. The argument of an earlier call has a smaller number, so one of fewer digits,
+    // and a longer parameter: this one and the digits before where that number begins, which cannot
+    // begin with a 0.
+    const ScaffoldCall* earlierCallDeclaring(std::string_view param, std::string_view number) const {
+        for (std::size_t at = 1; at < number.size(); ++at) {
+            if (number[at] == '0') continue;
+            std::size_t earlier = 0;
+            std::from_chars(number.data() + at, number.data() + number.size(), earlier);
+            if (earlier < names::scaffold::kFirstCallNumber) continue;
+            const std::size_t call = earlier - names::scaffold::kFirstCallNumber;
             if (call >= _calls.size()) continue;
-            const std::string_view param = argument.substr(0, at);
+            const std::string_view digits = number.substr(0, at);
             for (std::size_t i = call ? _callEnds[call - 1] : 0; i < _callEnds[call]; ++i) {
                 const std::size_t start = i ? _paramEnds[i - 1] : 0;
-                if (std::string_view(_callParams).substr(start, _paramEnds[i] - start) == param) return &_calls[call];
+                const std::string_view other = std::string_view(_callParams).substr(start, _paramEnds[i] - start);
+                if (other.size() == param.size() + at && other.starts_with(param) && other.ends_with(digits))
+                    return &_calls[call];
             }
         }
         return nullptr;
+    }
+
+    // Whether an argument variable of the parameter could begin with the prefix of a blob
+    // accessor's local.
+    static bool mayBeBlobLocal(std::string_view param) {
+        for (const std::string_view prefix : names::scaffold::kBlobLocalPrefixes)
+            if (param.starts_with(prefix) || prefix.starts_with(param)) return true;
+        return false;
     }
 
     // One of the locals that the blob accessor calls declare: a prefix and an accessor's number.
