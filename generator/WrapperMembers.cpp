@@ -24,13 +24,12 @@ std::string_view codesOf(const names::ParamList& list) {
     return {reinterpret_cast<const char*>(list.types.data()), list.count};
 }
 
-// How a member's name is made of the name of the record that makes it: as it is (the class's own
-// and the interfaces' methods), as a column's data member, or as one of a column's methods.
-enum class Naming { asIs, member, findBy, save, get };
+// How the name of a column's member is made of the column's name: its data member's, or one of its
+// methods'.
+enum class Naming { member, findBy, save, get };
 
 void appendName(std::string& to, Naming naming, std::string_view name) {
     switch (naming) {
-        case Naming::asIs: to += name; return;
         case Naming::member: names::appendMemberName(to, name); return;
         case Naming::findBy: names::appendColumnMethodName(to, names::ColumnMethod::findBy, name); return;
         case Naming::save: names::appendColumnMethodName(to, names::ColumnMethod::save, name); return;
@@ -429,7 +428,7 @@ private:
 };
 
 // Declares the members of a table's wrapper class, in the order of the model (the class's own, then
-// each column's, then the find and del interfaces'), each as declare(kind, naming, name, parameters,
+// each column's, then the find and del interfaces'), each as declare(kind, name, parameters,
 // whether the last is defaulted, origin), which gives the message of a clash if the member clashes.
 // Ends at the first clash, or at an interface whose method would have two parameters of one name.
 template <typename Declare>
@@ -440,12 +439,12 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
 
     // The class's own, which no model can leave out, clash with the DAO class only.
     if (auto named = scopes.classes()) return fault(Origin{}, std::move(*named));
-    declare(K::className, Naming::asIs, wrapper, {}, false, Origin{});
-    declare(K::daoClassName, Naming::asIs, table.dao, {}, false, Origin{});
-    if (auto clash = declare(K::dataMember, Naming::asIs, names::own::daoPointer, {}, false, Origin{}))
+    declare(K::className, wrapper, {}, false, Origin{});
+    declare(K::daoClassName, table.dao, {}, false, Origin{});
+    if (auto clash = declare(K::dataMember, names::own::daoPointer, {}, false, Origin{}))
         return fault(Origin{}, std::move(*clash));
     for (const names::own::Method& m : names::own::methods)
-        if (auto clash = declare(K::method, Naming::asIs, m.name, codesOf(m.params), false, Origin{}))
+        if (auto clash = declare(K::method, m.name, codesOf(m.params), false, Origin{}))
             return fault(Origin{}, std::move(*clash));
 
     std::string name;  // of the member being judged; kept for its room
@@ -453,6 +452,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
         const Column& c = table.columns[i];
         const Origin origin{Origin::column, i, Origin::name};
         std::optional<std::string> clash;
+        // Names the column's member in `name`, and judges it.
         auto named = [&](K kind, Naming naming) {
             name.clear();
             appendName(name, naming, c.name);
@@ -465,9 +465,9 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             const std::string_view params[] = {array};
             const std::int32_t types[] = {c.type};
             clash = named(K::method, Naming::save);
-            if (!clash) clash = declare(K::method, Naming::save, c.name, codesOf(save), false, origin);
+            if (!clash) clash = declare(K::method, name, codesOf(save), false, origin);
             if (!clash) clash = named(K::method, Naming::get);
-            if (!clash) clash = declare(K::method, Naming::get, c.name, codesOf(get), false, origin);
+            if (!clash) clash = declare(K::method, name, codesOf(get), false, origin);
             const auto accessor = [&](names::ColumnMethod method) {
                 return [&c, method] { return names::columnMethodName(method, c.name); };
             };
@@ -475,14 +475,14 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             if (!clash) clash = scopes.body(names::kGetAccessorBody, accessor(names::ColumnMethod::get), params, types);
         } else {
             clash = named(K::dataMember, Naming::member);
-            if (!clash) clash = declare(K::dataMember, Naming::member, c.name, {}, false, origin);
+            if (!clash) clash = declare(K::dataMember, name, {}, false, origin);
             const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
             if (!clash && c.findable) {
                 const auto method = [&c] { return names::columnMethodName(names::ColumnMethod::findBy, c.name); };
                 const std::string key = names::capitalised(c.name);
                 const std::string_view params[] = {key};
                 clash = named(K::method, Naming::findBy);
-                if (!clash) clash = declare(K::method, Naming::findBy, c.name, codesOf(findBy), false, origin);
+                if (!clash) clash = declare(K::method, name, codesOf(findBy), false, origin);
                 const std::int32_t types[] = {c.type};
                 if (!clash) clash = scopes.body(names::kFindBody, method, params, types);
                 if (!clash) clash = scopes.scaffoldCall({c.name, true}, params);
@@ -517,7 +517,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             codes.clear();
             for (const KeyColumn& k : *iface.keys) codes += static_cast<char>(names::keyParamType(k.type));
             codes += static_cast<char>(last.type);
-            if (auto clash = declare(K::method, Naming::asIs, iface.name, codes, !last.defaultValue.empty(), origin))
+            if (auto clash = declare(K::method, iface.name, codes, !last.defaultValue.empty(), origin))
                 return fault(origin, std::move(*clash));
             if (auto call = scopes.scaffoldCall({iface.name, false}, params)) return fault(keys, std::move(*call));
         }
@@ -541,10 +541,10 @@ std::optional<Clash> firstClash(const Table& table) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each name in all
     spans.reserve(members);
     const auto noted = declareMembers(table, catalogue.wrapper(), catalogue,
-                                      [&](Member::Kind, Naming naming, std::string_view name, std::string_view,
+                                      [&](Member::Kind, std::string_view name, std::string_view,
                                           bool, Origin) -> std::optional<std::string> {
                                           const std::size_t start = all.size();
-                                          appendName(all, naming, name);
+                                          all += name;
                                           spans.emplace_back(start, all.size() - start);
                                           return std::nullopt;
                                       });
@@ -565,11 +565,11 @@ std::optional<Clash> firstClash(const Table& table) {
     }
 
     return declareMembers(table, catalogue.wrapper(), catalogue,
-                          [&](Member::Kind kind, Naming naming, std::string_view name, std::string_view params,
+                          [&](Member::Kind kind, std::string_view name, std::string_view params,
                               bool lastDefaulted, Origin origin) {
                               Member m;
                               m.kind = kind;
-                              appendName(m.name, naming, name);
+                              m.name = name;
                               m.params = params;
                               m.lastDefaulted = lastDefaulted;
                               m.origin = origin;
@@ -581,10 +581,9 @@ std::vector<std::string> declaredMembers(const Table& table) {
     const Catalogue places(table, 0);
     std::vector<std::string> members;
     declareMembers(table, places.wrapper(), places,
-                   [&](Member::Kind kind, Naming naming, std::string_view name, std::string_view params,
+                   [&](Member::Kind kind, std::string_view name, std::string_view params,
                        bool lastDefaulted, Origin) -> std::optional<std::string> {
-                       std::string member;
-                       appendName(member, naming, name);
+                       std::string member(name);
                        if (kind == Member::method) {
                            member = declaration(member, std::string(params), params.size(), lastDefaulted,
                                                 places.wrapper());
