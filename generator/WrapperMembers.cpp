@@ -279,7 +279,8 @@ public:
         for (const std::string_view param : params) {
             // The argument variable: the parameter's name, then the call's number.
             const auto isArgument = [&](std::string_view name) {
-                return name.size() == param.size() + number.size() && name.starts_with(param) && name.ends_with(number);
+                return name.size() == param.size() + number.size() && (param.empty() || name.front() == param.front()) &&
+                       name.starts_with(param) && name.ends_with(number);
             };
             const auto twice = [&] {
                 return "the test scaffold would declare " + (std::string(param) += number) +
@@ -387,8 +388,9 @@ private:
     // Whether an argument variable of the parameter could begin with the prefix of a blob
     // accessor's local.
     static bool mayBeBlobLocal(std::string_view param) {
+        if (param.empty()) return true;
         for (const std::string_view prefix : names::scaffold::kBlobLocalPrefixes)
-            if (param.starts_with(prefix) || prefix.starts_with(param)) return true;
+            if (param.front() == prefix.front() && (param.starts_with(prefix) || prefix.starts_with(param))) return true;
         return false;
     }
 
