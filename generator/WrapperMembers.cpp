@@ -255,8 +255,7 @@ public:
             if (i < params.size() && !names::isIdentifier(declared[i])) return role() + " would not be a C++ identifier";
             if (fromTheModel)
                 if (auto fault = asDeclared(declared[i], role, true, scope.namesTheClasses)) return fault;
-            // The body's own names differ from each other: only the model's can be named like another.
-            for (std::size_t j = 0, end = fromTheModel ? i : params.size(); j < end; ++j) {
+            for (std::size_t j = 0; j < i; ++j) {
                 if (declared[j] != declared[i]) continue;
                 if (isParam)
                     return "parameters " + std::to_string(j + 1) + " and " + std::to_string(i + 1) +
