@@ -4,10 +4,12 @@
 #include "WrapperScopes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 
 namespace VantrelSpace::wrapper_members {
@@ -22,13 +24,12 @@ std::string_view codesOf(const names::ParamList& list) {
     return {reinterpret_cast<const char*>(list.types.data()), list.count};
 }
 
-// How a member's name is made of the name of the record that makes it: as it is (the class's own
-// and the interfaces' methods), as a column's data member, or as one of a column's methods.
-enum class Naming { asIs, member, findBy, save, get };
+// How the name of a column's member is made of the column's name: its data member's, or one of its
+// methods'.
+enum class Naming { member, findBy, save, get };
 
 void appendName(std::string& to, Naming naming, std::string_view name) {
     switch (naming) {
-        case Naming::asIs: to += name; return;
         case Naming::member: names::appendMemberName(to, name); return;
         case Naming::findBy: names::appendColumnMethodName(to, names::ColumnMethod::findBy, name); return;
         case Naming::save: names::appendColumnMethodName(to, names::ColumnMethod::save, name); return;
@@ -155,14 +156,32 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
     return std::nullopt;
 }
 
+// A call of the test scaffold: the method it calls, as the record that makes it names it.
+struct ScaffoldCall {
+    std::string_view name;  // the interface's, or the findable column's
+    bool findBy;
+    std::string method() const {
+        return findBy ? names::columnMethodName(names::ColumnMethod::findBy, name) : std::string(name);
+    }
+};
+
 // The names that a table brings into the scopes of its generated code (WrapperScopes.h), judged
 // one record at a time, in the order of the model: each gives the message of the first name that
 // would not compile where it lands.
 class ScopeJudge {
 public:
     ScopeJudge(const Table& table, const std::string& wrapper) : _dao(table.dao), _wrapper(wrapper) {
-        for (const Column& c : table.columns)
+        std::size_t calls = table.finds.size() + table.dels.size();
+        std::size_t params = 0;
+        for (const Column& c : table.columns) {
             if (names::isBlobColumn(c.type)) _blobAccessors += 2;
+            else if (c.findable) ++calls;
+        }
+        for (const auto* list : {&table.finds, &table.dels})
+            for (const Interface& i : *list) params += i.keys ? i.keys->size() : 0;
+        _calls.reserve(calls);
+        _callEnds.reserve(calls);
+        _paramEnds.reserve(calls + params);
         _callNumber = names::scaffold::kFirstCallNumber;
     }
 
@@ -185,11 +204,11 @@ public:
     }
 
     // A member of the class; `type` is a data member's type code.
-    std::optional<std::string> member(Member::Kind kind, const std::string& name, std::int32_t type) const {
+    std::optional<std::string> member(Member::Kind kind, std::string_view name, std::int32_t type) const {
         const bool isMethod = kind == Member::method;
-        const auto role = [&] { return (isMethod ? "the method " : "the data member ") + name; };
+        const auto role = [&] { return (isMethod ? "the method " : "the data member ") + std::string(name); };
         if (name == names::kInheritedID && (isMethod || type == TYPE_TEXT))
-            return role() + " would hide the inherited data member " + name + ", which load() assigns an int";
+            return role() + " would hide the inherited data member " + std::string(name) + ", which load() assigns an int";
         return asDeclared(name, role, true);
     }
 
@@ -201,25 +220,37 @@ public:
     }
 
     // The parameters and locals of a method's body: `params` are the key parameters, or a blob
-    // accessor's array, and `types` their type codes.
-    std::optional<std::string> body(const names::BodyScope& scope, std::string_view method,
-                                    const std::vector<std::string_view>& params,
-                                    const std::vector<std::int32_t>& types) const {
+    // accessor's array, and `types` their type codes; method() names the method in a message.
+    template <typename Method>
+    std::optional<std::string> body(const names::BodyScope& scope, const Method& method,
+                                    std::span<const std::string_view> params,
+                                    std::span<const std::int32_t> types) const {
+        if (!mayRefuse(scope, params, types)) return std::nullopt;
         // The body's own parameters and locals are the generator's, fit for any model: only the
         // names that come from the model are judged on their own, and all of them against each other.
-        std::vector<std::string>& declared = _declared;
-        declared.assign(params.begin(), params.end());
-        for (const std::string_view fixed : scope.fixedParams) declared.emplace_back(fixed);
-        const std::size_t paramCount = declared.size();
-        for (const std::string_view l : scope.locals)
-            if (!l.empty()) declared.emplace_back(l);
-        const std::size_t fixedEnd = declared.size();
+        std::string& nativeTexts = _nativeTexts;
+        nativeTexts.clear();
         if (scope.nativeTexts)
             for (std::size_t i = 0; i < params.size(); ++i)
-                if (types[i] == TYPE_TEXT) declared.push_back(std::string(names::local::nativeTextPrefix) + std::string(params[i]));
+                if (types[i] == TYPE_TEXT) (nativeTexts += names::local::nativeTextPrefix) += params[i];
+        std::vector<std::string_view>& declared = _declared;
+        declared.assign(params.begin(), params.end());
+        for (const std::string_view fixed : scope.fixedParams) declared.push_back(fixed);
+        const std::size_t paramCount = declared.size();
+        for (const std::string_view l : scope.locals)
+            if (!l.empty()) declared.push_back(l);
+        const std::size_t fixedEnd = declared.size();
+        for (std::size_t i = 0, at = 0; i < params.size(); ++i) {
+            if (!scope.nativeTexts || types[i] != TYPE_TEXT) continue;
+            const std::size_t size = names::local::nativeTextPrefix.size() + params[i].size();
+            declared.push_back(std::string_view(nativeTexts).substr(at, size));
+            at += size;
+        }
         for (std::size_t i = 0; i < declared.size(); ++i) {
             const bool isParam = i < paramCount;
-            const auto role = [&] { return (isParam ? "the parameter " : "the local ") + declared[i] + " of " + std::string(method); };
+            const auto role = [&] {
+                return (isParam ? "the parameter " : "the local ") + std::string(declared[i]) + " of " + std::string(method());
+            };
             const bool fromTheModel = i < params.size() || i >= fixedEnd;
             if (i < params.size() && !names::isIdentifier(declared[i])) return role() + " would not be a C++ identifier";
             if (fromTheModel)
@@ -228,10 +259,10 @@ public:
                 if (declared[j] != declared[i]) continue;
                 if (isParam)
                     return "parameters " + std::to_string(j + 1) + " and " + std::to_string(i + 1) +
-                           " of the method would both be named " + declared[i];
+                           " of the method would both be named " + std::string(declared[i]);
                 const bool firstIsParam = j < paramCount;
-                return "the " + std::string(firstIsParam ? "parameter " : "local ") + declared[i] + " of " +
-                       std::string(method) + " would be named like " + (firstIsParam ? "a local" : "another local") +
+                return "the " + std::string(firstIsParam ? "parameter " : "local ") + std::string(declared[i]) + " of " +
+                       std::string(method()) + " would be named like " + (firstIsParam ? "a local" : "another local") +
                        " of its body";
             }
         }
@@ -240,20 +271,38 @@ public:
 
     // The argument variables of the test scaffold's call of a find or del method, each the key
     // parameter's name and the call's number; the calls are judged in the scaffold's order.
-    std::optional<std::string> scaffoldCall(std::string_view method, const std::vector<std::string_view>& params) {
-        const std::string number = std::to_string(_callNumber++);
+    std::optional<std::string> scaffoldCall(const ScaffoldCall& call, std::span<const std::string_view> params) {
+        char digits[16];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, _callNumber++).ptr;
+        const std::string_view number(digits, static_cast<std::size_t>(end - digits));
         for (const std::string_view param : params) {
-            std::string argument = std::string(param) + number;
+            // The argument variable: the parameter's name, then the call's number.
+            const auto isArgument = [&](std::string_view name) {
+                return name.size() == param.size() + number.size() && (param.empty() || name.front() == param.front()) &&
+                       name.starts_with(param) && name.ends_with(number);
+            };
             const auto twice = [&] {
-                return "the test scaffold would declare " + argument + " twice: as the argument of its call of " +
-                       std::string(method) + " and ";
+                return "the test scaffold would declare " + (std::string(param) += number) +
+                       " twice: as the argument of its call of " + call.method() + " and ";
             };
             for (const std::string_view local : names::scaffold::kLocals)
-                if (local == argument) return twice() + "as its own local";
-            if (isBlobLocal(argument)) return twice() + "for the calls of a blob accessor";
-            const auto [earlier, isNew] = _arguments.try_emplace(argument, method);
-            if (!isNew) return twice() + "as the argument of its call of " + earlier->second;
+                if (isArgument(local)) return twice() + "as its own local";
+            if (mayBeBlobLocal(param)) {
+                std::string& argument = _argument;
+                argument.assign(param);
+                argument += number;
+                if (isBlobLocal(argument)) return twice() + "for the calls of a blob accessor";
+            }
+            if (const ScaffoldCall* earlier = earlierCallDeclaring(param, number))
+                return twice() + "as the argument of its call of " + earlier->method();
         }
+        // A call's own arguments differ, as its parameters do.
+        _calls.push_back(call);
+        for (const std::string_view param : params) {
+            _callParams += param;
+            _paramEnds.push_back(_callParams.size());
+        }
+        _callEnds.push_back(_paramEnds.size());
         return std::nullopt;
     }
 
@@ -281,6 +330,69 @@ private:
         return std::nullopt;
     }
 
+    // Whether body() could refuse a name of the body. Most bodies show that it cannot without its
+    // messages' order: none of the model's names there is listed by kindsOf, begins with two
+    // underscores, or is named like the classes or one of the body's own names; no parameter begins
+    // like a native text local, and none is named like another.
+    bool mayRefuse(const names::BodyScope& scope, std::span<const std::string_view> params,
+                   std::span<const std::int32_t> types) const {
+        const auto namedLikeAnother = [&](std::string_view name) {
+            if (scope.namesTheClasses && (name == _dao || name == _wrapper)) return true;
+            for (const std::string_view fixed : scope.fixedParams)
+                if (name == fixed) return true;
+            for (const std::string_view l : scope.locals)
+                if (name == l) return true;
+            return false;
+        };
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const std::string_view param = params[i];
+            if (!names::isIdentifier(param) || names::kindsOf(param) || names::isReservedToTheCompiler(param) ||
+                param.starts_with(names::local::nativeTextPrefix) || namedLikeAnother(param))
+                return true;
+            for (std::size_t j = 0; j < i; ++j)
+                if (params[j] == param) return true;
+            if (scope.nativeTexts && types[i] == TYPE_TEXT) {
+                std::string& local = _nativeTexts;
+                local.assign(names::local::nativeTextPrefix);
+                local += param;
+                if (names::kindsOf(local) || names::isReservedToTheCompiler(local) || namedLikeAnother(local)) return true;
+            }
+        }
+        return false;
+    }
+
+    // The earlier call that declares the argument variable of the parameter and the call's number
+    // too, if one does. The argument of an earlier call has a smaller number, so one of fewer digits,
+    // and a longer parameter: this one and the digits before where that number begins, which cannot
+    // begin with a 0.
+    const ScaffoldCall* earlierCallDeclaring(std::string_view param, std::string_view number) const {
+        for (std::size_t at = 1; at < number.size(); ++at) {
+            if (number[at] == '0') continue;
+            std::size_t earlier = 0;
+            std::from_chars(number.data() + at, number.data() + number.size(), earlier);
+            if (earlier < names::scaffold::kFirstCallNumber) continue;
+            const std::size_t call = earlier - names::scaffold::kFirstCallNumber;
+            if (call >= _calls.size()) continue;
+            const std::string_view digits = number.substr(0, at);
+            for (std::size_t i = call ? _callEnds[call - 1] : 0; i < _callEnds[call]; ++i) {
+                const std::size_t start = i ? _paramEnds[i - 1] : 0;
+                const std::string_view other = std::string_view(_callParams).substr(start, _paramEnds[i] - start);
+                if (other.size() == param.size() + at && other.starts_with(param) && other.ends_with(digits))
+                    return &_calls[call];
+            }
+        }
+        return nullptr;
+    }
+
+    // Whether an argument variable of the parameter could begin with the prefix of a blob
+    // accessor's local.
+    static bool mayBeBlobLocal(std::string_view param) {
+        if (param.empty()) return true;
+        for (const std::string_view prefix : names::scaffold::kBlobLocalPrefixes)
+            if (param.front() == prefix.front() && (param.starts_with(prefix) || prefix.starts_with(param))) return true;
+        return false;
+    }
+
     // One of the locals that the blob accessor calls declare: a prefix and an accessor's number.
     bool isBlobLocal(std::string_view name) const {
         for (const std::string_view prefix : names::scaffold::kBlobLocalPrefixes) {
@@ -302,12 +414,22 @@ private:
     const std::string& _wrapper;
     std::size_t _blobAccessors = 0;
     int _callNumber = 0;
-    std::unordered_map<std::string, std::string> _arguments;  // the scaffold's argument variables, by the call's method
-    mutable std::vector<std::string> _declared;               // of the body being judged; kept for its room
+    // The scaffold's calls judged so far, by their number from the first, and their parameters one
+    // after the other in _callParams, each ending where its entry of _paramEnds says; the parameters
+    // of each call end at its entry of _callEnds.
+    std::vector<ScaffoldCall> _calls;
+    std::string _callParams;
+    std::vector<std::size_t> _paramEnds;
+    std::vector<std::size_t> _callEnds;
+    std::string _argument;  // the argument variable being judged; kept for its room
+    // Of the body being judged, kept for their room: its names, and its native text locals one after
+    // the other, which those of its names view.
+    mutable std::vector<std::string_view> _declared;
+    mutable std::string _nativeTexts;
 };
 
 // Declares the members of a table's wrapper class, in the order of the model (the class's own, then
-// each column's, then the find and del interfaces'), each as declare(kind, naming, name, parameters,
+// each column's, then the find and del interfaces'), each as declare(kind, name, parameters,
 // whether the last is defaulted, origin), which gives the message of a clash if the member clashes.
 // Ends at the first clash, or at an interface whose method would have two parameters of one name.
 template <typename Declare>
@@ -318,20 +440,22 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
 
     // The class's own, which no model can leave out, clash with the DAO class only.
     if (auto named = scopes.classes()) return fault(Origin{}, std::move(*named));
-    declare(K::className, Naming::asIs, wrapper, {}, false, Origin{});
-    declare(K::daoClassName, Naming::asIs, table.dao, {}, false, Origin{});
-    if (auto clash = declare(K::dataMember, Naming::asIs, names::own::daoPointer, {}, false, Origin{}))
+    declare(K::className, wrapper, {}, false, Origin{});
+    declare(K::daoClassName, table.dao, {}, false, Origin{});
+    if (auto clash = declare(K::dataMember, names::own::daoPointer, {}, false, Origin{}))
         return fault(Origin{}, std::move(*clash));
     for (const names::own::Method& m : names::own::methods)
-        if (auto clash = declare(K::method, Naming::asIs, m.name, codesOf(m.params), false, Origin{}))
+        if (auto clash = declare(K::method, m.name, codesOf(m.params), false, Origin{}))
             return fault(Origin{}, std::move(*clash));
 
+    std::string name;  // of the member being judged; kept for its room
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const Column& c = table.columns[i];
         const Origin origin{Origin::column, i, Origin::name};
         std::optional<std::string> clash;
+        // Names the column's member in `name`, and judges it.
         auto named = [&](K kind, Naming naming) {
-            std::string name;
+            name.clear();
             appendName(name, naming, c.name);
             return scopes.member(kind, name, c.type);
         };
@@ -339,31 +463,39 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             const names::ParamList save = names::paramsOf(names::ColumnMethod::save, c.type);
             const names::ParamList get = names::paramsOf(names::ColumnMethod::get, c.type);
             const std::string array = names::blobArrayName(c.name);
-            const std::vector<std::string_view> params{array};
-            const std::vector<std::int32_t> types{c.type};
+            const std::string_view params[] = {array};
+            const std::int32_t types[] = {c.type};
             clash = named(K::method, Naming::save);
-            if (!clash) clash = declare(K::method, Naming::save, c.name, codesOf(save), false, origin);
+            if (!clash) clash = declare(K::method, name, codesOf(save), false, origin);
             if (!clash) clash = named(K::method, Naming::get);
-            if (!clash) clash = declare(K::method, Naming::get, c.name, codesOf(get), false, origin);
-            if (!clash) clash = scopes.body(names::kSaveAccessorBody, names::columnMethodName(names::ColumnMethod::save, c.name), params, types);
-            if (!clash) clash = scopes.body(names::kGetAccessorBody, names::columnMethodName(names::ColumnMethod::get, c.name), params, types);
+            if (!clash) clash = declare(K::method, name, codesOf(get), false, origin);
+            const auto accessor = [&](names::ColumnMethod method) {
+                return [&c, method] { return names::columnMethodName(method, c.name); };
+            };
+            if (!clash) clash = scopes.body(names::kSaveAccessorBody, accessor(names::ColumnMethod::save), params, types);
+            if (!clash) clash = scopes.body(names::kGetAccessorBody, accessor(names::ColumnMethod::get), params, types);
         } else {
             clash = named(K::dataMember, Naming::member);
-            if (!clash) clash = declare(K::dataMember, Naming::member, c.name, {}, false, origin);
+            if (!clash) clash = declare(K::dataMember, name, {}, false, origin);
             const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
             if (!clash && c.findable) {
-                const std::string method = names::columnMethodName(names::ColumnMethod::findBy, c.name);
+                const auto method = [&c] { return names::columnMethodName(names::ColumnMethod::findBy, c.name); };
                 const std::string key = names::capitalised(c.name);
-                const std::vector<std::string_view> params{key};
+                const std::string_view params[] = {key};
                 clash = named(K::method, Naming::findBy);
-                if (!clash) clash = declare(K::method, Naming::findBy, c.name, codesOf(findBy), false, origin);
-                if (!clash) clash = scopes.body(names::kFindBody, method, params, {c.type});
-                if (!clash) clash = scopes.scaffoldCall(method, params);
+                if (!clash) clash = declare(K::method, name, codesOf(findBy), false, origin);
+                const std::int32_t types[] = {c.type};
+                if (!clash) clash = scopes.body(names::kFindBody, method, params, types);
+                if (!clash) clash = scopes.scaffoldCall({c.name, true}, params);
             }
         }
         if (clash) return fault(origin, std::move(*clash));
     }
 
+    // Of the interface being judged; kept for their room.
+    std::vector<std::string_view> params;
+    std::vector<std::int32_t> types;
+    std::string codes;
     auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Record record) -> std::optional<Clash> {
         const bool isFind = record == Origin::findInterface;
         const names::Param& last = isFind ? names::kResultList : names::kCommitType;
@@ -372,24 +504,23 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             if (!iface.keys) continue;
             const Origin origin{record, i, Origin::name};
             const Origin keys{record, i, Origin::paraSpec};
-            std::string method(iface.name);
-            if (auto named = scopes.member(K::method, method, 0)) return fault(origin, std::move(*named));
+            if (auto named = scopes.member(K::method, iface.name, 0)) return fault(origin, std::move(*named));
             if (auto named = scopes.interfaceMethod(iface.name)) return fault(origin, std::move(*named));
             if (auto same = sameParameterNames(*iface.keys, last.name)) return fault(keys, std::move(*same));
-            std::vector<std::string_view> params;
-            std::vector<std::int32_t> types;
+            params.clear();
+            types.clear();
             for (const KeyColumn& k : *iface.keys) {
                 params.push_back(names::keyParamName(k.name));
                 types.push_back(k.type);
             }
-            if (auto inBody = scopes.body(isFind ? names::kFindBody : names::kDelBody, iface.name, params, types))
+            if (auto inBody = scopes.body(isFind ? names::kFindBody : names::kDelBody, [&] { return iface.name; }, params, types))
                 return fault(keys, std::move(*inBody));
-            std::string codes;
+            codes.clear();
             for (const KeyColumn& k : *iface.keys) codes += static_cast<char>(names::keyParamType(k.type));
             codes += static_cast<char>(last.type);
-            if (auto clash = declare(K::method, Naming::asIs, iface.name, codes, !last.defaultValue.empty(), origin))
+            if (auto clash = declare(K::method, iface.name, codes, !last.defaultValue.empty(), origin))
                 return fault(origin, std::move(*clash));
-            if (auto call = scopes.scaffoldCall(iface.name, params)) return fault(keys, std::move(*call));
+            if (auto call = scopes.scaffoldCall({iface.name, false}, params)) return fault(keys, std::move(*call));
         }
         return std::nullopt;
     };
@@ -411,10 +542,10 @@ std::optional<Clash> firstClash(const Table& table) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each name in all
     spans.reserve(members);
     const auto noted = declareMembers(table, catalogue.wrapper(), catalogue,
-                                      [&](Member::Kind, Naming naming, std::string_view name, std::string_view,
+                                      [&](Member::Kind, std::string_view name, std::string_view,
                                           bool, Origin) -> std::optional<std::string> {
                                           const std::size_t start = all.size();
-                                          appendName(all, naming, name);
+                                          all += name;
                                           spans.emplace_back(start, all.size() - start);
                                           return std::nullopt;
                                       });
@@ -435,11 +566,11 @@ std::optional<Clash> firstClash(const Table& table) {
     }
 
     return declareMembers(table, catalogue.wrapper(), catalogue,
-                          [&](Member::Kind kind, Naming naming, std::string_view name, std::string_view params,
+                          [&](Member::Kind kind, std::string_view name, std::string_view params,
                               bool lastDefaulted, Origin origin) {
                               Member m;
                               m.kind = kind;
-                              appendName(m.name, naming, name);
+                              m.name = name;
                               m.params = params;
                               m.lastDefaulted = lastDefaulted;
                               m.origin = origin;
@@ -451,10 +582,9 @@ std::vector<std::string> declaredMembers(const Table& table) {
     const Catalogue places(table, 0);
     std::vector<std::string> members;
     declareMembers(table, places.wrapper(), places,
-                   [&](Member::Kind kind, Naming naming, std::string_view name, std::string_view params,
+                   [&](Member::Kind kind, std::string_view name, std::string_view params,
                        bool lastDefaulted, Origin) -> std::optional<std::string> {
-                       std::string member;
-                       appendName(member, naming, name);
+                       std::string member(name);
                        if (kind == Member::method) {
                            member = declaration(member, std::string(params), params.size(), lastDefaulted,
                                                 places.wrapper());

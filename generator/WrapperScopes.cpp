@@ -36,7 +36,7 @@ const std::unordered_map<std::string_view, Kinds>& allNames() {
 
 }  // namespace
 
-unsigned kindsOf(std::string_view name, std::string_view* what) {
+unsigned listedKinds(std::string_view name, std::string_view* what) {
     const auto& names = allNames();
     const auto found = names.find(name);
     if (found == names.end()) return 0;

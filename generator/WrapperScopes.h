@@ -17,6 +17,8 @@
 // The C# scaffold names the interfaces' methods bare, and declares one argument variable per key
 // parameter of each call, numbered.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -134,8 +136,61 @@ enum NameKind : unsigned {
     cSharpKeyword = 8,
     usedName = 16,
 };
+// The kinds of a name of the lists above, 0 for none; `what` is set to the kind of a used name.
+unsigned listedKinds(std::string_view name, std::string_view* what);
+
+// Most names that the loader asks about are in none of the lists, and the lengths, first and last
+// characters of the listed ones tell most of those apart without a look-up: for each length, a bit
+// per first character (its low six bits) that some listed name of that length begins with, and one
+// per last character that one ends with.
+namespace shapes {
+struct Shape {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+};
+
+template <typename Shapes, typename List>
+constexpr void note(Shapes& shapes, const List& list) {
+    for (const auto& entry : list) {
+        std::string_view name;
+        if constexpr (requires { entry.name; }) name = entry.name;
+        else name = entry;
+        shapes[name.size()].first |= std::uint64_t{1} << (name.front() & 63);
+        shapes[name.size()].last |= std::uint64_t{1} << (name.back() & 63);
+    }
+}
+
+constexpr std::size_t longestListed() {
+    std::size_t longest = 0;
+    for (const std::string_view n : kCppKeywords) longest = std::max(longest, n.size());
+    for (const std::string_view n : kCliKeywords) longest = std::max(longest, n.size());
+    for (const std::string_view n : kCliMemberDeclarationKeywords) longest = std::max(longest, n.size());
+    for (const std::string_view n : kCSharpKeywords) longest = std::max(longest, n.size());
+    for (const UsedName& used : kUsedNames) longest = std::max(longest, used.name.size());
+    return longest;
+}
+
+inline constexpr auto kListed = [] {
+    std::array<Shape, longestListed() + 1> listed{};
+    note(listed, kCppKeywords);
+    note(listed, kCliKeywords);
+    note(listed, kCliMemberDeclarationKeywords);
+    note(listed, kCSharpKeywords);
+    note(listed, kUsedNames);
+    return listed;
+}();
+
+constexpr bool mayBeListed(std::string_view name) {
+    if (name.empty() || name.size() >= kListed.size()) return false;
+    const Shape& shape = kListed[name.size()];
+    return (shape.first >> (name.front() & 63) & 1) && (shape.last >> (name.back() & 63) & 1);
+}
+}  // namespace shapes
+
 // The kinds of the name, 0 for none; `what` is set to the kind of a used name.
-unsigned kindsOf(std::string_view name, std::string_view* what = nullptr);
+inline unsigned kindsOf(std::string_view name, std::string_view* what = nullptr) {
+    return shapes::mayBeListed(name) ? listedKinds(name, what) : 0;
+}
 
 // Whether the name begins with two underscores.
 constexpr bool isReservedToTheCompiler(std::string_view name) { return name.starts_with("__"); }

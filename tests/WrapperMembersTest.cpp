@@ -200,4 +200,47 @@ TEST(WrapperMembers, JudgedAreTheMembersTheHeaderDeclares) {
     }
 }
 
+// The test scaffold numbers its calls from 4 (no findable column here, so the first find interface
+// makes call 4), and an argument variable is a key's name and its call's number: a key that ends in
+// the leading digits of a later call's number makes that call's argument again.
+TEST(WrapperMembers, ScaffoldArgumentsOfCallsOfMoreDigits) {
+    const struct {
+        int firstCall;
+        const char* firstKey;
+        int laterCall;
+        const char* laterKey;
+        const char* argument;  // declared twice; null for none
+    } cases[] = {
+        {5, "a1", 15, "a", "a15"},   {14, "x1", 114, "x", "x114"}, {4, "x11", 114, "x", "x114"},
+        {4, "x10", 104, "x", "x104"}, {6, "a1", 15, "a", nullptr}, {5, "a15", 15, "a", nullptr},
+        {4, "x1", 104, "x", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.firstKey) + " of call " + std::to_string(c.firstCall) + ", " + c.laterKey +
+                     " of call " + std::to_string(c.laterCall));
+        members::Table table{"/tables/2", "Item", {{"title", TYPE_TEXT, false}}, {}, {}};
+        // Q<n> makes call n, with the key k unless the case names another.
+        std::vector<std::string> names;
+        for (int call = 4; call <= std::max(c.firstCall, c.laterCall); ++call) names.emplace_back("Q").append(std::to_string(call));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const int call = static_cast<int>(i) + 4;
+            const char* key = call == c.firstCall ? c.firstKey : call == c.laterCall ? c.laterKey : "k";
+            table.finds.push_back({names[i], std::vector<members::KeyColumn>{{TYPE_INT, key}}});
+        }
+
+        const std::optional<members::Clash> clash = members::firstClash(table);
+        if (!c.argument) {
+            EXPECT_FALSE(clash) << clash->message;
+            continue;
+        }
+        ASSERT_TRUE(clash);
+        const int earlier = std::min(c.firstCall, c.laterCall);
+        const int later = std::max(c.firstCall, c.laterCall);
+        EXPECT_EQ(clash->place, "/tables/2/findInterfaces/" + std::to_string(later - 4) + "/paraSpec");
+        EXPECT_EQ(clash->message, "the test scaffold would declare " + std::string(c.argument) +
+                                      " twice: as the argument of its call of Q" + std::to_string(later) +
+                                      " and as the argument of its call of Q" + std::to_string(earlier));
+    }
+}
+
 }  // namespace

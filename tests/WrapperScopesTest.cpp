@@ -173,4 +173,58 @@ TEST(WrapperScopes, ScaffoldDeclaresTheLocalsTheScopesList) {
     EXPECT_EQ(argumentsSeen, arguments);
 }
 
+// kindsOf against the lists themselves: every listed name has the kinds of each list it is in, and
+// names close to listed ones (a character more or less, another first or last character) have none
+// unless a list holds them too.
+TEST(WrapperScopes, KindsOfAreThoseOfTheLists) {
+    std::map<std::string, unsigned> listed;
+    std::map<std::string, std::string> usedAs;
+    const auto add = [&](const auto& list, names::NameKind kind) {
+        for (const std::string_view name : list) listed[std::string(name)] |= kind;
+    };
+    add(names::kCppKeywords, names::cppKeyword);
+    add(names::kCliKeywords, names::cliKeyword);
+    add(names::kCliMemberDeclarationKeywords, names::cliMemberDeclarationKeyword);
+    add(names::kCSharpKeywords, names::cSharpKeyword);
+    for (const names::UsedName& used : names::kUsedNames) {
+        listed[std::string(used.name)] |= names::usedName;
+        usedAs[std::string(used.name)] = used.what;
+    }
+
+    std::set<std::string> near{"", "_", "x", "_id", "__int64", "savetoDao"};
+    for (const auto& [name, kinds] : listed) {
+        std::string_view what;
+        EXPECT_EQ(names::kindsOf(name, &what), kinds) << name;
+        if (usedAs.count(name)) {
+            EXPECT_EQ(what, usedAs[name]) << name;
+        }
+        near.insert(name + "s");
+        near.insert(name.substr(1));
+        near.insert(name.substr(0, name.size() - 1));
+        near.insert("X" + name.substr(1));
+        near.insert(name.substr(0, name.size() - 1) + "X");
+        near.insert("_" + name);
+    }
+    for (const std::string& name : near) {
+        const auto found = listed.find(name);
+        EXPECT_EQ(names::kindsOf(name), found == listed.end() ? 0u : found->second) << name;
+    }
+}
+
+// The loader compares the names a model brings into a body with each other and with the body's own,
+// but not the body's own with each other: those must differ.
+TEST(WrapperScopes, EachBodyDeclaresItsOwnNamesOnce) {
+    for (const names::BodyScope* scope : {&names::kFindBody, &names::kDelBody, &names::kSaveAccessorBody,
+                                          &names::kGetAccessorBody}) {
+        std::set<std::string_view> own;
+        std::size_t count = 0;
+        for (const std::string_view fixed : scope->fixedParams) count += own.insert(fixed).second ? 1 : 0;
+        for (const std::string_view l : scope->locals)
+            if (!l.empty()) {
+                EXPECT_TRUE(own.insert(l).second) << scope->body << ": " << l;
+            }
+        EXPECT_EQ(count, std::size(scope->fixedParams)) << scope->body;
+    }
+}
+
 }  // namespace
