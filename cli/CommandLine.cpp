@@ -35,7 +35,8 @@ std::string wrapped(std::string_view text, std::size_t from, std::size_t indent)
         at = end + 1;
         if (word.empty()) continue;
         if (!lineEmpty && column + 1 + word.size() > kWidth) {
-            lines += "\n" + std::string(indent, ' ');
+            lines += '\n';
+            lines.append(indent, ' ');
             column = indent;
             lineEmpty = true;
         }
@@ -117,7 +118,10 @@ std::string helpText(const std::string& program, const std::string& description,
                      const std::vector<OptionText>& options, const std::string& footer) {
     std::string usage = "Usage: " + program;
     for (const OptionText& option : options)
-        if (option.required) usage += " " + withValue(option);
+        if (option.required) {
+            usage += ' ';
+            usage += withValue(option);
+        }
     std::string help = usage + " [OPTION]...\n";
     if (!description.empty()) help += wrapped(description, 0, 0) + "\n";
 
