@@ -1138,17 +1138,26 @@ TEST_F(Cli, UnreadableTargetFailsTheRunWhateverItsSize) {
 #else
     const std::vector<std::string> prefix = asNobody();
     const std::string out = path("out") + "/";
-    ASSERT_EQ(wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item"}).exitCode, 0);
+    fs::permissions(_scratch.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    // As nobody, a copy of the tool and of the model that nobody can reach wherever the build is.
+    std::vector<std::string> tool = {WRAPGEN_EXE};
+    std::string shop = kShop;
+    if (!prefix.empty()) {
+        tool = testing_support::copyForEveryUser(WRAPGEN_EXE, _scratch.path() / "tool");
+        if (const std::string why = testing_support::whyUserCannotRun(65534, tool); !why.empty())
+            GTEST_SKIP() << "nobody cannot run the tool copied to " << tool.back() << ": " << why;
+        shop = model("shop.json", readFile(kShop));
+        fs::permissions(shop, fs::perms::others_read, fs::perm_options::add);
+    }
+    ASSERT_EQ(wrapgen({"--model", shop, "--out", out, "--date", "2024-03-05", "--table", "Item"}).exitCode, 0);
     const std::string name = out + "ItemWrapper.h";
     const std::string fresh = readFile(name);
-    fs::permissions(_scratch.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
     auto runAs = [&](std::vector<std::string> args) {
         if (prefix.empty()) return wrapgen(args);
-        args.insert(args.begin(), WRAPGEN_EXE);
+        args.insert(args.begin(), tool.begin(), tool.end());
         args.insert(args.begin(), prefix.begin() + 1, prefix.end());
         return runProgram(prefix.front(), args);
     };
-    if (!prefix.empty() && runAs({"--version"}).exitCode != 0) GTEST_SKIP() << "cannot run the tool as nobody with setpriv";
     const struct {
         const char* what;
         std::string bytes;
@@ -1163,14 +1172,14 @@ TEST_F(Cli, UnreadableTargetFailsTheRunWhateverItsSize) {
         const auto before = listing(out);
         for (const char* mode : {"--quiet", "--check"}) {
             SCOPED_TRACE(mode);
-            const Outcome run = runAs({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item", mode});
+            const Outcome run = runAs({"--model", shop, "--out", out, "--date", "2024-03-05", "--table", "Item", mode});
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, "wrapgen: error: cannot " + std::string(mode == std::string("--check") ? "check " : "write ") +
                                    name + ": Permission denied\n");
             EXPECT_EQ(listing(out), before);
         }
-        const Outcome replaced = runAs({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item", "--always-write"});
+        const Outcome replaced = runAs({"--model", shop, "--out", out, "--date", "2024-03-05", "--table", "Item", "--always-write"});
         EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
         EXPECT_EQ(fs::status(name).permissions(), fs::perms::none);
         fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write);
