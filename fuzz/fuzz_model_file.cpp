@@ -9,7 +9,7 @@
 #include "CodeGenerator.h"
 #include "FuzzScratch.h"
 #include "ModelFile.h"
-#include "ModelSpec.h"
+#include "ModelDescription.h"
 #include "Rules.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
@@ -34,7 +34,7 @@ namespace {
 void expectReadersAgree(const std::string& text) {
 #if WRAPGEN_FAST_MODEL_READER
     std::string padded = text + std::string(model_file::kReadPadding, ' ');
-    model_file::ModelSpec fast, checked;
+    model_file::ModelDescription fast, checked;
     const bool fastAccepted = model_file::readFast(std::string_view(padded).substr(0, text.size()), fast);
     const std::optional<model_file::Refusal> refusal = model_file::readChecking(text, checked);
     if (fastAccepted != !refusal || (fastAccepted && !model_file::sameModel(fast, checked))) {

@@ -44,9 +44,9 @@ std::string tablePlace(std::size_t t) { return "/tables/" + std::to_string(t); }
 std::string columnPlace(std::size_t t, std::size_t c) { return tablePlace(t) + "/columns/" + std::to_string(c); }
 
 // The byte of the file that the value at fault in a clash starts at.
-FileOffset placeOfClash(const TableSpec& table, const wrapper_members::Origin& origin) {
+FileOffset placeOfClash(const TableDescription& table, const wrapper_members::Origin& origin) {
     using Origin = wrapper_members::Origin;
-    auto ofInterface = [&](const InterfaceSpec& i) { return origin.value == Origin::paraSpec ? i.paraSpecAt : i.nameAt; };
+    auto ofInterface = [&](const InterfaceDescription& i) { return origin.value == Origin::paraSpec ? i.paraSpecAt : i.nameAt; };
     switch (origin.record) {
         case Origin::column: return table.columns[origin.index].nameAt;
         case Origin::findInterface: return ofInterface(table.findInterfaces[origin.index]);
@@ -57,7 +57,7 @@ FileOffset placeOfClash(const TableSpec& table, const wrapper_members::Origin& o
 
 class AcrossRecords {
 public:
-    AcrossRecords(const ModelSpec& model, const WorkDatabase& db, unsigned threads)
+    AcrossRecords(const ModelDescription& model, const WorkDatabase& db, unsigned threads)
         : _model(model), _db(db), _threads(threads ? threads : std::max(1u, std::thread::hardware_concurrency())) {}
 
     void check() {
@@ -81,7 +81,7 @@ private:
     // The model's columns by ID; of equal IDs, the first in the file comes first.
     void indexColumns() {
         std::size_t columns = 0;
-        for (const TableSpec& table : _model.tables) columns += table.columns.size();
+        for (const TableDescription& table : _model.tables) columns += table.columns.size();
         _byID.reserve(columns);
         for (std::size_t t = 0; t < _model.tables.size(); ++t)
             for (std::size_t c = 0; c < _model.tables[t].columns.size(); ++c)
@@ -105,7 +105,7 @@ private:
             if (_db.peekColumn(c.id, type, name)) return false;
         std::vector<std::string> tableNames;
         tableNames.reserve(_model.tables.size());
-        for (const TableSpec& table : _model.tables) tableNames.push_back(foldedCase(text(table.name)));
+        for (const TableDescription& table : _model.tables) tableNames.push_back(foldedCase(text(table.name)));
         return noneTwice(tableNames);
     }
 
@@ -115,7 +115,7 @@ private:
         std::unordered_map<std::string, std::size_t> tablesByFoldedName;
         std::unordered_map<std::int32_t, ColumnAt> columnsByID;
         for (std::size_t t = 0; t < _model.tables.size(); ++t) {
-            const TableSpec& table = _model.tables[t];
+            const TableDescription& table = _model.tables[t];
             const std::string_view tableName = text(table.name);
             const auto [first, isNew] = tablesByFoldedName.try_emplace(foldedCase(tableName), t);
             if (!isNew) {
@@ -127,7 +127,7 @@ private:
             }
             std::unordered_map<std::string_view, std::size_t> namesInTable;
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
-                const ColumnSpec& column = table.columns[c];
+                const ColumnDescription& column = table.columns[c];
                 // Column IDs are global: an interface of one table may name a column of any table.
                 const auto [seen, isNewID] = columnsByID.try_emplace(column.id, ColumnAt{column.id, t, c});
                 if (!isNewID)
@@ -152,7 +152,7 @@ private:
         const auto it = std::lower_bound(_byID.begin(), _byID.end(), id,
                                          [](const ColumnAt& c, std::int32_t wanted) { return c.id < wanted; });
         if (it == _byID.end() || it->id != id) return _db.peekColumn(id, type, name);
-        const ColumnSpec& c = _model.tables[it->table].columns[it->column];
+        const ColumnDescription& c = _model.tables[it->table].columns[it->column];
         type = c.dataType;
         name = text(c.name);
         return true;
@@ -160,7 +160,7 @@ private:
 
     // The key columns of an interface, unless the generator would refuse to declare its method; ids
     // is room for its paraSpec's IDs.
-    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceSpec& iface,
+    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceDescription& iface,
                                                                   std::vector<std::int32_t>& ids) const {
         std::vector<wrapper_members::KeyColumn> keys;
         readParaSpec(text(iface.paraSpec), ids);  // read before, and fine
@@ -175,12 +175,12 @@ private:
     }
 
     std::optional<Fault> clashIn(std::size_t t, std::vector<std::int32_t>& ids) const {
-        const TableSpec& described = _model.tables[t];
+        const TableDescription& described = _model.tables[t];
         wrapper_members::Table table{tablePlace(t), text(described.name), {}, {}, {}};
         table.columns.reserve(described.columns.size());
-        for (const ColumnSpec& c : described.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
-        for (const InterfaceSpec& i : described.findInterfaces) table.finds.push_back({text(i.name), keysOf(i, ids)});
-        for (const InterfaceSpec& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i, ids)});
+        for (const ColumnDescription& c : described.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
+        for (const InterfaceDescription& i : described.findInterfaces) table.finds.push_back({text(i.name), keysOf(i, ids)});
+        for (const InterfaceDescription& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i, ids)});
         std::optional<wrapper_members::Clash> clash = wrapper_members::firstClash(table);
         if (!clash) return std::nullopt;
         return Fault{placeOfClash(described, clash->origin), std::move(clash->place), std::move(clash->message)};
@@ -233,7 +233,7 @@ private:
         throw *clash;
     }
 
-    const ModelSpec& _model;
+    const ModelDescription& _model;
     const WorkDatabase& _db;
     std::vector<ColumnAt> _byID;
     unsigned _threads;
@@ -241,7 +241,7 @@ private:
 
 }  // namespace
 
-std::optional<Refusal> checkAcrossRecords(const ModelSpec& model, const WorkDatabase& db, unsigned threads) {
+std::optional<Refusal> checkAcrossRecords(const ModelDescription& model, const WorkDatabase& db, unsigned threads) {
     try {
         AcrossRecords(model, db, threads).check();
     } catch (const Fault& f) {

@@ -4,7 +4,7 @@
 // unique, in the file and in the work database, and the members of each table's wrapper class,
 // which must not clash.
 
-#include "ModelSpec.h"
+#include "ModelDescription.h"
 #include "Refusal.h"
 #include "WorkDatabase.h"
 
@@ -14,6 +14,6 @@ namespace VantrelSpace::model_file {
 
 // The refusal of the first fault, in file order: tables, each with its columns, then the tables'
 // members. threads: at most that many judge the tables' members; 0, one for each processor.
-std::optional<Refusal> checkAcrossRecords(const ModelSpec& model, const WorkDatabase& db, unsigned threads);
+std::optional<Refusal> checkAcrossRecords(const ModelDescription& model, const WorkDatabase& db, unsigned threads);
 
 }  // namespace VantrelSpace::model_file

@@ -71,7 +71,7 @@ struct Value {
 
 class CheckingReader final : public nlohmann::json_sax<json> {
 public:
-    CheckingReader(std::string_view text, ModelSpec& spec) : _text(text), _read(text.data()), _spec(spec) {
+    CheckingReader(std::string_view text, ModelDescription& described) : _text(text), _read(text.data()), _described(described) {
         // The parser passes over a byte order mark; so does the place of the first value.
         if (text.starts_with("\xEF\xBB\xBF")) _mark = 3;
     }
@@ -226,7 +226,7 @@ private:
             return open(elementOf(parent.shape));
         }
         switch (parent.shape) {
-            case Shape::model: return member(kModelMembers[parent.member], _spec, v);
+            case Shape::model: return member(kModelMembers[parent.member], _described, v);
             case Shape::table: return member(kTableMembers[parent.member], *_table, v);
             case Shape::column: return member(kColumnMembers[parent.member], *_column, v);
             default: return member(kInterfaceMembers[parent.member], *_interface, v);
@@ -235,7 +235,7 @@ private:
 
     bool open(Shape shape) {
         switch (shape) {
-            case Shape::table: _table = &_spec.tables.emplace_back(); break;
+            case Shape::table: _table = &_described.tables.emplace_back(); break;
             case Shape::column: _column = &_table->columns.emplace_back(); break;
             case Shape::interfaceItem: _interface = &_interfaces->emplace_back(); break;
             default: break;
@@ -252,7 +252,7 @@ private:
             case Kind::columns:
             case Kind::interfaces:
                 if (v.type != JsonType::array) return refuse(nextToken(), placeOf(_depth), says::mustBeAnArray(v.type));
-                if constexpr (std::is_same_v<Record, TableSpec>)
+                if constexpr (std::is_same_v<Record, TableDescription>)
                     if (rule.interfaces) _interfaces = &(record.*rule.interfaces);
                 return open(rule.kind == Kind::tables ? Shape::tables
                             : rule.kind == Kind::columns ? Shape::columns
@@ -268,7 +268,7 @@ private:
                 if (v.type != JsonType::string) return refuse(nextToken(), placeOf(_depth), says::mustBeAString(v.type));
                 const TextVerdict verdict = judgeText(rule.kind, v.string, _paraSpecIDs);
                 if (!verdict.isFine()) return refuse(nextToken(), placeOf(_depth), textFault(verdict, v.string));
-                if (rule.text && !_spec.texts.add(v.string, record.*rule.text))
+                if (rule.text && !_described.texts.add(v.string, record.*rule.text))
                     return refuse(nextToken(), placeOf(_depth), says::beyondTheTextStore());
                 return marked();
             }
@@ -296,20 +296,20 @@ private:
     const std::string_view _text;
     const char* _read;      // how far the parser has read
     std::size_t _mark = 0;  // how far it had read at the end of the last event
-    ModelSpec& _spec;
+    ModelDescription& _described;
     std::array<Frame, kDepth> _frames;
     std::size_t _depth = 0;
-    TableSpec* _table = nullptr;                      // the table being read
-    ColumnSpec* _column = nullptr;                    // the column being read
-    std::vector<InterfaceSpec>* _interfaces = nullptr;  // the list of interfaces being read
-    InterfaceSpec* _interface = nullptr;              // the interface being read
+    TableDescription* _table = nullptr;                      // the table being read
+    ColumnDescription* _column = nullptr;                    // the column being read
+    std::vector<InterfaceDescription>* _interfaces = nullptr;  // the list of interfaces being read
+    InterfaceDescription* _interface = nullptr;              // the interface being read
     std::vector<std::int32_t> _paraSpecIDs;           // of the paraSpec being read; kept for its room
     std::optional<Refusal> _refusal;
 };
 
 }  // namespace
 
-std::optional<Refusal> readChecking(std::string_view text, ModelSpec& described) {
+std::optional<Refusal> readChecking(std::string_view text, ModelDescription& described) {
     // A NUL byte outside a string would end the text for the parser. What comes before the first
     // one is read, and the NUL is the fault unless one comes before it.
     const void* nulAt = std::memchr(text.data(), '\0', text.size());

@@ -18,7 +18,7 @@ namespace od = simdjson::ondemand;
 
 class FastReader {
 public:
-    FastReader(std::string_view text, ModelSpec& model) : _text(text), _model(model) {}
+    FastReader(std::string_view text, ModelDescription& model) : _text(text), _model(model) {}
 
     // From `from` on: past a byte order mark, which simdjson does not take.
     bool read(std::size_t from) {
@@ -77,13 +77,13 @@ private:
                     }))
                     return false;
                 // Exactly as many as there are: a model's columns are most of its records.
-                _table->columns = std::vector<ColumnSpec>(std::make_move_iterator(_columns.begin()),
+                _table->columns = std::vector<ColumnDescription>(std::make_move_iterator(_columns.begin()),
                                                           std::make_move_iterator(_columns.end()));
                 return true;
             }
             case Kind::interfaces:
-                if constexpr (std::is_same_v<Record, TableSpec>) {
-                    std::vector<InterfaceSpec>& list = record.*rule.interfaces;
+                if constexpr (std::is_same_v<Record, TableDescription>) {
+                    std::vector<InterfaceDescription>& list = record.*rule.interfaces;
                     return elements(value, [&](od::value& item) {
                         return object(item, std::span(kInterfaceMembers), list.emplace_back());
                     });
@@ -175,15 +175,15 @@ private:
     }
 
     const std::string_view _text;
-    ModelSpec& _model;
-    TableSpec* _table = nullptr;             // the table being read
-    std::vector<ColumnSpec> _columns;        // of the table being read; kept for its room
+    ModelDescription& _model;
+    TableDescription* _table = nullptr;             // the table being read
+    std::vector<ColumnDescription> _columns;        // of the table being read; kept for its room
     std::vector<std::int32_t> _paraSpecIDs;  // of the paraSpec being read; kept for its room
 };
 
 }  // namespace
 
-bool readFast(std::string_view text, ModelSpec& described) {
+bool readFast(std::string_view text, ModelDescription& described) {
     if (text.size() > Texts::kMostBytes) return false;
     described.texts.setSource(text);
     // A byte order mark may start a text, as the checking reader allows.

@@ -1,12 +1,12 @@
 #pragma once
 
 // The fast reader, in builds with simdjson: its On-Demand parser over a padded model text, each
-// value checked against the rules of its member (Rules.h) and read straight into a model spec. It
+// value checked against the rules of its member (Rules.h) and read straight into a model description. It
 // words nothing: at the first thing that no valid model has, a JSON fault included, it gives up, and
 // the checking reader reads the text again to say what is wrong. Files are seldom refused, and the
 // messages stay in one place.
 
-#include "ModelSpec.h"
+#include "ModelDescription.h"
 
 #include <string_view>
 
@@ -14,6 +14,6 @@ namespace VantrelSpace::model_file {
 
 // Whether text is a valid model as far as its values go; if so, described holds it. The
 // kReadPadding bytes after the text must be readable. The checks across records are not made here.
-bool readFast(std::string_view text, ModelSpec& described);
+bool readFast(std::string_view text, ModelDescription& described);
 
 }  // namespace VantrelSpace::model_file

@@ -4,7 +4,7 @@
 #include "FileBytes.h"
 
 #include "Files.h"
-#include "ModelSpec.h"
+#include "ModelDescription.h"
 
 #include <algorithm>
 #include <cerrno>

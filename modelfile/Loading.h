@@ -3,7 +3,7 @@
 // The steps of a load, for the entry points (ModelFile.cpp) and for the tests and fuzz targets that
 // check the readers against each other.
 
-#include "ModelSpec.h"
+#include "ModelDescription.h"
 #include "Refusal.h"
 #include "WorkDatabase.h"
 
@@ -16,7 +16,7 @@ namespace VantrelSpace::model_file {
 // fast reader reads it first, where the build has it; the checking reader reads it when the fast
 // one gives up, to word the refusal. padded: kReadPadding bytes after the text may be read; threads
 // as in ModelFileReading.
-std::optional<Refusal> readModel(std::string_view text, bool padded, const WorkDatabase& db, ModelSpec& described,
+std::optional<Refusal> readModel(std::string_view text, bool padded, const WorkDatabase& db, ModelDescription& described,
                                  unsigned threads);
 
 }  // namespace VantrelSpace::model_file

@@ -21,14 +21,14 @@ namespace VantrelSpace {
 
 namespace model_file {
 
-std::optional<Refusal> readModel(std::string_view text, bool padded, const WorkDatabase& db, ModelSpec& described,
+std::optional<Refusal> readModel(std::string_view text, bool padded, const WorkDatabase& db, ModelDescription& described,
                                  unsigned threads) {
 #if WRAPGEN_FAST_MODEL_READER
     // The checking reader words a NUL byte where it is; the fast one never sees one.
     if (!std::memchr(text.data(), '\0', text.size()) &&
         readFast(padded ? text : described.texts.ownSource(text), described))
         return checkAcrossRecords(described, db, threads);
-    described = ModelSpec();
+    described = ModelDescription();
 #else
     (void)padded;
 #endif
@@ -45,7 +45,7 @@ ResultMsg loadText(std::string_view text, bool padded, const std::string& fileNa
     // The places of values in the file are kept in 32 bits.
     if (text.size() > Texts::kMostBytes)
         return {MODEL_FILE_UNREADABLE, fileName + ": cannot read: larger than 2 GiB, the most a model file may be"};
-    ModelSpec described;
+    ModelDescription described;
     if (const std::optional<Refusal> refusal = readModel(text, padded, db, described, threads))
         return refusalMessage(*refusal, text, fileName);
     // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
@@ -80,15 +80,15 @@ std::optional<ModelFilePlace> placeInModelFile(const std::string& path, const st
     const std::string_view text = bytes.view();
     // The checking reader keeps the byte each value starts at; the checks across records are not
     // needed for that.
-    model_file::ModelSpec described;
+    model_file::ModelDescription described;
     if (text.size() > model_file::Texts::kMostBytes || model_file::readChecking(text, described)) return std::nullopt;
     const model_file::Texts& texts = described.texts;
-    for (const model_file::TableSpec& table : described.tables) {
+    for (const model_file::TableDescription& table : described.tables) {
         if (texts(table.name) != tableName) continue;
         for (const auto* interfaces : {&table.findInterfaces, &table.delInterfaces})
-            for (const model_file::InterfaceSpec& spec : *interfaces)
-                if (!interfaceName.empty() && texts(spec.name) == interfaceName)  // no paraSpec: its name
-                    return model_file::positionOf(text, std::size_t{spec.paraSpecAt ? spec.paraSpecAt : spec.nameAt} + 1);
+            for (const model_file::InterfaceDescription& iface : *interfaces)
+                if (!interfaceName.empty() && texts(iface.name) == interfaceName)  // no paraSpec: its name
+                    return model_file::positionOf(text, std::size_t{iface.paraSpecAt ? iface.paraSpecAt : iface.nameAt} + 1);
         return model_file::positionOf(text, std::size_t{table.nameAt} + 1);
     }
     return std::nullopt;

@@ -114,8 +114,8 @@ bool sameRecords(const Texts& aTexts, const std::vector<Record>& a, const Texts&
 
 }  // namespace
 
-bool sameModel(const ModelSpec& a, const ModelSpec& b) {
-    auto sameTable = [&](const TableSpec& x, const TableSpec& y) {
+bool sameModel(const ModelDescription& a, const ModelDescription& b) {
+    auto sameTable = [&](const TableDescription& x, const TableDescription& y) {
         return sameRecord(a.texts, x, b.texts, y, std::span(kTableMembers)) &&
                sameRecords(a.texts, x.columns, b.texts, y.columns, std::span(kColumnMembers)) &&
                sameRecords(a.texts, x.findInterfaces, b.texts, y.findInterfaces, std::span(kInterfaceMembers)) &&

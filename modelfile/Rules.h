@@ -1,13 +1,13 @@
 #pragma once
 
 // The rules of a model file, stated once for both readers: the members of each of its objects, which
-// are required, what each value must be and where it goes in the model spec; and the checks of
+// are required, what each value must be and where it goes in the model description; and the checks of
 // texts and numbers. The checking reader (CheckingReader.h) applies them to word what is wrong, the
 // fast reader (FastReader.h) to accept a file. A new key is a line in one of the tables below, a
-// field of the spec (ModelSpec.h) and where it is stored (Store.cpp).
+// field of the description (ModelDescription.h) and where it is stored (Store.cpp).
 
 #include "EntityDAO.h"
-#include "ModelSpec.h"
+#include "ModelDescription.h"
 #include "WrapperNames.h"
 
 #include <cstdint>
@@ -35,7 +35,7 @@ enum class Kind : unsigned char {
     interfaces,  // an array of interface objects
 };
 
-// A member of an object of the model, Record being the spec it is read into.
+// A member of an object of the model, Record being the description it is read into.
 template <typename Record>
 struct MemberRule {
     std::string_view key;
@@ -44,33 +44,33 @@ struct MemberRule {
     Text Record::*text = nullptr;                              // of a text kind: where it goes
     std::int32_t Record::*number = nullptr;                    // of int32, typeCode, findable
     FileOffset Record::*at = nullptr;                          // where the value's place is kept, if it is
-    std::vector<InterfaceSpec> Record::*interfaces = nullptr;  // of a list of interfaces
+    std::vector<InterfaceDescription> Record::*interfaces = nullptr;  // of a list of interfaces
 };
 
 // The members of each object, in the order that messages list them.
-inline constexpr MemberRule<ModelSpec> kModelMembers[] = {
-    {"name", Kind::text, false, &ModelSpec::name},
+inline constexpr MemberRule<ModelDescription> kModelMembers[] = {
+    {"name", Kind::text, false, &ModelDescription::name},
     {"tables", Kind::tables, true},
     {"$schema", Kind::anyString},
 };
-inline constexpr MemberRule<TableSpec> kTableMembers[] = {
-    {"name", Kind::identifier, true, &TableSpec::name, nullptr, &TableSpec::nameAt},
-    {"whiteBoxSet", Kind::text, false, &TableSpec::whiteBoxSet},
+inline constexpr MemberRule<TableDescription> kTableMembers[] = {
+    {"name", Kind::identifier, true, &TableDescription::name, nullptr, &TableDescription::nameAt},
+    {"whiteBoxSet", Kind::text, false, &TableDescription::whiteBoxSet},
     {"columns", Kind::columns},
-    {"findInterfaces", Kind::interfaces, false, nullptr, nullptr, nullptr, &TableSpec::findInterfaces},
-    {"delInterfaces", Kind::interfaces, false, nullptr, nullptr, nullptr, &TableSpec::delInterfaces},
+    {"findInterfaces", Kind::interfaces, false, nullptr, nullptr, nullptr, &TableDescription::findInterfaces},
+    {"delInterfaces", Kind::interfaces, false, nullptr, nullptr, nullptr, &TableDescription::delInterfaces},
 };
-inline constexpr MemberRule<ColumnSpec> kColumnMembers[] = {
-    {"id", Kind::int32, true, nullptr, &ColumnSpec::id, &ColumnSpec::idAt},
-    {"name", Kind::columnName, true, &ColumnSpec::name, nullptr, &ColumnSpec::nameAt},
-    {"type", Kind::typeCode, true, nullptr, &ColumnSpec::dataType},
-    {"default", Kind::text, false, &ColumnSpec::defaultValue},
-    {"remark", Kind::text, false, &ColumnSpec::remark},
-    {"findable", Kind::findable, false, nullptr, &ColumnSpec::findable},
+inline constexpr MemberRule<ColumnDescription> kColumnMembers[] = {
+    {"id", Kind::int32, true, nullptr, &ColumnDescription::id, &ColumnDescription::idAt},
+    {"name", Kind::columnName, true, &ColumnDescription::name, nullptr, &ColumnDescription::nameAt},
+    {"type", Kind::typeCode, true, nullptr, &ColumnDescription::dataType},
+    {"default", Kind::text, false, &ColumnDescription::defaultValue},
+    {"remark", Kind::text, false, &ColumnDescription::remark},
+    {"findable", Kind::findable, false, nullptr, &ColumnDescription::findable},
 };
-inline constexpr MemberRule<InterfaceSpec> kInterfaceMembers[] = {
-    {"name", Kind::identifier, true, &InterfaceSpec::name, nullptr, &InterfaceSpec::nameAt},
-    {"paraSpec", Kind::paraSpec, false, &InterfaceSpec::paraSpec, nullptr, &InterfaceSpec::paraSpecAt},
+inline constexpr MemberRule<InterfaceDescription> kInterfaceMembers[] = {
+    {"name", Kind::identifier, true, &InterfaceDescription::name, nullptr, &InterfaceDescription::nameAt},
+    {"paraSpec", Kind::paraSpec, false, &InterfaceDescription::paraSpec, nullptr, &InterfaceDescription::paraSpecAt},
 };
 
 // Bit i: members[i] is required.
@@ -105,7 +105,7 @@ void forEachTextOf(Record& record, std::span<const MemberRule<std::remove_const_
         if (m.text) visit(record.*m.text);
 }
 
-// Calls visit with every text of a model (a ModelSpec, const or not), in file order.
+// Calls visit with every text of a model (a ModelDescription, const or not), in file order.
 template <typename Model, typename Visit>
 void forEachText(Model& model, Visit&& visit) {
     forEachTextOf(model, std::span(kModelMembers), visit);
@@ -119,7 +119,7 @@ void forEachText(Model& model, Visit&& visit) {
 
 // Whether two models hold the same records and texts (the places of their values aside): what two
 // readers of one file must agree on.
-bool sameModel(const ModelSpec& a, const ModelSpec& b);
+bool sameModel(const ModelDescription& a, const ModelDescription& b);
 
 // Where a string has a control character other than tab, if it has one: a line break in a remark or
 // a default value would end the comment or line of generated code that it is written into.

@@ -1,13 +1,13 @@
 #pragma once
 
-// Storing a checked model spec in a work database.
+// Storing a checked model description in a work database.
 
 #include "ModelFile.h"
-#include "ModelSpec.h"
+#include "ModelDescription.h"
 
 namespace VantrelSpace::model_file {
 
-// Stores a checked model in db, releasing each table's spec once it is stored.
-ResultMsg storeModel(ModelSpec& described, WorkDatabase& db, LoadedModel& loaded);
+// Stores a checked model in db, releasing each table's description once it is stored.
+ResultMsg storeModel(ModelDescription& described, WorkDatabase& db, LoadedModel& loaded);
 
 }  // namespace VantrelSpace::model_file

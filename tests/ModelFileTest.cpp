@@ -1,7 +1,7 @@
 #include "ModelCases.h"
 #include "CheckingReader.h"
 #include "ModelFile.h"
-#include "ModelSpec.h"
+#include "ModelDescription.h"
 #include "Rules.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
@@ -314,7 +314,7 @@ TEST(ModelFile, ReadersAgreeOnEveryModel) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 120));
         std::string padded = text + std::string(model_file::kReadPadding, ' ');
-        model_file::ModelSpec fast, checked;
+        model_file::ModelDescription fast, checked;
         const bool fastAccepted = model_file::readFast(std::string_view(padded).substr(0, text.size()), fast);
         const std::optional<model_file::Refusal> refusal = model_file::readChecking(text, checked);
         EXPECT_EQ(fastAccepted, !refusal) << (refusal ? refusal->message : "");

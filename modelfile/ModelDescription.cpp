@@ -1,12 +1,12 @@
-// Owning and measuring the texts of a model spec.
+// Owning and measuring the texts of a model description.
 
-#include "ModelSpec.h"
+#include "ModelDescription.h"
 
 #include "Rules.h"
 
 namespace VantrelSpace::model_file {
 
-bool ownTexts(ModelSpec& model) {
+bool ownTexts(ModelDescription& model) {
     Texts& texts = model.texts;
     std::size_t written = 0;
     forEachText(model, [&](Text t) { written += Texts::isWritten(t) ? t.size : 0; });
@@ -16,7 +16,7 @@ bool ownTexts(ModelSpec& model) {
     return owned;
 }
 
-std::size_t textBytes(const ModelSpec& model) {
+std::size_t textBytes(const ModelDescription& model) {
     std::size_t bytes = 0;
     forEachText(model, [&](Text t) { bytes += t.size; });
     return bytes;

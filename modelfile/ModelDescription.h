@@ -1,7 +1,7 @@
 #pragma once
 
 // What a model file describes, as the readers read it and before any of it enters a work database:
-// the model spec, and the store of its texts. Each value that the checks across records may refuse
+// the model description, and the store of its texts. Each value that the checks across records may refuse
 // keeps the byte of the file it starts at, so that a refusal can say where it is.
 
 #include "LargeBlock.h"
@@ -93,12 +93,12 @@ private:
 // The byte of the file that a value starts at. Files of more than Texts::kMostBytes are not read.
 using FileOffset = std::uint32_t;
 
-struct InterfaceSpec {
+struct InterfaceDescription {
     Text name, paraSpec;
     FileOffset nameAt = 0, paraSpecAt = 0;
 };
 
-struct ColumnSpec {
+struct ColumnDescription {
     std::int32_t id = 0;
     std::int32_t dataType = 0;
     std::int32_t findable = 0;
@@ -106,25 +106,25 @@ struct ColumnSpec {
     FileOffset idAt = 0, nameAt = 0;
 };
 
-struct TableSpec {
+struct TableDescription {
     Text name, whiteBoxSet;
     FileOffset nameAt = 0;
-    std::vector<ColumnSpec> columns;
-    std::vector<InterfaceSpec> findInterfaces;
-    std::vector<InterfaceSpec> delInterfaces;
+    std::vector<ColumnDescription> columns;
+    std::vector<InterfaceDescription> findInterfaces;
+    std::vector<InterfaceDescription> delInterfaces;
 };
 
-struct ModelSpec {
+struct ModelDescription {
     Texts texts;
     Text name;
-    std::vector<TableSpec> tables;
+    std::vector<TableDescription> tables;
 };
 
 // Copies the texts of a model that are views of its model text into its own store, so that the model
 // text can go before the model is stored; false if the store is full.
-bool ownTexts(ModelSpec& model);
+bool ownTexts(ModelDescription& model);
 
 // The bytes of all the texts of a model.
-std::size_t textBytes(const ModelSpec& model);
+std::size_t textBytes(const ModelDescription& model);
 
 }  // namespace VantrelSpace::model_file
