@@ -222,14 +222,6 @@ private:
     std::optional<int> _status;  // the wait status, once the process has ended
 };
 
-// The staging directories in dir.
-std::vector<fs::path> stagingIn(const fs::path& dir) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(".wrapgen-staging-", 0) == 0) found.push_back(entry.path());
-    return found;
-}
-
 // A shell script run with args as "$@", its output captured as the tool's is.
 Outcome shell(const std::string& script, const std::vector<std::string>& args) {
     std::vector<std::string> all = {"-c", script, "sh"};
@@ -259,6 +251,14 @@ std::vector<std::string> asNobody() {
     return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 }
 #endif
+
+// The staging directories in dir.
+std::vector<fs::path> stagingIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(".wrapgen-staging-", 0) == 0) found.push_back(entry.path());
+    return found;
+}
 
 // The tool runs with no SOURCE_DATE_EPOCH unless a test sets one.
 class Cli : public ::testing::Test {
@@ -463,6 +463,27 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
     EXPECT_FALSE(fs::exists(parent + killed));
     for (const std::string& user : users) EXPECT_EQ(readFile(parent + user + "/notes.txt"), "precious") << user;
     EXPECT_EQ(namesIn(listing(parent + "gen")).size(), 12u);
+}
+
+// A staging directory that a cleanup cannot empty (here: it holds more levels of directories than a
+// cleanup goes down) keeps its marker, so that it is still known for a leftover of a killed run; the
+// marker goes only once nothing else is left.
+TEST_F(Cli, StagingDirectoryThatCannotBeEmptiedKeepsItsMarker) {
+    const std::string out = path("out") + "/";
+    const std::string left = out + ".wrapgen-staging-99999999-2/";
+    std::string deep = left;
+    for (int level = 0; level < 40; ++level) deep += "d/";
+    fs::create_directories(deep);
+    writeFile(deep + "f", "deep");
+    writeFile(left + ".wrapgen-lock", "");
+    writeFile(left + "ItemWrapper.h", "left");
+
+    const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(left + "ItemWrapper.h"));
+    EXPECT_TRUE(fs::is_regular_file(left + ".wrapgen-lock"));
+    EXPECT_EQ(readFile(deep + "f"), "deep");
+    EXPECT_EQ(stagingIn(out).size(), 1u);
 }
 
 // Runs into one DIR keep each other's staging directories, also when one of them runs in a PID
@@ -1590,8 +1611,8 @@ TEST_F(Cli, WindowsPathForms) {
 }
 
 // A file that another program holds open cannot be replaced on Windows until it is released: the
-// run waits about a second for it, then stops with every file old or new and says how far it got.
-// On POSIX systems an open file is replaced like any other.
+// run waits about a second for it, then puts back the files it has replaced and says that nothing
+// was changed. On POSIX systems an open file is replaced like any other.
 TEST_F(Cli, TargetHeldOpenByAnotherProgram) {
     const std::string out = path("out") + "/";
     const std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05"};
@@ -1624,16 +1645,84 @@ TEST_F(Cli, TargetHeldOpenByAnotherProgram) {
         EXPECT_EQ(namesIn(listing(out)), names);
         if (testing_support::kOpenFilesBlockRenames && !released) {
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_EQ(run.err, "wrapgen: error: cannot replace " + held +
-                                   ": it is in use by another program; 4 of the 12 changed files were replaced, "
-                                   "the others are as they were\n");
-            EXPECT_EQ(fromNew, 4u);
+            EXPECT_EQ(run.err, "wrapgen: error: cannot replace " + held + ": it is in use by another program; nothing was changed\n");
+            EXPECT_EQ(fromNew, 0u);
             EXPECT_EQ(readFile(held), old);
+            EXPECT_TRUE(stagingIn(path("out")).empty());
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(fromNew, names.size());
         }
     }
+}
+
+// A rename that the system refuses part-way through the batch: the files already replaced are put
+// back, each the very file it was (a new one goes again), and the run says that nothing was changed;
+// should a file not go back either, the message says which files are new and which are old. The
+// same with hard links and without them (a file system that has none).
+TEST_F(Cli, RefusedRenamePutsBackEveryFileAlreadyReplaced) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "refuses renames with a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    const std::string out = path("out") + "/";
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05"}).exitCode, 0);
+    // In run order: a new file, two changed ones, then the one that cannot be replaced.
+    const std::vector<std::string> runOrder = {"CustomerWrapper.h", "CustomerWrapper.cpp", "Test_CustomerWrapper_20240305.cs",
+                                               "ItemWrapper.h", "ItemWrapper.cpp"};
+    const std::string refused = "ItemWrapper.cpp";
+    const struct {
+        const char* what;
+        std::vector<std::string> alsoRefused;  // renames of the put back
+        std::string state;
+        std::set<std::string> leftNew;
+    } cases[] = {
+        {"every file goes back", {}, "nothing was changed", {}},
+        {"two files do not go back",
+         {".wrapgen-old-CustomerWrapper.cpp", out + "CustomerWrapper.h"},
+         "putting back the files already replaced failed too (" + out + "CustomerWrapper.cpp: Permission denied) (" + out +
+             "CustomerWrapper.h: Permission denied); new: " + out + "CustomerWrapper.cpp, " + out +
+             "CustomerWrapper.h; old: " + out + "Test_CustomerWrapper_20240305.cs, " + out + "ItemWrapper.h, " + out +
+             "ItemWrapper.cpp, " + out + "Test_ItemWrapper_20240305.cs",
+         {"CustomerWrapper.h", "CustomerWrapper.cpp"}},
+    };
+    const ScopedEnv preload("LD_PRELOAD", WRAPGEN_RENAME_SHIM);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv asanOrder("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+    for (const bool links : {true, false}) {
+        const ScopedEnv noLinks("WRAPGEN_REFUSE_LINKS", links ? std::nullopt : std::optional<std::string>("1"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (links ? ", with hard links" : ", without hard links"));
+            // An older generation of two tables, with other line ends, less its first file.
+            fs::remove_all(out);
+            ASSERT_EQ(wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--newline", "lf", "--table", "Customer",
+                               "--table", "Item"}).exitCode, 0);
+            fs::remove(out + runOrder[0]);
+            fs::permissions(out + runOrder[1], fs::perms::owner_read | fs::perms::group_read);
+            ageFiles(out);
+            const auto before = listing(out);
+
+            std::string lines = refused;
+            for (const std::string& also : c.alsoRefused) lines += "\n" + also;
+            const ScopedEnv refuse("WRAPGEN_REFUSE_RENAMES", lines);
+            const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Customer", "--table", "Item"});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "wrapgen: error: cannot replace " + out + refused + ": Permission denied; " + c.state + "\n");
+            EXPECT_TRUE(stagingIn(out).empty());
+            if (c.leftNew.empty()) {
+                EXPECT_EQ(listing(out), before);
+            } else {
+                for (const std::string& name : runOrder) {
+                    SCOPED_TRACE(name);
+                    if (c.leftNew.count(name)) EXPECT_EQ(readFile(out + name), readFile(reference + name));
+                    else EXPECT_EQ(listing(out).at(name), before.at(name));
+                }
+            }
+            EXPECT_EQ(fs::status(out + runOrder[1]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
+        }
+    }
+#endif
 }
 
 // The README's library example is this program, and it runs.

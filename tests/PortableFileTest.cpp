@@ -44,7 +44,7 @@ TEST(LookAtAndReadFileStart, TellWhatIsThereAndReadItsStart) {
     EXPECT_EQ(file.kind, PathLook::Kind::RegularFile);
     EXPECT_EQ(file.size, 6u);
     EXPECT_FALSE(file.error);
-    EXPECT_EQ(lookAt(dir.prefix() + "sub").kind, PathLook::Kind::Other);
+    EXPECT_EQ(lookAt(dir.prefix() + "sub").kind, PathLook::Kind::Directory);
     // Nothing there, and a file in the way of a directory: missing, as no error.
     for (const char* missing : {"none.h", "a.h/b.h"}) {
         const PathLook look = lookAt(dir.prefix() + missing);
