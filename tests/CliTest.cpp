@@ -1,5 +1,6 @@
 // End-to-end tests of the wrapgen tool: the real binary, run as a user runs it.
 
+#include "Files.h"
 #include "HeldOpen.h"
 #include "RunProgram.h"
 #include "TestSupport.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -1608,6 +1610,66 @@ TEST_F(Cli, WindowsPathForms) {
     }
     fs::current_path(before);
 #endif
+}
+
+// Output folders, model files and file names longer than Windows' old limit of 260 characters, and
+// \\?\ folders that are not there yet: written, replaced and checked like any other. A file name
+// longer than the volume takes fails the run before anything in the output folder changes.
+TEST_F(Cli, LongPaths) {
+    const std::string level(60, 'l');
+    const std::string deep = path(level + "/" + level + "/" + level + "/" + level);
+    const std::string longTable(200, 'T');
+    const std::string model = deep + "/" + std::string(40, 'm') + ".json";
+    fs::create_directories(fs::path(deep));
+    writeFile(model, R"({"tables": [{"name": "Item", "columns": [{"id": 1, "name": "code", "type": 1}]},
+                                    {"name": ")" + longTable + R"(", "columns": [{"id": 2, "name": "code", "type": 1}]}]})");
+    struct Case {
+        const char* what;
+        std::string out;
+    };
+    std::vector<Case> cases = {{"a deep folder", deep + "/gen/"}, {"a short folder", path("short") + "/"}};
+#if defined(_WIN32)
+    const std::string absolute = fs::path(path("q")).make_preferred().string();
+    cases.push_back({"a new \\\\?\\ folder", "\\\\?\\" + absolute + "\\new\\deeper\\"});
+    cases.push_back({"a new \\\\?\\ folder deep down", "\\\\?\\" + fs::path(deep).make_preferred().string() + "\\q\\new\\"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> args = {"--model", model, "--out", c.out, "--date", "2024-03-05"};
+        for (const char* newline : {"lf", "crlf"}) {
+            std::vector<std::string> run = args;
+            run.insert(run.end(), {"--newline", newline});
+            const Outcome written = wrapgen(run);
+            ASSERT_EQ(written.exitCode, 0) << written.err;
+            EXPECT_EQ(written.out, pathsOf(c.out, {"Item", longTable}, "20240305"));
+            EXPECT_EQ(written.err, "wrapgen: 6 files: 6 written, 0 up to date\n");
+            run.push_back("--check");
+            const Outcome checked = wrapgen(run);
+            EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+        }
+        // Listed through a handle: Wine lists the current directory for a folder of 260 characters
+        // or more that is searched by its path.
+        std::error_code ec;
+        const std::unique_ptr<sys::Directory> dir = sys::Directory::open(sys::systemPath(sys::nativePath(c.out)), ec);
+        ASSERT_TRUE(dir) << ec.message();
+        const std::optional<std::vector<std::string>> names = dir->listing();
+        ASSERT_TRUE(names);
+        EXPECT_EQ(std::set<std::string>(names->begin(), names->end()),
+                  std::set<std::string>({"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs", longTable + "Wrapper.h",
+                                         longTable + "Wrapper.cpp", "Test_" + longTable + "Wrapper_20240305.cs"}));
+    }
+
+    // A name longer than any file system takes: refused before anything in the folder changes.
+    const std::string out = path("short") + "/";
+    const auto before = listing(out);
+    const std::string tooLong(300, 'N');
+    writeFile(path("too-long.json"), R"({"tables": [{"name": "Item", "columns": [{"id": 1, "name": "c", "type": 1}]},
+                                                     {"name": ")" + tooLong + R"("}]})");
+    const Outcome refused = wrapgen({"--model", path("too-long.json"), "--out", out, "--date", "2024-03-06"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("wrapgen: error: cannot write " + out + tooLong + "Wrapper.h", 0), 0u) << refused.err;
+    EXPECT_EQ(listing(out), before);
 }
 
 // A file that another program holds open cannot be replaced on Windows until it is released: the
