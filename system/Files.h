@@ -26,6 +26,17 @@ std::string narrowPath(const std::filesystem::path& path);
 // "C:name"); elsewhere as it is.
 std::filesystem::path systemPath(const std::filesystem::path& path);
 
+// A folder as a user gave it, made the prefix of the paths of the files in it: as given when it ends
+// with a separator, else followed by the last separator written in it ("/" or, on Windows, "\\"),
+// or by the system's own when none is. On Windows a bare drive ("C:") is that drive's current
+// directory, as every program reads it, and is written out in full ("C:\\work\\").
+std::string folderPrefix(const std::string& folder);
+
+// On Windows, a name of the path that is a device's (NUL, CON, COM1, LPT1 and the rest, also with an
+// extension: "nul.txt"), which no folder or file can have; or "\\\\.\\" for a path in the device
+// namespace. Empty when there is none, and always elsewhere.
+std::string deviceNameIn(const std::string& path);
+
 // Writes bytes into a new file at path, which must not exist yet (else std::errc::file_exists): one
 // exclusive create, the whole buffer in one write (more only when the system takes less), one close.
 // The file gets the permissions a new file usually gets: 0644 less the umask on POSIX, writable on

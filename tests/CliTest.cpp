@@ -329,7 +329,7 @@ TEST_F(Cli, CheckNamesEachStaleOrMissingFileAndWritesNothing) {
     EXPECT_EQ(otherDay.out, "missing: " + out + "Test_CustomerWrapper_20240306.cs\n");
     const Outcome nowhere = wrapgen({"--model", kShop, "--out", path("none"), "--check", "--table", "Item"});
     EXPECT_EQ(nowhere.exitCode, 1);
-    EXPECT_EQ(nowhere.out.find("missing: " + path("none") + "/ItemWrapper.h\n"), 0u) << nowhere.out;
+    EXPECT_EQ(nowhere.out.find("missing: " + path("none") + testing_support::kFolderSeparator + "ItemWrapper.h\n"), 0u) << nowhere.out;
     EXPECT_FALSE(fs::exists(path("none")));
 }
 
@@ -653,7 +653,7 @@ TEST_F(Cli, UpToDateRunTouchesNothing) {
     const Outcome rerun = wrapgen(args);
     fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
-    EXPECT_EQ(rerun.out, pathsOf(out + "/", kShopTables, "20240305"));
+    EXPECT_EQ(rerun.out, pathsOf(out + testing_support::kFolderSeparator, kShopTables, "20240305"));
     EXPECT_EQ(rerun.err, "wrapgen: 12 files: 0 written, 12 up to date\n");
     EXPECT_EQ(fs::last_write_time(out), dirTime);
     EXPECT_EQ(listing(out), before);
@@ -1494,7 +1494,7 @@ TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
     writeFile(path("file"), "in the way");
     std::vector<std::pair<std::string, std::string>> cases = {
         {path("file"), path("file") + " is not a directory"},
-        {path("file/sub"), path("file") + " is not a directory"},
+        {(fs::path(path("file")) / "sub").string(), path("file") + " is not a directory"},
     };
 #if !defined(_WIN32)
     fs::create_symlink("nowhere", path("dangling"));
@@ -1506,7 +1506,8 @@ TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
         const Outcome run = wrapgen({"--model", kShop, "--out", out});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "wrapgen: error: cannot create the output directory " + out + "/: " + reason + "\n");
+        EXPECT_EQ(run.err, "wrapgen: error: cannot create the output directory " + out + testing_support::kFolderSeparator + ": " +
+                               reason + "\n");
     }
     EXPECT_EQ(readFile(path("file")), "in the way");
     EXPECT_EQ(namesIn(listing(_scratch.path())).size(), cases.size() > 2 ? 2u : 1u);
@@ -1586,14 +1587,24 @@ TEST_F(Cli, WindowsPathForms) {
     const std::string backslashed = fs::path(file).make_preferred().string();
     ASSERT_EQ(backslashed.substr(1, 2), ":\\");
     const std::string absolute = fs::path(path("abs/gen")).make_preferred().string() + "\\";
+    const std::string drive = backslashed.substr(0, 2);
+    const std::string here = fs::path(_scratch.path()).make_preferred().string();
     const struct {
         const char* what;
         std::string model;
         std::string out;
+        std::string prefix;  // of the printed paths
     } cases[] = {
-        {"absolute, with a drive letter", backslashed, absolute},
-        {"relative", "shop.json", "rel\\gen\\"},
-        {"relative, no trailing separator", ".\\shop.json", "rel\\other"},
+        {"absolute, with a drive letter", backslashed, absolute, absolute},
+        {"relative", "shop.json", "rel\\gen\\", "rel\\gen\\"},
+        // Without a trailing separator, the last one the user wrote; a backslash when there is none.
+        {"relative, no trailing separator", ".\\shop.json", "rel\\other", "rel\\other\\"},
+        {"relative, slashes", "shop.json", "rel/fwd", "rel/fwd/"},
+        {"mixed, the last one counts", "shop.json", "rel/mixed\\last", "rel/mixed\\last\\"},
+        {"one name", "shop.json", "plain", "plain\\"},
+        // The drive's current directory, this one, as every Windows program reads it.
+        {"a bare drive", "shop.json", drive, here + "\\"},
+        {"a drive and a relative path", "shop.json", drive + "sub", drive + "sub\\"},
     };
     const fs::path before = fs::current_path();
     fs::current_path(_scratch.path());
@@ -1601,14 +1612,47 @@ TEST_F(Cli, WindowsPathForms) {
         SCOPED_TRACE(c.what);
         const Outcome run = wrapgen({"--model", c.model, "--out", c.out, "--date", "2024-03-05", "--table", "Item"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        // The tool ends an output directory without a separator with a slash, as on every platform.
-        const std::string prefix = c.out.back() == '\\' ? c.out : c.out + "/";
+        const std::string& prefix = c.prefix;
         EXPECT_EQ(run.out, pathsOf(prefix, {"Item"}, "20240305"));
         for (const char* name : {"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs"})
             EXPECT_TRUE(fs::is_regular_file(fs::path(prefix + name))) << name;
         EXPECT_EQ(wrapgen({"--model", c.model, "--out", c.out, "--date", "2024-03-05", "--table", "Item", "--check"}).exitCode, 0);
     }
+    EXPECT_TRUE(fs::is_regular_file(_scratch.path() / "ItemWrapper.h"));
+    EXPECT_TRUE(fs::is_regular_file(_scratch.path() / "sub" / "ItemWrapper.h"));
     fs::current_path(before);
+#endif
+}
+
+// A device's name as a folder of the output path is refused before anything is read or made: on
+// Windows no folder can have it. Elsewhere it is a name like any other.
+TEST_F(Cli, DeviceNamesInTheOutputPath) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"NUL\\", "NUL"}, {"CON", "CON"}, {"gen\\com1\\", "com1"}, {"gen/LPT9.txt/", "LPT9.txt"}, {"aux /x", "aux "},
+        {"C:nul", "C:nul"}, {"\\\\.\\C:\\gen", "\\\\.\\"}};
+    const fs::path before = fs::current_path();
+    fs::current_path(_scratch.path());
+    for (const auto& [out, device] : cases) {
+        SCOPED_TRACE(out);
+        const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item"});
+#if defined(_WIN32)
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "wrapgen: error: --out " + out + ": " + device + " is a device name on Windows, not a folder\n");
+#else
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+#endif
+    }
+    // Names that only begin like a device's are names.
+    for (const std::string out : {"console", "COM10", "nullable", "LPT"}) {
+        const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item"});
+        EXPECT_EQ(run.exitCode, 0) << out << ": " << run.err;
+    }
+    fs::current_path(before);
+#if defined(_WIN32)
+    std::set<std::string> made;
+    for (const auto& entry : fs::directory_iterator(_scratch.path())) made.insert(entry.path().filename().string());
+    EXPECT_EQ(made, std::set<std::string>({"COM10", "LPT", "console", "nullable"}));
 #endif
 }
 
