@@ -86,7 +86,8 @@ Comparison compareWithTarget(const std::string& bytes, const std::string& target
     std::size_t got = 0;
     const std::error_code ec = sys::readFileStart(targetPath, held.data(), wanted, got);
     if (ec) {
-        reason = ec.message();
+        // On Windows: another program holds it without sharing reading, and has for about a second.
+        reason = ec == std::errc::device_or_resource_busy ? "it is in use by another program" : ec.message();
         return Comparison::Differs;
     }
     return look.size == bytes.size() && got == bytes.size() && std::string_view(held.data(), got) == bytes

@@ -1762,6 +1762,69 @@ TEST_F(Cli, TargetHeldOpenByAnotherProgram) {
     }
 }
 
+// The same, with the file held by another program (the helper hold_file on Windows) with each kind
+// of sharing. Without delete sharing Windows refuses the move, and the run changes nothing; with it,
+// the run may replace the file or, as Wine does, be refused all the same: never a mix.
+TEST_F(Cli, TargetHeldWithEachKindOfSharing) {
+    using testing_support::Sharing;
+    const std::string out = path("out") + "/";
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05"}).exitCode, 0);
+    const std::string older = path("older") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", older, "--date", "2024-03-05", "--newline", "lf"}).exitCode, 0);
+    const std::set<std::string> names = namesIn(listing(reference));
+    const std::string held = out + "SalesOrderWrapper.h";
+    // Held without sharing reading, the file cannot even be compared: the run stops before it has
+    // replaced anything.
+    const std::string unread = "wrapgen: error: cannot write " + held + ": it is in use by another program\n";
+    const std::string unmoved = "wrapgen: error: cannot replace " + held + ": it is in use by another program; nothing was changed\n";
+    const struct {
+        const char* what;
+        Sharing sharing;
+        bool mayBeReplaced;
+        const std::string& refusal;
+    } cases[] = {
+        {"no sharing", Sharing::None, false, unread},
+        {"reading shared", Sharing::Read, false, unmoved},
+        {"reading and writing shared", Sharing::ReadWrite, false, unmoved},
+        {"delete access shared too", Sharing::ReadWriteDelete, true, unmoved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out);
+        fs::copy(path("older"), path("out"));
+        const Outcome run = [&] {
+            const testing_support::HeldOpen holder(held, c.sharing, true);
+            EXPECT_TRUE(holder.held());
+            return wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05"});
+        }();
+        const bool replaced = run.exitCode == 0;
+        if (!testing_support::kOpenFilesBlockRenames) {
+            EXPECT_TRUE(replaced) << run.err;
+        } else if (!c.mayBeReplaced) {
+            EXPECT_FALSE(replaced);
+        }
+        if (!replaced) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, c.refusal);
+        }
+        for (const std::string& name : names)
+            EXPECT_EQ(readFile(out + name), readFile((replaced ? reference : older) + name)) << name;
+        // A holder that shares delete access may keep the link to the old file in the staging
+        // directory until it lets go (Wine does): the directory keeps its marker, and the next run
+        // removes it.
+        const std::vector<fs::path> left = stagingIn(path("out"));
+        if (!c.mayBeReplaced) {
+            EXPECT_TRUE(left.empty());
+        }
+        for (const fs::path& dir : left) EXPECT_TRUE(fs::is_regular_file(dir / ".wrapgen-lock")) << dir;
+        const Outcome next = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--quiet"});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_TRUE(stagingIn(path("out")).empty());
+        RecordProperty(c.what, replaced ? "replaced" : left.empty() ? "refused" : "refused, staging directory left with its marker");
+    }
+}
+
 // A rename that the system refuses part-way through the batch: the files already replaced are put
 // back, each the very file it was (a new one goes again), and the run says that nothing was changed;
 // should a file not go back either, the message says which files are new and which are old. The
