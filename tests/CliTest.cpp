@@ -1671,12 +1671,18 @@ TEST_F(Cli, LongPaths) {
         const char* what;
         std::string out;
     };
-    std::vector<Case> cases = {{"a deep folder", deep + "/gen/"}, {"a short folder", path("short") + "/"}};
+    // Relative too, with a ".." on the way: the tool makes it absolute itself where the system's call
+    // takes 260 characters at most.
+    const std::string relative = level + "/" + level + "/" + level + "/" + level + "/x/../rel/";
+    std::vector<Case> cases = {{"a deep folder", deep + "/gen/"}, {"a short folder", path("short") + "/"},
+                               {"a deep folder, relative", relative}};
 #if defined(_WIN32)
     const std::string absolute = fs::path(path("q")).make_preferred().string();
     cases.push_back({"a new \\\\?\\ folder", "\\\\?\\" + absolute + "\\new\\deeper\\"});
     cases.push_back({"a new \\\\?\\ folder deep down", "\\\\?\\" + fs::path(deep).make_preferred().string() + "\\q\\new\\"});
 #endif
+    const fs::path home = fs::current_path();
+    fs::current_path(_scratch.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> args = {"--model", model, "--out", c.out, "--date", "2024-03-05"};
@@ -1702,6 +1708,8 @@ TEST_F(Cli, LongPaths) {
                   std::set<std::string>({"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs", longTable + "Wrapper.h",
                                          longTable + "Wrapper.cpp", "Test_" + longTable + "Wrapper_20240305.cs"}));
     }
+    EXPECT_TRUE(fs::is_regular_file(fs::path(sys::systemPath(sys::nativePath(deep + "/rel/ItemWrapper.h")))));
+    fs::current_path(home);
 
     // A name longer than any file system takes: refused before anything in the folder changes.
     const std::string out = path("short") + "/";
