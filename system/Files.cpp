@@ -21,10 +21,11 @@ PathLook lookFailed(int error) {
 
 }  // namespace sys
 
-// The system's half: nativePath, narrowPath, lookAt, longestName, replaceFile and Directory, and
-// the calls that writeNewFile and readFileStart are made of (createExclusively, createExclusivelyIn,
-// openForReading, writeSome, readSome, closeFile, removeFile, removeFileIn), which set errno as the
-// POSIX calls do.
+// The system's half: nativePath, narrowPath, systemPath, openStream, folderPrefix, deviceNameIn,
+// lookAt, lookThrough, makeDirectory, removeEmptyDirectory, renameDirectory, longestName, replaceFile
+// and Directory, and the calls that writeNewFile and readFileStart are made of (createExclusively,
+// createExclusivelyIn, openForReading, writeSome, readSome, closeFile, removeFile, removeFileIn),
+// which set errno as the POSIX calls do.
 #if defined(_WIN32)
 #  include "windows/Files.inc"
 #else
