@@ -2,6 +2,7 @@
 
 #include "Diff.h"
 #include "ExitCode.h"
+#include "Files.h"
 
 #include <cerrno>
 #include <fstream>
@@ -17,7 +18,7 @@ std::string differences(const GeneratedFile& file) {
     if (file.comparison == Comparison::Blocked) return "Cannot compare " + file.targetPath + ": not a regular file\n";
     if (file.comparison == Comparison::Link)
         return "Cannot compare " + file.targetPath + ": a symbolic link, which a run replaces by a regular file\n";
-    std::ifstream in(file.targetPath, std::ios::binary);
+    std::ifstream in(sys::systemPath(sys::nativePath(file.targetPath)), std::ios::binary);
     if (!in) return "Cannot compare " + file.targetPath + ": " + std::generic_category().message(errno) + "\n";
     const std::string present{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return unifiedDiff(file.targetPath, present, file.bytes);

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Digits.h"
 #include "ExitCode.h"
+#include "Files.h"
 #include "Messages.h"
 #include "Process.h"
 
@@ -31,11 +32,6 @@ std::optional<CalendarDate> validDate(int year, unsigned month, unsigned day) {
     const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
     if (!date.ok()) return std::nullopt;
     return CalendarDate{year, static_cast<int>(month), static_cast<int>(day)};
-}
-
-bool endsWithSeparator(const std::string& dir) {
-    const char last = dir.back();
-    return last == '/' || last == std::filesystem::path::preferred_separator;
 }
 
 // --date, else SOURCE_DATE_EPOCH; neither leaves the generator's own clock, today's local date.
@@ -242,7 +238,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         printError("--out: the output directory must not be empty");
         return EXIT_USAGE;
     }
-    options.outDir = endsWithSeparator(outDir) ? outDir : outDir + "/";
+    if (const std::string device = sys::deviceNameIn(outDir); !device.empty()) {
+        printError("--out " + outDir + ": " + device + " is a device name on Windows, not a folder");
+        return EXIT_USAGE;
+    }
+    options.outDir = sys::folderPrefix(outDir);
     options.mode = check ? Mode::Check : diff ? Mode::Diff : dryRun ? Mode::DryRun : Mode::Write;
     options.lineEnd = newline == "lf" ? LineEnd::Lf : LineEnd::CrLf;
 

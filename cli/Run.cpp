@@ -12,6 +12,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -24,6 +25,27 @@ namespace {
 std::string replacedSoFar(std::size_t replaced, std::size_t toReplace) {
     return std::to_string(replaced) + " of the " + std::to_string(toReplace) +
            " changed files were replaced, the others are as they were";
+}
+
+// After a move that failed, once the files already moved have been put back: that nothing was
+// changed, or else which files are new and which are old (a file that is neither is missing).
+std::string putBackState(const std::vector<StagingArea::NotPutBack>& failed, const std::vector<const GeneratedFile*>& changed) {
+    if (failed.empty()) return "nothing was changed";
+    std::string state = "putting back the files already replaced failed too";
+    std::set<std::string> notOld;
+    std::string isNew, missing, isOld;
+    auto add = [](std::string& list, const std::string& path) { list += (list.empty() ? "" : ", ") + path; };
+    for (const StagingArea::NotPutBack& file : failed) {
+        state += " (" + file.targetPath + ": " + file.reason + ")";
+        add(file.isNew ? isNew : missing, file.targetPath);
+        notOld.insert(file.targetPath);
+    }
+    for (const GeneratedFile* file : changed)
+        if (!notOld.count(file->targetPath)) add(isOld, file->targetPath);
+    if (!isNew.empty()) state += "; new: " + isNew;
+    if (!missing.empty()) state += "; missing: " + missing;
+    if (!isOld.empty()) state += "; old: " + isOld;
+    return state;
 }
 
 std::string counted(std::size_t n, const char* what) {
@@ -64,7 +86,8 @@ Comparison compareWithTarget(const std::string& bytes, const std::string& target
     std::size_t got = 0;
     const std::error_code ec = sys::readFileStart(targetPath, held.data(), wanted, got);
     if (ec) {
-        reason = ec.message();
+        // On Windows: another program holds it without sharing reading, and has for about a second.
+        reason = ec == std::errc::device_or_resource_busy ? "it is in use by another program" : ec.message();
         return Comparison::Differs;
     }
     return look.size == bytes.size() && got == bytes.size() && std::string_view(held.data(), got) == bytes
@@ -259,9 +282,8 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     std::vector<const GeneratedFile*> changed;
     for (const GeneratedFile& file : outcome.files) {
         if (file.comparison == Comparison::Blocked) {
-            std::error_code ec;
             printFault(Fault::Output, "cannot replace " + file.targetPath + ": " +
-                       (fs::is_directory(sys::nativePath(file.targetPath), ec) ? "a directory is in the way" : "not a regular file"));
+                       (sys::lookAt(file.targetPath).kind == sys::PathLook::Kind::Directory ? "a directory is in the way" : "not a regular file"));
             return EXIT_FAILED;
         }
         if (!file.stagedPath.empty()) changed.push_back(&file);
@@ -280,12 +302,11 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
         if (const int signal = sys::interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
         const GeneratedFile& file = *changed[replaced];
-        // A link has no permissions of its own to keep: its regular file is new.
-        const std::string reason = staging.moveIntoPlace(
-            file.targetPath, file.comparison == Comparison::Missing || file.comparison == Comparison::Link);
+        // A link is kept itself, to be put back; it has no permissions of its own to pass on.
+        const std::string reason = staging.moveIntoPlace(file.targetPath, file.comparison == Comparison::Missing);
         if (!reason.empty()) {
             printFault(Fault::Output, "cannot replace " + file.targetPath + ": " + reason + "; " +
-                       replacedSoFar(replaced, changed.size()));
+                                          putBackState(staging.putBack(), changed));
             return EXIT_FAILED;
         }
     }

@@ -4,6 +4,8 @@
 #include "Files.h"
 #include "Process.h"
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -14,6 +16,8 @@ namespace {
 const std::string kStagingPrefix = ".wrapgen-staging-";
 // No generated file can have this name: theirs start with a letter or "_", the first of a C++ name.
 const std::string kMarkerName = ".wrapgen-lock";
+// Nor a name of this beginning: a replaced file waits under it while the run may still put it back.
+const std::string kOldPrefix = ".wrapgen-old-";
 
 // ".wrapgen-staging-<digits>-<digits>", and nothing else.
 bool isStagingName(const std::string& name) {
@@ -27,12 +31,16 @@ bool isStagingName(const std::string& name) {
 
 // Removes a staging directory that dir holds open, by the name it has in home: every entry but the
 // marker first, so that a run stopped meanwhile leaves a directory that the next run still knows for
-// a leftover; then the marker, through its lock (none: it is gone already); then the directory, if
-// nothing else has come into it. Everything goes through the handles, so that nothing outside the
-// directory that was checked is touched, whatever is renamed or swapped meanwhile.
+// a leftover; then, once a listing shows nothing else left, the marker, through its lock (none: it
+// is gone already); then the directory, if nothing else has come into it. A directory that still
+// holds something, or that cannot be listed, keeps its marker for a later run to remove it.
+// Everything goes through the handles, so that nothing outside the directory that was checked is
+// touched, whatever is renamed or swapped meanwhile.
 void removeStagingDirectory(const sys::Directory& home, const std::string& name, std::unique_ptr<sys::Directory> dir,
                             std::unique_ptr<sys::LockedFile> marker) {
     dir->removeEntriesExcept(kMarkerName);
+    const std::optional<std::vector<std::string>> left = dir->listing();
+    if (!left || std::any_of(left->begin(), left->end(), [](const std::string& n) { return n != kMarkerName; })) return;
     if (marker) marker->remove(*dir);
     home.removeSubdirectory(name, std::move(dir));
 }
@@ -67,44 +75,53 @@ bool endsInAName(const fs::path& dir) {
 }  // namespace
 
 MadeDirectories::~MadeDirectories() {
-    std::error_code ec;
-    for (const fs::path& dir : _made) fs::remove(dir, ec);
+    for (const fs::path& dir : _made) sys::removeEmptyDirectory(dir);
 }
 
+namespace {
+
+// The directories on the way to dir that are not there, from dir up to the first that is (the
+// deepest first), found by looking only; or the reason why dir cannot be made: a file in the way, or
+// a symbolic link to nothing. The walk goes up the path as given, so that "..", "." and symbolic
+// links mean what the file system says, and stops at the first directory: a root, a drive ("C:\",
+// "\\?\C:\") or a share ("\\server\share") is there when anything under it is.
+std::string missingOnTheWay(const fs::path& dir, std::vector<fs::path>& missing) {
+    for (fs::path at = dir; !at.empty(); at = at.parent_path()) {
+        const std::string shown = sys::narrowPath(at);
+        const sys::PathLook look = sys::lookThrough(shown);
+        if (look.kind == sys::PathLook::Kind::Directory) return {};
+        if (look.kind != sys::PathLook::Kind::Missing) return look.error ? look.error.message() : shown + " is not a directory";
+        if (sys::lookAt(shown).kind == sys::PathLook::Kind::Link) {
+            std::error_code ec;
+            return shown + " is a symbolic link to " + sys::narrowPath(fs::read_symlink(at, ec)) + ", which is not there";
+        }
+        if (at.has_filename()) missing.push_back(at);  // not the empty name after a trailing separator
+        if (at.parent_path() == at) break;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string MadeDirectories::make(const fs::path& dir) {
-    // From the root ("/", "C:\\"), which is there: a drive name alone ("C:") is no directory that
-    // can be looked at or made.
-    fs::path at = dir.root_path();
-    for (const fs::path& part : dir.relative_path()) {
-        at /= part;
-        if (part.empty()) continue;  // after a trailing separator
-        std::error_code ec;
-        if (fs::is_directory(at, ec)) continue;
-        if (fs::exists(at, ec)) return sys::narrowPath(at) + " is not a directory";
-        if (fs::create_directory(at, ec)) {
-            _made.insert(_made.begin(), at);
+    std::vector<fs::path> missing;
+    if (std::string reason = missingOnTheWay(dir, missing); !reason.empty()) return reason;
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+        const std::error_code ec = sys::makeDirectory(*at);
+        if (!ec) {
+            _made.insert(_made.begin(), *at);
             continue;
         }
-        if (!fs::is_directory(at)) return ec ? ec.message() : "it is not a directory";  // else made meanwhile
+        // Made meanwhile, or "x/.." of a directory just made: there all the same.
+        if (sys::lookThrough(sys::narrowPath(*at)).kind == sys::PathLook::Kind::Directory) continue;
+        return ec == std::errc::file_exists ? sys::narrowPath(*at) + " is not a directory" : ec.message();
     }
     return {};
 }
 
 std::string MadeDirectories::refusal(const fs::path& dir) {
-    fs::path at = dir.root_path();
-    for (const fs::path& part : dir.relative_path()) {
-        at /= part;
-        if (part.empty()) continue;
-        std::error_code ec;
-        const fs::file_status status = fs::status(at, ec);
-        if (status.type() == fs::file_type::directory) continue;
-        if (status.type() != fs::file_type::not_found) return ec ? ec.message() : sys::narrowPath(at) + " is not a directory";
-        // Nothing there, so make() makes the rest; unless a link that leads nowhere is in the way.
-        if (!fs::is_symlink(fs::symlink_status(at, ec))) return {};
-        return sys::narrowPath(at) + " is a symbolic link to " + sys::narrowPath(fs::read_symlink(at, ec)) +
-               ", which is not there";
-    }
-    return {};
+    std::vector<fs::path> missing;
+    return missingOnTheWay(dir, missing);
 }
 
 std::string StagingArea::refusal() const {
@@ -126,7 +143,8 @@ std::string StagingArea::prepare() {
     // A new output directory is staged beside it, in its parent, and renamed into place at the end.
     _outputDirectory = directoryOf(_outDir);
     std::error_code ec;
-    _forNewDirectory = fs::status(_outputDirectory, ec).type() == fs::file_type::not_found && endsInAName(_outputDirectory);
+    const sys::PathLook output = sys::lookThrough(sys::narrowPath(_outputDirectory));
+    _forNewDirectory = output.kind == sys::PathLook::Kind::Missing && !output.error && endsInAName(_outputDirectory);
     const fs::path home = !_forNewDirectory                ? _outputDirectory
                           : _outputDirectory.has_parent_path() ? _outputDirectory.parent_path()
                                                                : fs::path(".");
@@ -173,8 +191,26 @@ std::error_code StagingArea::write(const std::string& targetPath, std::string_vi
     return _staging->writeNewFile(targetPath.substr(_outDir.size()), bytes);
 }
 
-std::string StagingArea::moveIntoPlace(const std::string& targetPath, bool targetWasMissing) const {
-    return _staging->moveFileOut(targetPath.substr(_outDir.size()), targetPath, targetWasMissing);
+std::string StagingArea::moveIntoPlace(const std::string& targetPath, bool targetWasMissing) {
+    const std::string name = targetPath.substr(_outDir.size());
+    const sys::Directory::Replacement done =
+        _staging->replaceKeepingOld(name, targetPath, kOldPrefix + name, targetWasMissing);
+    if (done.reason.empty() || done.oldKept) _moved.push_back({targetPath, done.oldKept, done.reason.empty()});
+    return done.reason;
+}
+
+std::vector<StagingArea::NotPutBack> StagingArea::putBack() {
+    std::vector<NotPutBack> failed;
+    for (auto moved = _moved.rbegin(); moved != _moved.rend(); ++moved) {
+        const std::string name = moved->targetPath.substr(_outDir.size());
+        // The old file over the new one, which has the old one's permissions; or the new file back to
+        // where it was staged.
+        const std::string reason = moved->oldKept ? _staging->moveFileOut(kOldPrefix + name, moved->targetPath, !moved->newPlaced)
+                                                  : _staging->moveFileIn(moved->targetPath, name);
+        if (!reason.empty()) failed.push_back({moved->targetPath, reason, moved->newPlaced});
+    }
+    _moved.clear();
+    return failed;
 }
 
 bool StagingArea::prepared() const { return _staging != nullptr; }
@@ -186,11 +222,16 @@ bool StagingArea::becomeOutputDirectory(std::error_code& ec) {
     // Closed first: on Windows it is held without delete sharing, which no rename gets past.
     std::unique_ptr<sys::Directory> staging = std::move(_staging);
     staging.reset();
-    fs::rename(_path, _outputDirectory, ec);
+    ec = sys::renameDirectory(_path, _outputDirectory);
     if (!ec) return true;
     // Should another run have made the directory meanwhile, the files move one by one after all.
     staging = _home->openOwnSubdirectory(_name);
-    if (staging) _staging = std::move(staging);
+    if (staging) {
+        _staging = std::move(staging);
+        // Marked again, so that a run stopped from here on leaves a directory that the next one removes.
+        std::string reason;
+        _marker = sys::LockedFile::create(*_staging, kMarkerName, reason);
+    }
     return false;
 }
 

@@ -63,8 +63,19 @@ public:
     // After a successful prepare(), from any thread: writes the new file of targetPath into the staging
     // directory, through its handle.
     std::error_code write(const std::string& targetPath, std::string_view bytes) const;
-    // Renames the staged file of targetPath over targetPath (sys::replaceFile); empty, or the reason.
-    std::string moveIntoPlace(const std::string& targetPath, bool targetWasMissing) const;
+    // Renames the staged file of targetPath over targetPath, keeping the file it replaces in the
+    // staging directory until putBack() or the end; empty, or the reason, with targetPath as it was.
+    // From one thread, after every write().
+    std::string moveIntoPlace(const std::string& targetPath, bool targetWasMissing);
+    // A file that putBack() could not put back, and why.
+    struct NotPutBack {
+        std::string targetPath;
+        std::string reason;
+        bool isNew;  // the new file is there; else nothing is
+    };
+    // Undoes every moveIntoPlace() of the run, last first: a replaced file comes back, a new one goes
+    // back into the staging directory. Empty when every target is as it was before the run.
+    std::vector<NotPutBack> putBack();
     bool prepared() const;
     // Whether prepare() has made the staging directory of an output directory that is not there:
     // every file of the run is then new, and none needs to be compared. Safe from any thread.
@@ -95,4 +106,10 @@ private:
     std::string _stagedPrefix;                 // _path with a separator, as a narrow path
     std::atomic<bool> _stagesNewDirectory{false};
     std::unique_ptr<sys::LockedFile> _marker;  // while the staging directory is ours
+    struct Moved {
+        std::string targetPath;
+        bool oldKept;    // the replaced file waits in the staging directory
+        bool newPlaced;  // the new file is at targetPath
+    };
+    std::vector<Moved> _moved;  // by moveIntoPlace(), in order
 };

@@ -47,7 +47,7 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
     std::FILE* file = nullptr;
     while (!file) {
         if (stopped()) return "interrupted";
-        file = std::fopen(path.c_str(), "rb");
+        file = sys::openStream(path);
         if (!file && errno != EINTR) return std::generic_category().message(errno);
     }
     // Room for the whole file at once, if its size is known: a large model is read without copies.

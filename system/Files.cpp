@@ -21,10 +21,11 @@ PathLook lookFailed(int error) {
 
 }  // namespace sys
 
-// The system's half: nativePath, narrowPath, lookAt, longestName, replaceFile and Directory, and
-// the calls that writeNewFile and readFileStart are made of (createExclusively, createExclusivelyIn,
-// openForReading, writeSome, readSome, closeFile, removeFile, removeFileIn), which set errno as the
-// POSIX calls do.
+// The system's half: nativePath, narrowPath, systemPath, openStream, folderPrefix, deviceNameIn,
+// lookAt, lookThrough, makeDirectory, removeEmptyDirectory, renameDirectory, longestName, replaceFile
+// and Directory, and the calls that writeNewFile and readFileStart are made of (createExclusively,
+// createExclusivelyIn, openForReading, writeSome, readSome, closeFile, removeFile, removeFileIn),
+// which set errno as the POSIX calls do.
 #if defined(_WIN32)
 #  include "windows/Files.inc"
 #else
@@ -78,10 +79,9 @@ std::error_code whyCannotBeMade(const std::string& path) {
     std::vector<fs::path> names = {target.filename()};
     fs::path at = target.parent_path();
     for (; !at.empty() && at != at.parent_path(); at = at.parent_path()) {
-        std::error_code ec;
-        const fs::file_status status = fs::status(at, ec);
-        if (status.type() == fs::file_type::directory) break;
-        if (status.type() != fs::file_type::not_found) return ec ? ec : std::make_error_code(std::errc::not_a_directory);
+        const PathLook look = lookThrough(narrowPath(at));
+        if (look.kind == PathLook::Kind::Directory) break;
+        if (look.kind != PathLook::Kind::Missing) return look.error ? look.error : std::make_error_code(std::errc::not_a_directory);
         names.push_back(at.filename());
     }
     if (at.empty()) at = ".";

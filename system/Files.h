@@ -21,6 +21,22 @@ namespace sys {
 std::filesystem::path nativePath(const std::string& narrow);
 std::string narrowPath(const std::filesystem::path& path);
 
+// The path as the system's calls take it, whatever its length: on Windows absolute and prefixed with
+// \\?\ (\\?\UNC\ for a share), as it would be made absolute (a drive's current directory for
+// "C:name"); elsewhere as it is.
+std::filesystem::path systemPath(const std::filesystem::path& path);
+
+// A folder as a user gave it, made the prefix of the paths of the files in it: as given when it ends
+// with a separator, else followed by the last separator written in it ("/" or, on Windows, "\\"),
+// or by the system's own when none is. On Windows a bare drive ("C:") is that drive's current
+// directory, as every program reads it, and is written out in full ("C:\\work\\").
+std::string folderPrefix(const std::string& folder);
+
+// On Windows, a name of the path that is a device's (NUL, CON, COM1, LPT1 and the rest, also with an
+// extension: "nul.txt"), which no folder or file can have; or "\\\\.\\" for a path in the device
+// namespace. Empty when there is none, and always elsewhere.
+std::string deviceNameIn(const std::string& path);
+
 // Writes bytes into a new file at path, which must not exist yet (else std::errc::file_exists): one
 // exclusive create, the whole buffer in one write (more only when the system takes less), one close.
 // The file gets the permissions a new file usually gets: 0644 less the umask on POSIX, writable on
@@ -30,11 +46,21 @@ std::error_code writeNewFile(const std::string& path, std::string_view bytes);
 // What is at path, as one look at it finds it: the symbolic links on the way to it are followed, a
 // symbolic link at path itself is not.
 struct PathLook {
-    enum class Kind { Missing, RegularFile, Link, Other } kind = Kind::Missing;  // Missing also for a file in the way of a directory
+    enum class Kind { Missing, RegularFile, Directory, Link, Other } kind = Kind::Missing;  // Missing also for a file in the way of a directory
     std::uint64_t size = 0;                                                       // of a regular file
     std::error_code error;  // why path could not be looked at; kind is then Other
 };
 PathLook lookAt(const std::string& path);
+// The same, with a symbolic link at path followed too (on Windows: a directory's link or junction is
+// a directory).
+PathLook lookThrough(const std::string& path);
+
+// Makes the directory path, whose parent is there; std::errc::file_exists when something is there.
+std::error_code makeDirectory(const std::filesystem::path& path);
+// Removes the directory path if it is empty.
+void removeEmptyDirectory(const std::filesystem::path& path);
+// Renames the directory from to `to`, which must not be a non-empty directory; empty, or the reason.
+std::error_code renameDirectory(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Why a file could not be made at path, where nothing is: a name longer than its file system takes,
 // or a file in the way of one of its directories; empty when nothing that can be seen without
@@ -45,6 +71,9 @@ std::error_code whyCannotBeMade(const std::string& path);
 // when the system cannot tell. It is asked of the open file, not of a path, so it is the size of
 // exactly what was opened (and on Windows no path is read in another code page than fopen()'s).
 std::optional<std::uint64_t> regularFileSize(std::FILE* file);
+
+// std::fopen(path, "rb"), for a path of any length.
+std::FILE* openStream(const std::string& path);
 
 // Reads the first size bytes of the file at path into buffer, with one open and, for a file of at
 // least that size, usually one read; got says how many came (fewer when the file is shorter).
@@ -82,6 +111,8 @@ public:
     std::unique_ptr<Directory> openOwnSubdirectory(const std::string& name) const;
     // The names of its entries, "." and ".." left out.
     std::vector<std::string> names() const;
+    // The same, or none when they cannot all be listed.
+    std::optional<std::vector<std::string>> listing() const;
     // Removes every entry but the one named kept: files and symbolic links themselves, directories
     // after their own entries, each through a handle of its own. No link is followed.
     void removeEntriesExcept(const std::string& kept) const;
@@ -93,6 +124,23 @@ public:
     std::error_code writeNewFile(const std::string& name, std::string_view bytes) const;
     // replaceFile, of the file name of this directory.
     std::string moveFileOut(const std::string& name, const std::string& to, bool toWasMissing) const;
+    // What replaceKeepingOld did: reason is empty when the new file is at `to`; oldKept says whether
+    // the file that was there is now the entry oldName of this directory, to be put back from there.
+    struct Replacement {
+        std::string reason;
+        bool oldKept = false;
+    };
+    // moveFileOut, keeping the file that the new one replaces as the new entry oldName of this
+    // directory: a second link to it is made first (a symbolic link itself is kept, not what it leads
+    // to), so that `to` is always either the old or the new file. Where the file system has no such
+    // links, the old file is renamed to oldName first, and back when the new one cannot follow it.
+    // When the reason is not empty `to` is as it was, unless oldKept says that the old file, renamed
+    // aside, could not be renamed back either: it is then the entry oldName, and nothing is at `to`.
+    Replacement replaceKeepingOld(const std::string& name, const std::string& to, const std::string& oldName,
+                                  bool toWasMissing) const;
+    // Renames the file at path to the new entry name of this directory; empty, or the reason. On
+    // Windows it is retried for about a second while another program holds the file.
+    std::string moveFileIn(const std::string& path, const std::string& name) const;
 
     const std::filesystem::path& path() const { return _path; }
     // A file descriptor, or a Windows HANDLE.

@@ -349,7 +349,7 @@ TEST_F(CliDiff, ExitCodes) {
         {"a file missing", itemModel("0"), {"--table", "Bin"}, "", 1,
          "--- /dev/null\n+++ b/" + _shown + "BinWrapper.h\n@@ -0,0 +1,", ""},
         {"no output directory: it is not made", itemModel("0"), {"--table", "Bin"}, gone, 1,
-         "--- /dev/null\n+++ b/" + shown(gone) + "/BinWrapper.h\n", ""},
+         "--- /dev/null\n+++ b/" + shown(gone) + testing_support::kFolderSeparator + "BinWrapper.h\n", ""},
         {"with --check", itemModel("0"), {"--check"}, "", 2, "", "wrapgen: error: "},
         {"with --dry-run", itemModel("0"), {"--dry-run"}, "", 2, "", "wrapgen: error: "},
         {"a refused model", "{", {}, "", 2, "", "wrapgen: error: "},

@@ -1,5 +1,6 @@
 // End-to-end tests of the wrapgen tool: the real binary, run as a user runs it.
 
+#include "Files.h"
 #include "HeldOpen.h"
 #include "RunProgram.h"
 #if !defined(_WIN32)
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -225,14 +227,6 @@ private:
     std::optional<int> _status;  // the wait status, once the process has ended
 };
 
-// The staging directories in dir.
-std::vector<fs::path> stagingIn(const fs::path& dir) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(".wrapgen-staging-", 0) == 0) found.push_back(entry.path());
-    return found;
-}
-
 // A shell script run with args as "$@", its output captured as the tool's is.
 Outcome shell(const std::string& script, const std::vector<std::string>& args) {
     std::vector<std::string> all = {"-c", script, "sh"};
@@ -262,6 +256,14 @@ std::vector<std::string> asNobody() {
     return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 }
 #endif
+
+// The staging directories in dir.
+std::vector<fs::path> stagingIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(".wrapgen-staging-", 0) == 0) found.push_back(entry.path());
+    return found;
+}
 
 // The tool runs with no SOURCE_DATE_EPOCH unless a test sets one.
 class Cli : public ::testing::Test {
@@ -330,7 +332,7 @@ TEST_F(Cli, CheckNamesEachStaleOrMissingFileAndWritesNothing) {
     EXPECT_EQ(otherDay.out, "missing: " + out + "Test_CustomerWrapper_20240306.cs\n");
     const Outcome nowhere = wrapgen({"--model", kShop, "--out", path("none"), "--check", "--table", "Item"});
     EXPECT_EQ(nowhere.exitCode, 1);
-    EXPECT_EQ(nowhere.out.find("missing: " + path("none") + "/ItemWrapper.h\n"), 0u) << nowhere.out;
+    EXPECT_EQ(nowhere.out.find("missing: " + path("none") + testing_support::kFolderSeparator + "ItemWrapper.h\n"), 0u) << nowhere.out;
     EXPECT_FALSE(fs::exists(path("none")));
 }
 
@@ -466,6 +468,27 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
     EXPECT_FALSE(fs::exists(parent + killed));
     for (const std::string& user : users) EXPECT_EQ(readFile(parent + user + "/notes.txt"), "precious") << user;
     EXPECT_EQ(namesIn(listing(parent + "gen")).size(), 12u);
+}
+
+// A staging directory that a cleanup cannot empty (here: it holds more levels of directories than a
+// cleanup goes down) keeps its marker, so that it is still known for a leftover of a killed run; the
+// marker goes only once nothing else is left.
+TEST_F(Cli, StagingDirectoryThatCannotBeEmptiedKeepsItsMarker) {
+    const std::string out = path("out") + "/";
+    const std::string left = out + ".wrapgen-staging-99999999-2/";
+    std::string deep = left;
+    for (int level = 0; level < 40; ++level) deep += "d/";
+    fs::create_directories(deep);
+    writeFile(deep + "f", "deep");
+    writeFile(left + ".wrapgen-lock", "");
+    writeFile(left + "ItemWrapper.h", "left");
+
+    const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(left + "ItemWrapper.h"));
+    EXPECT_TRUE(fs::is_regular_file(left + ".wrapgen-lock"));
+    EXPECT_EQ(readFile(deep + "f"), "deep");
+    EXPECT_EQ(stagingIn(out).size(), 1u);
 }
 
 // Runs into one DIR keep each other's staging directories, also when one of them runs in a PID
@@ -633,7 +656,7 @@ TEST_F(Cli, UpToDateRunTouchesNothing) {
     const Outcome rerun = wrapgen(args);
     fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
-    EXPECT_EQ(rerun.out, pathsOf(out + "/", kShopTables, "20240305"));
+    EXPECT_EQ(rerun.out, pathsOf(out + testing_support::kFolderSeparator, kShopTables, "20240305"));
     EXPECT_EQ(rerun.err, "wrapgen: 12 files: 0 written, 12 up to date\n");
     EXPECT_EQ(fs::last_write_time(out), dirTime);
     EXPECT_EQ(listing(out), before);
@@ -1495,7 +1518,7 @@ TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
     writeFile(path("file"), "in the way");
     std::vector<std::pair<std::string, std::string>> cases = {
         {path("file"), path("file") + " is not a directory"},
-        {path("file/sub"), path("file") + " is not a directory"},
+        {(fs::path(path("file")) / "sub").string(), path("file") + " is not a directory"},
     };
 #if !defined(_WIN32)
     fs::create_symlink("nowhere", path("dangling"));
@@ -1507,7 +1530,8 @@ TEST_F(Cli, OutputDirectoryThatCannotBeMadeExitsOne) {
         const Outcome run = wrapgen({"--model", kShop, "--out", out});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "wrapgen: error: cannot create the output directory " + out + "/: " + reason + "\n");
+        EXPECT_EQ(run.err, "wrapgen: error: cannot create the output directory " + out + testing_support::kFolderSeparator + ": " +
+                               reason + "\n");
     }
     EXPECT_EQ(readFile(path("file")), "in the way");
     EXPECT_EQ(namesIn(listing(_scratch.path())).size(), cases.size() > 2 ? 2u : 1u);
@@ -1624,14 +1648,24 @@ TEST_F(Cli, WindowsPathForms) {
     const std::string backslashed = fs::path(file).make_preferred().string();
     ASSERT_EQ(backslashed.substr(1, 2), ":\\");
     const std::string absolute = fs::path(path("abs/gen")).make_preferred().string() + "\\";
+    const std::string drive = backslashed.substr(0, 2);
+    const std::string here = fs::path(_scratch.path()).make_preferred().string();
     const struct {
         const char* what;
         std::string model;
         std::string out;
+        std::string prefix;  // of the printed paths
     } cases[] = {
-        {"absolute, with a drive letter", backslashed, absolute},
-        {"relative", "shop.json", "rel\\gen\\"},
-        {"relative, no trailing separator", ".\\shop.json", "rel\\other"},
+        {"absolute, with a drive letter", backslashed, absolute, absolute},
+        {"relative", "shop.json", "rel\\gen\\", "rel\\gen\\"},
+        // Without a trailing separator, the last one the user wrote; a backslash when there is none.
+        {"relative, no trailing separator", ".\\shop.json", "rel\\other", "rel\\other\\"},
+        {"relative, slashes", "shop.json", "rel/fwd", "rel/fwd/"},
+        {"mixed, the last one counts", "shop.json", "rel/mixed\\last", "rel/mixed\\last\\"},
+        {"one name", "shop.json", "plain", "plain\\"},
+        // The drive's current directory, this one, as every Windows program reads it.
+        {"a bare drive", "shop.json", drive, here + "\\"},
+        {"a drive and a relative path", "shop.json", drive + "sub", drive + "sub\\"},
     };
     const fs::path before = fs::current_path();
     fs::current_path(_scratch.path());
@@ -1639,20 +1673,121 @@ TEST_F(Cli, WindowsPathForms) {
         SCOPED_TRACE(c.what);
         const Outcome run = wrapgen({"--model", c.model, "--out", c.out, "--date", "2024-03-05", "--table", "Item"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        // The tool ends an output directory without a separator with a slash, as on every platform.
-        const std::string prefix = c.out.back() == '\\' ? c.out : c.out + "/";
+        const std::string& prefix = c.prefix;
         EXPECT_EQ(run.out, pathsOf(prefix, {"Item"}, "20240305"));
         for (const char* name : {"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs"})
             EXPECT_TRUE(fs::is_regular_file(fs::path(prefix + name))) << name;
         EXPECT_EQ(wrapgen({"--model", c.model, "--out", c.out, "--date", "2024-03-05", "--table", "Item", "--check"}).exitCode, 0);
     }
+    EXPECT_TRUE(fs::is_regular_file(_scratch.path() / "ItemWrapper.h"));
+    EXPECT_TRUE(fs::is_regular_file(_scratch.path() / "sub" / "ItemWrapper.h"));
     fs::current_path(before);
 #endif
 }
 
+// A device's name as a folder of the output path is refused before anything is read or made: on
+// Windows no folder can have it. Elsewhere it is a name like any other.
+TEST_F(Cli, DeviceNamesInTheOutputPath) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"NUL\\", "NUL"}, {"CON", "CON"}, {"gen\\com1\\", "com1"}, {"gen/LPT9.txt/", "LPT9.txt"}, {"aux /x", "aux "},
+        {"C:nul", "C:nul"}, {"\\\\.\\C:\\gen", "\\\\.\\"}};
+    const fs::path before = fs::current_path();
+    fs::current_path(_scratch.path());
+    for (const auto& [out, device] : cases) {
+        SCOPED_TRACE(out);
+        const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item"});
+#if defined(_WIN32)
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "wrapgen: error: --out " + out + ": " + device + " is a device name on Windows, not a folder\n");
+#else
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+#endif
+    }
+    // Names that only begin like a device's are names.
+    for (const std::string out : {"console", "COM10", "nullable", "LPT"}) {
+        const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Item"});
+        EXPECT_EQ(run.exitCode, 0) << out << ": " << run.err;
+    }
+    fs::current_path(before);
+#if defined(_WIN32)
+    std::set<std::string> made;
+    for (const auto& entry : fs::directory_iterator(_scratch.path())) made.insert(entry.path().filename().string());
+    EXPECT_EQ(made, std::set<std::string>({"COM10", "LPT", "console", "nullable"}));
+#endif
+}
+
+// Output folders, model files and file names longer than Windows' old limit of 260 characters, and
+// \\?\ folders that are not there yet: written, replaced and checked like any other. A file name
+// longer than the volume takes fails the run before anything in the output folder changes.
+TEST_F(Cli, LongPaths) {
+    const std::string level(60, 'l');
+    const std::string deep = path(level + "/" + level + "/" + level + "/" + level);
+    const std::string longTable(200, 'T');
+    const std::string model = deep + "/" + std::string(40, 'm') + ".json";
+    fs::create_directories(fs::path(deep));
+    writeFile(model, R"({"tables": [{"name": "Item", "columns": [{"id": 1, "name": "code", "type": 1}]},
+                                    {"name": ")" + longTable + R"(", "columns": [{"id": 2, "name": "code", "type": 1}]}]})");
+    struct Case {
+        const char* what;
+        std::string out;
+    };
+    // Relative too, with a ".." on the way: the tool makes it absolute itself where the system's call
+    // takes 260 characters at most.
+    const std::string relative = level + "/" + level + "/" + level + "/" + level + "/x/../rel/";
+    std::vector<Case> cases = {{"a deep folder", deep + "/gen/"}, {"a short folder", path("short") + "/"},
+                               {"a deep folder, relative", relative}};
+#if defined(_WIN32)
+    const std::string absolute = fs::path(path("q")).make_preferred().string();
+    cases.push_back({"a new \\\\?\\ folder", "\\\\?\\" + absolute + "\\new\\deeper\\"});
+    cases.push_back({"a new \\\\?\\ folder deep down", "\\\\?\\" + fs::path(deep).make_preferred().string() + "\\q\\new\\"});
+#endif
+    const fs::path home = fs::current_path();
+    fs::current_path(_scratch.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> args = {"--model", model, "--out", c.out, "--date", "2024-03-05"};
+        for (const char* newline : {"lf", "crlf"}) {
+            std::vector<std::string> run = args;
+            run.insert(run.end(), {"--newline", newline});
+            const Outcome written = wrapgen(run);
+            ASSERT_EQ(written.exitCode, 0) << written.err;
+            EXPECT_EQ(written.out, pathsOf(c.out, {"Item", longTable}, "20240305"));
+            EXPECT_EQ(written.err, "wrapgen: 6 files: 6 written, 0 up to date\n");
+            run.push_back("--check");
+            const Outcome checked = wrapgen(run);
+            EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+        }
+        // Listed through a handle: Wine lists the current directory for a folder of 260 characters
+        // or more that is searched by its path.
+        std::error_code ec;
+        const std::unique_ptr<sys::Directory> dir = sys::Directory::open(sys::systemPath(sys::nativePath(c.out)), ec);
+        ASSERT_TRUE(dir) << ec.message();
+        const std::optional<std::vector<std::string>> names = dir->listing();
+        ASSERT_TRUE(names);
+        EXPECT_EQ(std::set<std::string>(names->begin(), names->end()),
+                  std::set<std::string>({"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs", longTable + "Wrapper.h",
+                                         longTable + "Wrapper.cpp", "Test_" + longTable + "Wrapper_20240305.cs"}));
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::path(sys::systemPath(sys::nativePath(deep + "/rel/ItemWrapper.h")))));
+    fs::current_path(home);
+
+    // A name longer than any file system takes: refused before anything in the folder changes.
+    const std::string out = path("short") + "/";
+    const auto before = listing(out);
+    const std::string tooLong(300, 'N');
+    writeFile(path("too-long.json"), R"({"tables": [{"name": "Item", "columns": [{"id": 1, "name": "c", "type": 1}]},
+                                                     {"name": ")" + tooLong + R"("}]})");
+    const Outcome refused = wrapgen({"--model", path("too-long.json"), "--out", out, "--date", "2024-03-06"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("wrapgen: error: cannot write " + out + tooLong + "Wrapper.h", 0), 0u) << refused.err;
+    EXPECT_EQ(listing(out), before);
+}
+
 // A file that another program holds open cannot be replaced on Windows until it is released: the
-// run waits about a second for it, then stops with every file old or new and says how far it got.
-// On POSIX systems an open file is replaced like any other.
+// run waits about a second for it, then puts back the files it has replaced and says that nothing
+// was changed. On POSIX systems an open file is replaced like any other.
 TEST_F(Cli, TargetHeldOpenByAnotherProgram) {
     const std::string out = path("out") + "/";
     const std::vector<std::string> args = {"--model", kShop, "--out", out, "--date", "2024-03-05"};
@@ -1685,16 +1820,147 @@ TEST_F(Cli, TargetHeldOpenByAnotherProgram) {
         EXPECT_EQ(namesIn(listing(out)), names);
         if (testing_support::kOpenFilesBlockRenames && !released) {
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_EQ(run.err, "wrapgen: error: cannot replace " + held +
-                                   ": it is in use by another program; 4 of the 12 changed files were replaced, "
-                                   "the others are as they were\n");
-            EXPECT_EQ(fromNew, 4u);
+            EXPECT_EQ(run.err, "wrapgen: error: cannot replace " + held + ": it is in use by another program; nothing was changed\n");
+            EXPECT_EQ(fromNew, 0u);
             EXPECT_EQ(readFile(held), old);
+            EXPECT_TRUE(stagingIn(path("out")).empty());
         } else {
             EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(fromNew, names.size());
         }
     }
+}
+
+// The same, with the file held by another program (the helper hold_file on Windows) with each kind
+// of sharing. Without delete sharing Windows refuses the move, and the run changes nothing; with it,
+// the run may replace the file or, as Wine does, be refused all the same: never a mix.
+TEST_F(Cli, TargetHeldWithEachKindOfSharing) {
+    using testing_support::Sharing;
+    const std::string out = path("out") + "/";
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05"}).exitCode, 0);
+    const std::string older = path("older") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", older, "--date", "2024-03-05", "--newline", "lf"}).exitCode, 0);
+    const std::set<std::string> names = namesIn(listing(reference));
+    const std::string held = out + "SalesOrderWrapper.h";
+    // Held without sharing reading, the file cannot even be compared: the run stops before it has
+    // replaced anything.
+    const std::string unread = "wrapgen: error: cannot write " + held + ": it is in use by another program\n";
+    const std::string unmoved = "wrapgen: error: cannot replace " + held + ": it is in use by another program; nothing was changed\n";
+    const struct {
+        const char* what;
+        Sharing sharing;
+        bool mayBeReplaced;
+        const std::string& refusal;
+    } cases[] = {
+        {"no sharing", Sharing::None, false, unread},
+        {"reading shared", Sharing::Read, false, unmoved},
+        {"reading and writing shared", Sharing::ReadWrite, false, unmoved},
+        {"delete access shared too", Sharing::ReadWriteDelete, true, unmoved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out);
+        fs::copy(path("older"), path("out"));
+        const Outcome run = [&] {
+            const testing_support::HeldOpen holder(held, c.sharing, true);
+            EXPECT_TRUE(holder.held());
+            return wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05"});
+        }();
+        const bool replaced = run.exitCode == 0;
+        if (!testing_support::kOpenFilesBlockRenames) {
+            EXPECT_TRUE(replaced) << run.err;
+        } else if (!c.mayBeReplaced) {
+            EXPECT_FALSE(replaced);
+        }
+        if (!replaced) {
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, c.refusal);
+        }
+        for (const std::string& name : names)
+            EXPECT_EQ(readFile(out + name), readFile((replaced ? reference : older) + name)) << name;
+        // A holder that shares delete access may keep the link to the old file in the staging
+        // directory until it lets go (Wine does): the directory keeps its marker, and the next run
+        // removes it.
+        const std::vector<fs::path> left = stagingIn(path("out"));
+        if (!c.mayBeReplaced) {
+            EXPECT_TRUE(left.empty());
+        }
+        for (const fs::path& dir : left) EXPECT_TRUE(fs::is_regular_file(dir / ".wrapgen-lock")) << dir;
+        const Outcome next = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--quiet"});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_TRUE(stagingIn(path("out")).empty());
+        RecordProperty(c.what, replaced ? "replaced" : left.empty() ? "refused" : "refused, staging directory left with its marker");
+    }
+}
+
+// A rename that the system refuses part-way through the batch: the files already replaced are put
+// back, each the very file it was (a new one goes again), and the run says that nothing was changed;
+// should a file not go back either, the message says which files are new and which are old. The
+// same with hard links and without them (a file system that has none).
+TEST_F(Cli, RefusedRenamePutsBackEveryFileAlreadyReplaced) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "refuses renames with a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    const std::string out = path("out") + "/";
+    const std::string reference = path("reference") + "/";
+    ASSERT_EQ(wrapgen({"--model", kShop, "--out", reference, "--date", "2024-03-05"}).exitCode, 0);
+    // In run order: a new file, two changed ones, then the one that cannot be replaced.
+    const std::vector<std::string> runOrder = {"CustomerWrapper.h", "CustomerWrapper.cpp", "Test_CustomerWrapper_20240305.cs",
+                                               "ItemWrapper.h", "ItemWrapper.cpp"};
+    const std::string refused = "ItemWrapper.cpp";
+    const struct {
+        const char* what;
+        std::vector<std::string> alsoRefused;  // renames of the put back
+        std::string state;
+        std::set<std::string> leftNew;
+    } cases[] = {
+        {"every file goes back", {}, "nothing was changed", {}},
+        {"two files do not go back",
+         {".wrapgen-old-CustomerWrapper.cpp", out + "CustomerWrapper.h"},
+         "putting back the files already replaced failed too (" + out + "CustomerWrapper.cpp: Permission denied) (" + out +
+             "CustomerWrapper.h: Permission denied); new: " + out + "CustomerWrapper.cpp, " + out +
+             "CustomerWrapper.h; old: " + out + "Test_CustomerWrapper_20240305.cs, " + out + "ItemWrapper.h, " + out +
+             "ItemWrapper.cpp, " + out + "Test_ItemWrapper_20240305.cs",
+         {"CustomerWrapper.h", "CustomerWrapper.cpp"}},
+    };
+    const ScopedEnv preload("LD_PRELOAD", WRAPGEN_RENAME_SHIM);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const ScopedEnv asanOrder("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+    for (const bool links : {true, false}) {
+        const ScopedEnv noLinks("WRAPGEN_REFUSE_LINKS", links ? std::nullopt : std::optional<std::string>("1"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (links ? ", with hard links" : ", without hard links"));
+            // An older generation of two tables, with other line ends, less its first file.
+            fs::remove_all(out);
+            ASSERT_EQ(wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--newline", "lf", "--table", "Customer",
+                               "--table", "Item"}).exitCode, 0);
+            fs::remove(out + runOrder[0]);
+            fs::permissions(out + runOrder[1], fs::perms::owner_read | fs::perms::group_read);
+            ageFiles(out);
+            const auto before = listing(out);
+
+            std::string lines = refused;
+            for (const std::string& also : c.alsoRefused) lines += "\n" + also;
+            const ScopedEnv refuse("WRAPGEN_REFUSE_RENAMES", lines);
+            const Outcome run = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--table", "Customer", "--table", "Item"});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "wrapgen: error: cannot replace " + out + refused + ": Permission denied; " + c.state + "\n");
+            EXPECT_TRUE(stagingIn(out).empty());
+            if (c.leftNew.empty()) {
+                EXPECT_EQ(listing(out), before);
+            } else {
+                for (const std::string& name : runOrder) {
+                    SCOPED_TRACE(name);
+                    if (c.leftNew.count(name)) EXPECT_EQ(readFile(out + name), readFile(reference + name));
+                    else EXPECT_EQ(listing(out).at(name), before.at(name));
+                }
+            }
+            EXPECT_EQ(fs::status(out + runOrder[1]).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
+        }
+    }
+#endif
 }
 
 // The README's library example is this program, and it runs.

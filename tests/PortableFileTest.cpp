@@ -36,6 +36,41 @@ TEST(WriteNewFile, MakesANewFileThatKeepsItsBytesAndRefusesAnExistingOne) {
     EXPECT_EQ(readFile(path), bytes);
 }
 
+// What the wide calls get on Windows: an absolute path with every separator a backslash, "." and ".."
+// taken out, and the \\?\ prefix that lifts the 260-character limit; at any length, where the
+// system's own call stops at 260. (Wine does not hold its wide calls to 260 characters, so only this
+// shows a path that lacks the prefix.) Elsewhere the path as it is.
+TEST(SystemPath, IsAbsoluteAndPrefixedAtAnyLength) {
+#if !defined(_WIN32)
+    EXPECT_EQ(systemPath("a/./b/../c"), fs::path("a/./b/../c"));
+#else
+    const std::string here = fs::current_path().string();
+    ASSERT_EQ(here.substr(1, 2), ":\\");
+    const std::string drive = here.substr(0, 2);
+    const std::string name(120, 'n');
+    const std::string longName = name + "\\" + name + "\\" + name;  // 362 characters
+    const std::pair<std::string, std::string> cases[] = {
+        {"C:\\a\\b", "C:\\a\\b"},
+        {"C:/a/./b/../c/", "C:\\a\\c\\"},
+        {"rel\\x", here + "\\rel\\x"},
+        {drive + "rel", here + "\\rel"},
+        {"\\top", drive + "\\top"},
+        {"C:\\" + longName + "\\..\\y", "C:\\" + name + "\\" + name + "\\y"},
+        {"C:/" + longName + "/./z/", "C:\\" + longName + "\\z\\"},
+        {longName + "\\..\\..\\w", here + "\\" + name + "\\w"},
+        {drive + longName, here + "\\" + longName},
+        {"\\" + longName, drive + "\\" + longName},
+    };
+    for (const auto& [given, full] : cases) {
+        SCOPED_TRACE(given.substr(0, 40));
+        EXPECT_EQ(systemPath(given).string(), "\\\\?\\" + full);
+    }
+    for (const std::string& share : {std::string("\\\\srv\\share\\x"), "//srv/share/" + longName + "/../x"})
+        EXPECT_EQ(systemPath(share).string(), "\\\\?\\UNC\\srv\\share\\" + std::string(share.size() > 100 ? name + "\\" + name + "\\x" : "x"));
+    for (const std::string kept : {"\\\\?\\C:\\a\\..\\b", "\\\\.\\pipe\\p"}) EXPECT_EQ(systemPath(kept).string(), kept);
+#endif
+}
+
 TEST(LookAtAndReadFileStart, TellWhatIsThereAndReadItsStart) {
     ScratchDir dir;
     writeFile(dir.path() / "a.h", "abcdef");
@@ -44,7 +79,7 @@ TEST(LookAtAndReadFileStart, TellWhatIsThereAndReadItsStart) {
     EXPECT_EQ(file.kind, PathLook::Kind::RegularFile);
     EXPECT_EQ(file.size, 6u);
     EXPECT_FALSE(file.error);
-    EXPECT_EQ(lookAt(dir.prefix() + "sub").kind, PathLook::Kind::Other);
+    EXPECT_EQ(lookAt(dir.prefix() + "sub").kind, PathLook::Kind::Directory);
     // Nothing there, and a file in the way of a directory: missing, as no error.
     for (const char* missing : {"none.h", "a.h/b.h"}) {
         const PathLook look = lookAt(dir.prefix() + missing);

@@ -14,12 +14,16 @@ inline constexpr bool kOpenFilesBlockRenames = true;
 inline constexpr bool kOpenFilesBlockRenames = false;
 #endif
 
-// Holds an existing file open for reading, as an editor or a virus scanner does, sharing read and
-// write access but not delete access, until the object ends or releaseAfter()'s time has passed.
-// Other processes see it held as by any program.
+// What a holder of a file lets others do with it meanwhile (on Windows; POSIX systems have no such
+// thing). Editors and virus scanners share reading and writing, not delete access.
+enum class Sharing { None, Read, ReadWrite, ReadWriteDelete };
+
+// Holds an existing file open for reading, as an editor or a virus scanner does, with the sharing
+// given, until the object ends or releaseAfter()'s time has passed. Other processes see it held as by
+// any program. On Windows, byOtherProgram has the helper program hold_file hold it instead.
 class HeldOpen {
 public:
-    explicit HeldOpen(const std::filesystem::path& path);
+    explicit HeldOpen(const std::filesystem::path& path, Sharing sharing = Sharing::ReadWrite, bool byOtherProgram = false);
     ~HeldOpen();
     HeldOpen(const HeldOpen&) = delete;
     HeldOpen& operator=(const HeldOpen&) = delete;
@@ -32,7 +36,9 @@ private:
     void release();
 
 #if defined(_WIN32)
-    void* _handle = nullptr;  // a HANDLE
+    void* _handle = nullptr;   // a HANDLE
+    void* _process = nullptr;  // hold_file's, when it holds the file
+    std::filesystem::path _signal;
 #else
     int _fd = -1;
 #endif

@@ -8,6 +8,15 @@
 
 namespace testing_support {
 
+// What the tool writes between an output folder given without a separator at its end and a file's
+// name, when the folder's own separators are the system's (as in a scratch directory's path): the
+// last separator of the folder, "\\" on Windows and "/" elsewhere.
+#if defined(_WIN32)
+inline const std::string kFolderSeparator = "\\";
+#else
+inline const std::string kFolderSeparator = "/";
+#endif
+
 // A work database that is the process's current one for the fixture's lifetime, with shorthands to
 // fill it.
 class TestModel {

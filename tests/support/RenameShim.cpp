@@ -1,0 +1,53 @@
+// Preloaded into the tool by the tests of a batch of renames that fails part-way (LD_PRELOAD): a
+// rename whose source path is, exactly as the tool gives it, one of the lines of
+// WRAPGEN_REFUSE_RENAMES fails with EACCES, as Windows refuses to rename over a file that another
+// program holds; with WRAPGEN_REFUSE_LINKS set, no hard link can be made either, as on a file system
+// that has none.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+template <typename Function>
+Function real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool refused(const char* from) {
+    const char* list = std::getenv("WRAPGEN_REFUSE_RENAMES");
+    if (!list) return false;
+    const std::string lines = list;
+    for (std::size_t at = 0; at <= lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', at), lines.size());
+        if (lines.compare(at, end - at, from) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    static const auto next = real<int (*)(int, const char*, int, const char*)>("renameat");
+    if (refused(from)) {
+        errno = EACCES;
+        return -1;
+    }
+    return next(fromDir, from, toDir, to);
+}
+
+extern "C" __attribute__((visibility("default"))) int linkat(int fromDir, const char* from, int toDir, const char* to,
+                                                              int flags) {
+    static const auto next = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    if (std::getenv("WRAPGEN_REFUSE_LINKS")) {
+        errno = EPERM;
+        return -1;
+    }
+    return next(fromDir, from, toDir, to, flags);
+}
