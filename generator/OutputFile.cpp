@@ -35,7 +35,9 @@ std::error_code writeTemporaryBeside(const std::string& path, const std::string&
 void ensureOutputDirectory(const std::string& outDir) {
     if (outDir.empty()) return;
     std::error_code ec;
-    if (!fs::exists(sys::nativePath(outDir), ec) && !ec) fs::create_directory(sys::nativePath(outDir), ec);
+    // As the system's calls take it, whatever its length.
+    const fs::path dir = sys::systemPath(sys::nativePath(outDir));
+    if (!fs::exists(dir, ec) && !ec) fs::create_directory(dir, ec);
 }
 
 std::string storedText(const std::string& content, LineEnd lineEnd) {
@@ -52,7 +54,8 @@ ResultMsg writeOutputFile(const std::string& path, const std::string& content, L
     if (ec) return cannotWrite(path, ec.message());
     const std::string reason = sys::replaceFile(tempPath, path);
     if (!reason.empty()) {
-        std::remove(tempPath.c_str());
+        std::error_code ignored;
+        fs::remove(sys::systemPath(sys::nativePath(tempPath)), ignored);
         return cannotWrite(path, reason);
     }
     return {};
