@@ -87,6 +87,17 @@ public:
 // A value check for CLI11, whose message it reports after the option's name.
 CLI::Validator checked(ValueCheck check) { return CLI::Validator(std::move(check), ""); }
 
+// The form that --message-format asks for among the words, as "--message-format msbuild" or
+// "--message-format=msbuild"; plain unless it asks for msbuild.
+MessageFormat messageFormatIn(const std::vector<std::string>& words) {
+    const std::string option = "--message-format";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == option && i + 1 < words.size() && words[i + 1] == "msbuild") return MessageFormat::MSBuild;
+        if (words[i] == option + "=msbuild") return MessageFormat::MSBuild;
+    }
+    return MessageFormat::Plain;
+}
+
 }  // namespace
 
 void printError(const std::string& message) { printFault(Fault::Usage, message); }
@@ -112,21 +123,6 @@ std::optional<CalendarDate> dateOfEpochSeconds(const std::string& text) {
     return CalendarDate{static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
                         static_cast<int>(static_cast<unsigned>(date.day()))};
 }
-
-namespace {
-
-// The form that --message-format asks for among the words, as "--message-format msbuild" or
-// "--message-format=msbuild"; plain unless it asks for msbuild.
-MessageFormat messageFormatIn(const std::vector<std::string>& words) {
-    const std::string option = "--message-format";
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == option && i + 1 < words.size() && words[i + 1] == "msbuild") return MessageFormat::MSBuild;
-        if (words[i] == option + "=msbuild") return MessageFormat::MSBuild;
-    }
-    return MessageFormat::Plain;
-}
-
-}  // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     CLI::App app{"Writes, for each entity table of the JSON model FILE, a managed C++/CLI wrapper class "

@@ -25,7 +25,7 @@ cp "$work/wrapgen-$version-windows-x86_64/bin/wrapgen.exe" "$package/tools/win-x
 cp "$source/nuget/Wrapgen.props" "$source/nuget/Wrapgen.targets" "$package/build/native/"
 cp "$source/schema/wrapgen-model.schema.json" "$package/schema/"
 cp "$source/README.md" "$source/LICENSE" "$package/"
-sed "s/@VERSION@/$version/" "$source/nuget/Wrapgen.nuspec.in" > "$package/Wrapgen.nuspec"
+sed "s/@VERSION@/$version/" "$source/nuget/Wrapgen.package.xml.in" > "$package/Wrapgen.nuspec"
 
 # What each part is (every file of a package is a part of it), and where the manifest and the core
 # properties are.

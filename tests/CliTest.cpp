@@ -248,12 +248,16 @@ std::optional<bool> sleepsCatchingSigterm(pid_t pid) {
     return sleeping && catching;
 }
 
+// The user and group nobody.
+constexpr unsigned kNobody = 65534;
+
 // How to run a command as another user than the one that owns the test's files: as nobody when the
 // test runs as root (as it does in CI), through setpriv; none when the test runs as an ordinary user,
 // who is another user than nobody's files already.
 std::vector<std::string> asNobody() {
     if (geteuid() != 0) return {};
-    return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    const std::string id = std::to_string(kNobody);
+    return {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"};
 }
 #endif
 
@@ -904,7 +908,6 @@ TEST_F(Cli, RunWithFewerThreadsThanAskedForIsTheSame) {
     // With at most one process for its user the tool cannot make a single thread more, however many
     // other processes that user has. The limit does not bind root: a root test runs the tool as
     // nobody, from a copy that nobody can reach wherever the build is.
-    constexpr unsigned kNobody = 65534;
     std::vector<std::string> limited = {"prlimit", "--nproc=1"};
     std::vector<std::string> tool = {WRAPGEN_EXE};
     const fs::perms everybody = fs::perms::others_read | fs::perms::others_exec;
@@ -913,8 +916,8 @@ TEST_F(Cli, RunWithFewerThreadsThanAskedForIsTheSame) {
         tool = testing_support::copyForEveryUser(WRAPGEN_EXE, _scratch.path() / "tool");
         const std::string why = testing_support::whyUserCannotRun(kNobody, tool);
         if (!why.empty()) GTEST_SKIP() << "user " << kNobody << " cannot run the tool copied to " << tool.back() << ": " << why;
-        limited.insert(limited.begin(), {"setpriv", "--reuid=" + std::to_string(kNobody),
-                                         "--regid=" + std::to_string(kNobody), "--clear-groups"});
+        const std::vector<std::string> nobody = asNobody();
+        limited.insert(limited.begin(), nobody.begin(), nobody.end());
     }
     auto limitedRun = [&limited](const std::vector<std::string>& command) {
         std::vector<std::string> args(limited.begin() + 1, limited.end());
@@ -1167,7 +1170,7 @@ TEST_F(Cli, UnreadableTargetFailsTheRunWhateverItsSize) {
     std::string shop = kShop;
     if (!prefix.empty()) {
         tool = testing_support::copyForEveryUser(WRAPGEN_EXE, _scratch.path() / "tool");
-        if (const std::string why = testing_support::whyUserCannotRun(65534, tool); !why.empty())
+        if (const std::string why = testing_support::whyUserCannotRun(kNobody, tool); !why.empty())
             GTEST_SKIP() << "nobody cannot run the tool copied to " << tool.back() << ": " << why;
         shop = model("shop.json", readFile(kShop));
         fs::permissions(shop, fs::perms::others_read, fs::perm_options::add);
