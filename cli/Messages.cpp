@@ -41,6 +41,11 @@ const char* faultCode(Fault fault) {
         case Fault::Usage: return "WG3001";
         case Fault::Output: return "WG4001";
         case Fault::Interrupted: return "WG5001";
+        case Fault::MissingFile: return "WG6001";
+        case Fault::StaleFile: return "WG6002";
+        case Fault::ExtraFile: return "WG6003";
+        case Fault::KeptFile: return "WG6004";
+        case Fault::IgnoredManifest: return "WG6005";
         case Fault::Internal: break;
     }
     return "WG9001";
@@ -50,14 +55,32 @@ void setMessageFormat(MessageFormat format) { chosenFormat = format; }
 
 MessageFormat messageFormat() { return chosenFormat; }
 
-std::string faultLine(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text) {
-    if (messageFormat() == MessageFormat::Plain) return "wrapgen: error: " + message;
+namespace {
+
+// severity is "error" or "warning".
+std::string diagnosticLine(const char* severity, Fault fault, const std::string& message, const FaultPlace& place,
+                           const std::string& text) {
+    if (messageFormat() == MessageFormat::Plain) return std::string("wrapgen: ") + severity + ": " + message;
     // MSBuild reads "ORIGIN: error CODE: TEXT", the origin a file with "(line,column)" after it, or a
     // tool's name followed by a space.
     std::string origin = place.file.empty() ? "wrapgen " : place.file + " ";
     if (!place.file.empty() && place.line > 0)
         origin = place.file + "(" + std::to_string(place.line) + "," + std::to_string(place.column) + ")";
-    return origin + ": error " + faultCode(fault) + ": " + (text.empty() ? message : text);
+    return origin + ": " + severity + " " + faultCode(fault) + ": " + (text.empty() ? message : text);
+}
+
+}  // namespace
+
+std::string faultLine(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text) {
+    return diagnosticLine("error", fault, message, place, text);
+}
+
+std::string warningLine(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text) {
+    return diagnosticLine("warning", fault, message, place, text);
+}
+
+void printWarning(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text) {
+    std::cerr << warningLine(fault, message, place, text) << '\n';
 }
 
 void printFault(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text) {

@@ -165,6 +165,35 @@ FaultPlace generationFaultPlace(const std::string& modelPath, const std::string&
     return place;
 }
 
+// Why the file cannot be replaced, seen by one look at it: something that is no regular file is in
+// its way.
+std::string blockedReason(const GeneratedFile& file) {
+    return "cannot replace " + file.targetPath + ": " +
+           (sys::lookAt(file.targetPath).kind == sys::PathLook::Kind::Directory ? "a directory is in the way" : "not a regular file");
+}
+
+// Once another run has made the new output directory first, with files of its own: each staged file
+// is compared with the file of that run at its target, as a run into a directory that is there
+// compares them, so that a file that holds the same bytes stays as it is and a file that is replaced
+// is kept to be put back. Empty, or the error that stops the run before anything is replaced.
+std::string compareWithFilesMadeMeanwhile(RunOutcome& outcome, const Options& options) {
+    std::string staged, held;
+    for (GeneratedFile& file : outcome.files) {
+        if (file.stagedPath.empty()) continue;
+        const sys::PathLook look = sys::lookAt(file.stagedPath);
+        staged.resize(look.size);
+        std::size_t got = 0;
+        if (const std::error_code ec = sys::readFileStart(file.stagedPath, staged.data(), staged.size(), got); ec || got != staged.size())
+            return "cannot write " + file.targetPath + " (" + file.stagedPath + "): " + (ec ? ec.message() : "it changed");
+        std::string reason;
+        file.comparison = compareWithTarget(staged, file.targetPath, !options.alwaysWrite, held, reason);
+        if (!reason.empty()) return "cannot write " + file.targetPath + ": " + reason;
+        if (file.comparison == Comparison::Blocked) return blockedReason(file);
+        if (file.comparison == Comparison::Same && !options.alwaysWrite) file.stagedPath.clear();
+    }
+    return {};
+}
+
 }  // namespace
 
 RunOutcome generateTables(const LoadedModel& model, const Options& options, FileHandling handling,
@@ -271,7 +300,7 @@ int writeFiles(const LoadedModel& model, const Options& options) {
         printFault(Fault::Output, refused);
         return EXIT_FAILED;
     }
-    const RunOutcome outcome = generateTables(model, options, FileHandling::Stage, &staging);
+    RunOutcome outcome = generateTables(model, options, FileHandling::Stage, &staging);
     if (outcome.signal) return reportInterruption(outcome.signal, "no file was replaced");
     if (!outcome.error.empty()) {
         printRunError(outcome);
@@ -279,24 +308,36 @@ int writeFiles(const LoadedModel& model, const Options& options) {
     }
 
     // All that can be found wrong is found before the first file is replaced.
-    std::vector<const GeneratedFile*> changed;
     for (const GeneratedFile& file : outcome.files) {
         if (file.comparison == Comparison::Blocked) {
-            printFault(Fault::Output, "cannot replace " + file.targetPath + ": " +
-                       (sys::lookAt(file.targetPath).kind == sys::PathLook::Kind::Directory ? "a directory is in the way" : "not a regular file"));
+            printFault(Fault::Output, blockedReason(file));
             return EXIT_FAILED;
         }
-        if (!file.stagedPath.empty()) changed.push_back(&file);
     }
 
     // Every file of a new directory is new: the staging directory becomes the output directory.
-    // Should another run have made the directory meanwhile, the files move one by one after all.
+    // Should another run have made the directory meanwhile, the files are compared with that run's
+    // and move one by one after all, as into any directory that is there.
     bool moved = false;
     if (staging.prepared() && staging.forNewDirectory()) {
         if (const int signal = sys::interruption()) return reportInterruption(signal, "no file was replaced");
         std::error_code ec;
         moved = staging.becomeOutputDirectory(ec);
+        if (!moved && !staging.prepared()) {
+            printFault(Fault::Output, "cannot write the output directory " + options.outDir + ": " + ec.message() +
+                                          ", and the staging directory beside it is gone");
+            return EXIT_FAILED;
+        }
+        if (!moved) {
+            if (const std::string error = compareWithFilesMadeMeanwhile(outcome, options); !error.empty()) {
+                printFault(Fault::Output, error);
+                return EXIT_FAILED;
+            }
+        }
     }
+    std::vector<const GeneratedFile*> changed;
+    for (const GeneratedFile& file : outcome.files)
+        if (!file.stagedPath.empty()) changed.push_back(&file);
 
     // A rename replaces a file whole, so a run stopped between two leaves each file old or new.
     for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {

@@ -203,9 +203,8 @@ std::vector<StagingArea::NotPutBack> StagingArea::putBack() {
     std::vector<NotPutBack> failed;
     for (auto moved = _moved.rbegin(); moved != _moved.rend(); ++moved) {
         const std::string name = moved->targetPath.substr(_outDir.size());
-        // The old file over the new one, which has the old one's permissions; or the new file back to
-        // where it was staged.
-        const std::string reason = moved->oldKept ? _staging->moveFileOut(kOldPrefix + name, moved->targetPath, !moved->newPlaced)
+        // The old file, as it is, over the new one; or the new file back to where it was staged.
+        const std::string reason = moved->oldKept ? _staging->moveFileOut(kOldPrefix + name, moved->targetPath)
                                                   : _staging->moveFileIn(moved->targetPath, name);
         if (!reason.empty()) failed.push_back({moved->targetPath, reason, moved->newPlaced});
     }

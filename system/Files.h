@@ -122,8 +122,10 @@ public:
 
     // writeNewFile, into the entry name of this directory.
     std::error_code writeNewFile(const std::string& name, std::string_view bytes) const;
-    // replaceFile, of the file name of this directory.
-    std::string moveFileOut(const std::string& name, const std::string& to, bool toWasMissing) const;
+    // Renames the entry name of this directory over `to`, as it is: whatever it is (a symbolic link
+    // itself, also one that leads nowhere) it keeps its own permissions, and no link is followed. Puts
+    // back a file that replaceKeepingOld kept. Empty, or the reason.
+    std::string moveFileOut(const std::string& name, const std::string& to) const;
     // What replaceKeepingOld did: reason is empty when the new file is at `to`; oldKept says whether
     // the file that was there is now the entry oldName of this directory, to be put back from there.
     struct Replacement {

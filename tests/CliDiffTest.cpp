@@ -353,7 +353,7 @@ TEST_F(CliDiff, ExitCodes) {
         {"with --check", itemModel("0"), {"--check"}, "", 2, "", "wrapgen: error: "},
         {"with --dry-run", itemModel("0"), {"--dry-run"}, "", 2, "", "wrapgen: error: "},
         {"a refused model", "{", {}, "", 2, "", "wrapgen: error: "},
-        {"a failing table", R"({"tables": [{"name": "T", "findInterfaces": [{"name": "Q", "paraSpec": "99"}]}]})", {}, "", 1,
+        {"a failing table", R"({"tables": [{"name": "T", "findInterfaces": [{"name": "Q", "paraSpec": "99"}]}]})", {}, "", 2,
          "", "wrapgen: error: table T: "},
     };
     const auto before = files();
