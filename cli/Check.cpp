@@ -1,6 +1,7 @@
 #include "Check.h"
 
 #include "Diff.h"
+#include "EarlierRuns.h"
 #include "ExitCode.h"
 #include "Files.h"
 #include "Messages.h"
@@ -22,6 +23,7 @@ struct Finding {
 
 const Finding kMissing{Fault::MissingFile, "missing", "missing: not there; a run of the model makes it"};
 const Finding kStale{Fault::StaleFile, "stale", "stale: not what the model makes; a run replaces it"};
+const Finding kExtra{Fault::ExtraFile, "extra", "extra: an earlier run wrote it, the model no longer makes it; --prune removes it"};
 
 // "stale: PATH" in the tool's own forms, where --diff shows the diff alone; in the MSBuild form a
 // canonical line of its own for each file, placed at the file, so that a build lists it with its code.
@@ -59,7 +61,7 @@ bool printDifferences(const GeneratedFile& file) {
 
 }  // namespace
 
-int checkFiles(const RunOutcome& outcome, bool showDiffs) {
+int checkFiles(const RunOutcome& outcome, const Options& options, bool showDiffs) {
     if (outcome.signal) return reportInterruption(outcome.signal, "nothing was done");
     if (!outcome.error.empty()) {
         printRunError(outcome);
@@ -70,6 +72,15 @@ int checkFiles(const RunOutcome& outcome, bool showDiffs) {
         if (file.comparison == Comparison::Same) continue;
         printFinding(file.comparison == Comparison::Missing ? kMissing : kStale, file.targetPath, showDiffs);
         if (showDiffs && !printDifferences(file)) return EXIT_TROUBLE;
+        result = EXIT_DIFFERENCES;
+    }
+    // What --prune would remove; it has no diff to show, only its name.
+    const EarlierRuns earlier(options, outcome.files);
+    for (const LeftFile& left : earlier.leftFiles()) {
+        if (!left.held) break;  // the unchanged ones come first
+        printFinding(kExtra, left.path, showDiffs);
+        if (showDiffs && messageFormat() != MessageFormat::MSBuild)
+            std::cout << "Extra file " << left.path << ": an earlier run wrote it, the model no longer makes it; --prune removes it\n";
         result = EXIT_DIFFERENCES;
     }
     std::cout.flush();

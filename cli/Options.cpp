@@ -192,6 +192,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                  "exclude each other");
     app.add_flag("--always-write", options.alwaysWrite,
                  "replace every file, also one that already holds exactly the new bytes");
+    app.add_flag("--prune", options.prune,
+                 "remove the files that earlier runs wrote into DIR and this run does not make (another "
+                 "day's test scaffold, a table's that left the model), each only while it holds exactly "
+                 "what was written; a file changed since is kept, with a warning. With --table only those "
+                 "tables' files; --check and --diff report such files as extra whether or not it is given");
     app.add_flag("--quiet", options.quiet, "leave out the summary line on standard error");
     options.jobs = sys::usableProcessors();
     app.add_option("--jobs", options.jobs,

@@ -18,6 +18,7 @@ struct Options {
     LineEnd lineEnd = LineEnd::CrLf;   // of every file written, and of those that --check compares
     bool alwaysWrite = false;          // replace files that already hold the new bytes, too
     bool quiet = false;                // no summary line
+    bool prune = false;                // remove what earlier runs wrote and this one does not make
     unsigned jobs = 1;                 // tables generated at once
 };
 

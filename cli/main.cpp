@@ -75,8 +75,8 @@ int run(const Options& options) {
     if (!selectTables(model, options)) return EXIT_USAGE;
 
     switch (options.mode) {
-        case Mode::Check: return checkFiles(generateTables(model, options, FileHandling::Compare), false);
-        case Mode::Diff: return checkFiles(generateTables(model, options, FileHandling::Diff), true);
+        case Mode::Check: return checkFiles(generateTables(model, options, FileHandling::Compare), options, false);
+        case Mode::Diff: return checkFiles(generateTables(model, options, FileHandling::Diff), options, true);
         case Mode::DryRun: return reportPaths(generateTables(model, options, FileHandling::List));
         case Mode::Write: break;
     }

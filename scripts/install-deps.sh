@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build make g++ clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsimdjson-dev libcli11-dev libdtl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsimdjson-dev libcli11-dev libdtl-dev libxxhash-dev
   time bc help2man man-db util-linux valgrind
   python3-jsonschema
   g++-mingw-w64-x86-64-posix wine wine64 googletest

@@ -244,10 +244,12 @@ TEST_F(Cli, CheckNamesEachStaleOrMissingFileAndWritesNothing) {
                              "missing: " + out + "Test_OrderLineWrapper_20240305.cs\n");
     EXPECT_EQ(listing(out), before);
 
-    // Another day's scaffolds are not there; an output folder that is not there is not made.
+    // Another day's scaffolds are not there, and the day before's is one that --prune would remove.
     const Outcome otherDay = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-06", "--check", "--table", "Customer"});
     EXPECT_EQ(otherDay.exitCode, 1);
-    EXPECT_EQ(otherDay.out, "missing: " + out + "Test_CustomerWrapper_20240306.cs\n");
+    EXPECT_EQ(otherDay.out, "missing: " + out + "Test_CustomerWrapper_20240306.cs\n" + "extra: " + out +
+                                "Test_CustomerWrapper_20240305.cs\n");
+    // An output folder that is not there is not made.
     const Outcome nowhere = wrapgen({"--model", kShop, "--out", path("none"), "--check", "--table", "Item"});
     EXPECT_EQ(nowhere.exitCode, 1);
     EXPECT_EQ(nowhere.out.find("missing: " + path("none") + testing_support::kFolderSeparator + "ItemWrapper.h\n"), 0u) << nowhere.out;
@@ -376,7 +378,7 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
     fs::remove(out + linked);
 #endif
     // The user's directories and notes, the odd marker, and the running run's directory with its two files.
-    EXPECT_EQ(listing(out).size(), 12u + 2 * users.size() + 1 + 3);
+    EXPECT_EQ(namesIn(listing(out)).size(), 12u + 2 * users.size() + 1 + 3);
 
     // A new output directory is staged in its parent: the same holds there.
     const std::string parent = path("p") + "/";
@@ -1233,7 +1235,7 @@ TEST_F(Cli, TableOptionSelectsTablesInFileOrder) {
                                  "--table", "Customer", "--table", "OrderLine"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, pathsOf(out, {"Customer", "OrderLine"}, "20240305"));
-    EXPECT_EQ(listing(out).size(), 6u);
+    EXPECT_EQ(namesIn(listing(out)).size(), 6u);
 
     const auto before = listing(out);
     const Outcome unknown = wrapgen({"--model", kShop, "--out", out, "--table", "Item", "--table", "item"});
@@ -1686,7 +1688,8 @@ TEST_F(Cli, LongPaths) {
         ASSERT_TRUE(names);
         EXPECT_EQ(std::set<std::string>(names->begin(), names->end()),
                   std::set<std::string>({"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs", longTable + "Wrapper.h",
-                                         longTable + "Wrapper.cpp", "Test_" + longTable + "Wrapper_20240305.cs"}));
+                                         longTable + "Wrapper.cpp", "Test_" + longTable + "Wrapper_20240305.cs",
+                                         testing_support::kManifest}));
     }
     EXPECT_TRUE(fs::is_regular_file(fs::path(sys::systemPath(sys::nativePath(deep + "/rel/ItemWrapper.h")))));
     fs::current_path(home);

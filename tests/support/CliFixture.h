@@ -86,10 +86,14 @@ inline std::map<std::string, std::string> listing(const fs::path& dir) {
     return entries;
 }
 
-// The names in a listing.
+// The manifest that a run leaves in the output directory.
+inline const std::string kManifest = ".wrapgen-manifest";
+
+// The names in a listing, but the manifest's: those of the files that the runs wrote and the user's.
 inline std::set<std::string> namesIn(const std::map<std::string, std::string>& entries) {
     std::set<std::string> names;
-    for (const auto& entry : entries) names.insert(entry.first);
+    for (const auto& entry : entries)
+        if (fs::path(entry.first).filename() != kManifest) names.insert(entry.first);
     return names;
 }
 
