@@ -83,5 +83,7 @@ int reportPaths(const RunOutcome& outcome);
 // left alone, unless options.alwaysWrite; a run with nothing to write touches nothing. On failure or
 // interruption the staging directory goes and the output directory keeps its old files (on
 // interruption while moving, each file is its old or new version). The staging directory is gone
-// before the paths are printed.
+// before the paths are printed. The manifest (Manifest.h) is rewritten with the files when it
+// changes, and with options.prune the files that earlier runs wrote and this one does not make, still
+// as written, are moved away in the same batch (EarlierRuns.h). In WriteFiles.cpp.
 int writeFiles(const VantrelSpace::LoadedModel& model, const Options& options);

@@ -102,6 +102,12 @@ TEST_F(Prune, RemovesOnlyWhatEarlierRunsWroteUnchanged) {
     const Outcome clean = run(today, "2024-03-05", {"--check"});
     EXPECT_EQ(clean.exitCode, 0) << clean.out;
     EXPECT_EQ(clean.out, "");
+
+    // A run with nothing else to write adds no manifest either: it touches nothing.
+    fs::remove(_out + kManifest);
+    const auto unchanged = listing(_out);
+    EXPECT_EQ(run(today, "2024-03-05", {"--prune"}).err, "wrapgen: 6 files: 0 written, 6 up to date, 0 removed\n");
+    EXPECT_EQ(listing(_out), unchanged);
 }
 
 // A run of some tables (--table) prunes only their files and keeps the others' in the manifest as
