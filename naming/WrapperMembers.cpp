@@ -218,6 +218,10 @@ public:
 
     // An interface's method, which the test scaffold calls by its bare name.
     std::optional<std::string> interfaceMethod(std::string_view name) const {
+        // Its body calls the DAO class's static method of its name.
+        if (name == names::kDaoRecordID)
+            return "the method " + std::string(name) + " would call " + std::string(name) +
+                   " of the DAO class, which is its record ID and no method";
         if (names::kindsOf(name) & names::cSharpKeyword)
             return "the method " + std::string(name) + " would be named like a C# keyword, by which the test scaffold calls it";
         return std::nullopt;
