@@ -11,7 +11,7 @@
 #  include "posix/LargeBlock.inc"
 #endif
 
-namespace VantrelSpace {
+namespace sys {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::pmr::memory_resource* largeStoreResource() {
     return &resource;
 }
 
-}  // namespace VantrelSpace
+}  // namespace sys

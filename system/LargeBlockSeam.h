@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace VantrelSpace {
+namespace sys {
 
 namespace {
 
@@ -19,4 +19,4 @@ void unmapLarge(void* block, std::size_t size) noexcept;
 
 }  // namespace
 
-}  // namespace VantrelSpace
+}  // namespace sys
