@@ -62,4 +62,4 @@ args=(--model "$source/examples/shop.json" --date 2024-03-05 --quiet)
 diff -r "$work/out-linux" "$work/alone/out"
 echo "nupkg: nuget installs it, and its wrapgen.exe runs alone under Wine"
 
-"$source/tests/msbuild/run.sh" "$installed" "$wrapgen" "$work/msbuild"
+"$source/tests/msbuild/run.sh" "$installed/build/native" "$wrapgen" "$work/msbuild"
