@@ -14,6 +14,7 @@
 #   compiled; put into one output folder, the build fails before writing, naming both models.
 # - Shared/: two projects that generate one model into one folder, built at once (-m), leave that
 #   folder exactly as the model makes it, again after an edit.
+# - Scaffold is passed on to the tool as --scaffold VALUE.
 # Usage: run.sh TARGETS_DIR WRAPGEN WORK (TARGETS_DIR: the folder of Wrapgen.props and
 # Wrapgen.targets; WORK: a scratch folder, made anew)
 set -euo pipefail
@@ -180,5 +181,14 @@ for round in 1 2 3; do
   sed -i "s|\"shown to users\"|\"shown to users $round\"|; s|\"shown to users [0-9]*\"|\"shown to users $round\"|" models/parts.json
 done
 
+# Scaffold, when set, is passed on as --scaffold VALUE (the first build, with the real tool, showed that
+# it is not passed when empty); here a tool that records its arguments.
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/arguments.log"\n' "$work" >recording-tool
+chmod +x recording-tool
+touch models/parts.json
+build "Scaffold" Shop.vcxproj "-property:WrapgenExe=$work/recording-tool" -property:ShopScaffold=compilable
+[[ $(grep -c -x -- --scaffold arguments.log) -eq 2 && $(grep -A1 -x -- --scaffold arguments.log | grep -c -x compilable) -eq 2 ]] ||
+  fail "Scaffold was not passed on as --scaffold compilable: $(cat arguments.log)"
+
 echo "msbuild test ($(dotnet msbuild -nologo -version | tail -1)): first build, no-op build, one-table edit, deleted file," \
-  "bad model, silent failure, Clean, Rebuild, two models of one name, two projects at once as expected"
+  "bad model, silent failure, Clean, Rebuild, two models of one name, two projects at once, Scaffold as expected"
