@@ -258,7 +258,7 @@ private:
 
     template <text_template::Source T, std::size_t... K, typename... Args>
     void putRuns(std::index_sequence<K...>, const Args&... args) {
-        const std::tuple<const Args&...> arguments(args...);
+        [[maybe_unused]] const std::tuple<const Args&...> arguments(args...);
         ((putRun<T, K>(), putSlot<text_template::parsedTemplate<T>.slots[K]>(
                               std::get<text_template::argumentOf<T, K, Args...>()>(arguments))),
          ...);
