@@ -1,6 +1,10 @@
 // The bodies of the catalogue's find and del methods in <Dao>Wrapper.cpp. Each converts its managed
 // text parameters to native text, calls the DAO class's static method of the same name and wraps
 // the DAO's result; a find method also copies the DAO objects found into the caller's list.
+//
+// The parameters pnewlist and commitType and the locals (daolist, rm, ret, and "str" and the name of
+// each text key parameter) are those the scopes list (WrapperScopes.h), which the model file loader
+// keeps the model's names apart from; the scopes' test reads them back from this text.
 
 #include "CodeGenerator.h"
 
@@ -13,14 +17,12 @@ namespace {
 
 // The name under which the body passes key parameter i to the DAO: a text parameter is converted
 // to native text first, into a variable of its own.
-auto nativeParamName(const FuncInfo& func, int i) {
-    return [&func, i](OutputText& content) {
-        if (func.paraTypes[i] == TYPE_TEXT) {
-            content.put<"str$param$">(slot<"param">(func.paraNames[i]));
-        } else {
-            content.put<"$param$">(slot<"param">(func.paraNames[i]));
-        }
-    };
+void putNativeParamName(OutputText& content, const FuncInfo& func, int i) {
+    if (func.paraTypes[i] == TYPE_TEXT) {
+        content.put<"str$param$">(slot<"param">(func.paraNames[i]));
+    } else {
+        content.put<"$param$">(slot<"param">(func.paraNames[i]));
+    }
 }
 
 // A conversion line for each text parameter, in parameter order.
@@ -35,12 +37,8 @@ void genTextParamConversions(OutputText& content, const FuncInfo& func) {
 // The arguments of the DAO call: the native names of the key parameters.
 auto daoCallArgs(const FuncInfo& func) {
     return commaSeparated(func.keyParamCount(),
-                          [&func](OutputText& content, int i) { nativeParamName(func, i)(content); });
+                          [&func](OutputText& content, int i) { putNativeParamName(content, func, i); });
 }
-
-// The parameters pnewlist and commitType and the locals (daolist, rm, ret, and "str" and the name of
-// each text key parameter) are those the scopes list (WrapperScopes.h), which the model file loader
-// keeps the model's names apart from; the scopes' test reads them back from this text.
 
 // The DAO's result, wrapped and returned: the last lines of every find and del body.
 void genWrappedResult(OutputText& content) {
