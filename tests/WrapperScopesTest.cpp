@@ -238,11 +238,12 @@ TEST(WrapperScopes, MethodHeadsDeclareTheNamesTheNamingRulesList) {
     EXPECT_EQ(stated["savePhoto"].back().name, names::kSaveAccessorBody.fixedParams[0]);
     EXPECT_EQ(stated["getPhoto"].back().name, names::kGetAccessorBody.fixedParams[0]);
 
-    // The data member that holds the DAO object, and the base class's member that load() sets.
+    // The data member that holds the DAO object, and the base class's member that load() sets from
+    // the DAO's record ID.
     EXPECT_NE(files.header.find("\t\tOrder*\t\t" + std::string(names::own::daoPointer) + " = NULL;\n"),
               std::string::npos);
     EXPECT_NE(files.source.find("\t" + std::string(names::kInheritedID) + " = " + std::string(names::own::daoPointer) +
-                                "->_ID;\n"),
+                                "->" + std::string(names::kDaoRecordID) + ";\n"),
               std::string::npos);
 }
 
