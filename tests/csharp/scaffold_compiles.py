@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Compiles the C# test scaffolds that wrapgen writes, with a real C# compiler.
 
-For the golden tables, tables of awkward names that the loader accepts, the example model and
-seeded random tables with every section on (their
+For the golden tables (but the column of an unknown type code, which a model file cannot hold),
+tables of awkward names, the example model and seeded random tables with every section on (their
 names drawn from a pool of awkward ones: C# keywords and contextual keywords, the scaffold's own
 locals, .NET names, short names; the tables that the loader refuses are left out and counted), the
 tool writes each table's files twice, with --scaffold compilable and with the classic default. Each
 scaffold is placed in a test class over a C# stand-in of the wrappers' public API, translated from
 the generated headers (so it follows the templates), and of PlatformWrapper, RMWrapper and
-DAOWrapper. All of them are compiled in one compiler run per form:
+DAOWrapper. All of them are compiled in one compiler run per form (the classic ones again, as said
+below):
 
 - every compilable scaffold compiles without an error;
 - a classic scaffold has no error that its plain twin lacks: the twin is the same model with every
