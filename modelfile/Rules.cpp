@@ -3,6 +3,7 @@
 #include "Rules.h"
 
 #include "Refusal.h"
+#include "WrapperTexts.h"
 
 #include <algorithm>
 #include <optional>
@@ -76,6 +77,10 @@ TextVerdict judgeText(Kind kind, std::string_view s, std::vector<std::int32_t>& 
         case Kind::identifier: return wrapper_names::isIdentifier(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notIdentifier};
         case Kind::columnName: return wrapper_names::isColumnName(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notColumnName};
         case Kind::paraSpec: return readParaSpec(s, ids);
+        case Kind::initializer:
+            return wrapper_texts::defaultFault(s) ? TextVerdict{.what = TextVerdict::badDefault} : TextVerdict{};
+        case Kind::remark:
+            return wrapper_texts::remarkFault(s) ? TextVerdict{.what = TextVerdict::badRemark} : TextVerdict{};
         default: return {};
     }
 }
@@ -87,6 +92,8 @@ std::string textFault(const TextVerdict& verdict, std::string_view s) {
         case TextVerdict::notColumnName: return says::mustBeAColumnName();
         case TextVerdict::itemIsNoID: return says::paraSpecItemIsNoID(verdict.item);
         case TextVerdict::columnTwice: return says::paraSpecNamesAColumnTwice(verdict.id);
+        case TextVerdict::badDefault: return *wrapper_texts::defaultFault(s);
+        case TextVerdict::badRemark: return *wrapper_texts::remarkFault(s);
         default: return {};
     }
 }

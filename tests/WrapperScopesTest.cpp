@@ -185,6 +185,7 @@ TEST(WrapperScopes, KindsOfAreThoseOfTheLists) {
     add(names::kCppKeywords, names::cppKeyword);
     add(names::kCliKeywords, names::cliKeyword);
     add(names::kCliMemberDeclarationKeywords, names::cliMemberDeclarationKeyword);
+    add(names::kMsvcKeywords, names::msvcKeyword);
     add(names::kCSharpKeywords, names::cSharpKeyword);
     for (const names::UsedName& used : names::kUsedNames) {
         listed[std::string(used.name)] |= names::usedName;

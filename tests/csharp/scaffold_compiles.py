@@ -151,7 +151,7 @@ content1 outData2 count2 content4 File ReadAllBytes Length PlatformWrapper Platf
 save FindAll FindByID getCurrPlatformStatus setCurrentWorkDB ScaffoldTests""".split()
 DOTNET = """Object Equals GetHashCode ToString GetType MemberwiseClone Finalize ReferenceEquals System IO
 Collections Generic Console Exception Type Math Action Count String List""".split()
-CPP = "int64 asm cdecl inline class new delete gcnew generic property event _id".split()
+CPP = "int64 asm cdecl inline class new delete gcnew generic property event id ID _id".split()
 PLAIN = "code name price label stock owner note rate limit photo scan region status a b x y Q T _a a_ A1 _ z9".split()
 AWKWARD = CSHARP_KEYWORDS + CONTEXTUAL + SCAFFOLD_NAMES + DOTNET + CPP
 
