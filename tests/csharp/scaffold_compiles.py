@@ -2,10 +2,10 @@
 """Compiles the C# test scaffolds that wrapgen writes, with a real C# compiler.
 
 For the golden tables (but the column of an unknown type code, which a model file cannot hold),
-tables of awkward names, the example model and seeded random tables with every section on (their
-names drawn from a pool of awkward ones: C# keywords and contextual keywords, the scaffold's own
-locals, .NET names, short names; the tables that the loader refuses are left out and counted), the
-tool writes each table's files twice, with --scaffold compilable and with the classic default. Each
+tables of awkward names, the example model, the accepted models of the loader tests' case tables
+and seeded random tables, every section on (the random tables' names drawn from a pool of awkward
+ones: C# keywords and contextual keywords, the scaffold's own locals, .NET names, short names; the
+tables that the loader refuses are left out and counted), the tool writes each table's files twice, with --scaffold compilable and with the classic default. Each
 scaffold is placed in a test class over a C# stand-in of the wrappers' public API, translated from
 the generated headers (so it follows the templates), and of PlatformWrapper, RMWrapper and
 DAOWrapper. All of them are compiled in one compiler run per form (the classic ones again, as said
@@ -234,11 +234,15 @@ class Tool:
             del model["tables"][int(place.group(1))]
             refused += 1
 
-    def generate(self, model, name, form):
-        """The paths of the headers and scaffolds, in table order."""
+    def write_model(self, model, name):
         path = os.path.join(self.work, name + ".json")
         with open(path, "w") as f:
             json.dump(model, f, indent=1)
+        return path
+
+    def generate(self, model, name, form):
+        """The paths of the headers and scaffolds, in table order."""
+        path = self.write_model(model, name)
         out = os.path.join(self.work, name, form)
         run = self.run(path, out, "--scaffold", form)
         if run.returncode != 0:
@@ -311,6 +315,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--tables", type=int, default=300, help="random tables that the loader accepts")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--verdicts", help="model_verdicts, which prints the models of the loader tests' case tables")
     args = parser.parse_args()
 
     shutil.rmtree(args.work, ignore_errors=True)
@@ -332,6 +337,31 @@ def main():
     for table in all_on["tables"]:
         table["whiteBoxSet"] = ALL_ON
     models.append(("shop_all_on", all_on))
+
+    # The models of the loader tests' case tables that the loader accepts, with every section on
+    # (the first tables of a large one); a model of a table that fails to generate (an interface
+    # that names no column of a usable type) is left out.
+    cases = 0
+    if args.verdicts:
+        run = subprocess.run([args.verdicts], capture_output=True, check=True)
+        for line in run.stdout.decode("utf-8").splitlines():
+            case = json.loads(line)
+            if not case["accepted"]:
+                continue
+            model = json.loads(bytes.fromhex(case["text"]).decode("utf-8-sig"))
+            if not isinstance(model.get("tables"), list) or not model["tables"]:
+                continue
+            model["tables"] = model["tables"][:25]
+            for table in model["tables"]:
+                table["whiteBoxSet"] = ALL_ON
+            name = "case%d" % cases
+            if tool.run(tool.write_model(model, name), os.path.join(args.work, "dry"), "--dry-run").returncode != 0:
+                continue
+            if tool.run(tool.write_model(model, name), os.path.join(args.work, name, "probe")).returncode != 0:
+                continue
+            models.append((name, model))
+            cases += 1
+        print("case tables: %d accepted models compiled" % cases)
 
     draw = random.Random(args.seed)
     accepted = refused = 0
