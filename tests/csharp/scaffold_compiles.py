@@ -5,11 +5,11 @@ For the golden tables (but the column of an unknown type code, which a model fil
 tables of awkward names, the example model, the accepted models of the loader tests' case tables
 and seeded random tables, every section on (the random tables' names drawn from a pool of awkward
 ones: C# keywords and contextual keywords, the scaffold's own locals, .NET names, short names; the
-tables that the loader refuses are left out and counted), the tool writes each table's files twice, with --scaffold compilable and with the classic default. Each
-scaffold is placed in a test class over a C# stand-in of the wrappers' public API, translated from
-the generated headers (so it follows the templates), and of PlatformWrapper, RMWrapper and
-DAOWrapper. All of them are compiled in one compiler run per form (the classic ones again, as said
-below):
+tables that the loader refuses are left out and counted), the tool writes each table's files
+twice, with --scaffold compilable and with the classic default. Each scaffold is placed in a test
+class over a C# stand-in of the wrappers' public API, translated from the generated headers (so it
+follows the templates), and of PlatformWrapper, RMWrapper and DAOWrapper. All of them are compiled
+in one compiler run per form (the classic ones again, as said below):
 
 - every compilable scaffold compiles without an error;
 - a classic scaffold has no error that its plain twin lacks: the twin is the same model with every
@@ -24,6 +24,7 @@ find it: a check that could not fail would pass unnoticed.
 
   scaffold_compiles.py --wrapgen WRAPGEN --compiler 'dotnet exec csc.dll' --references DIR
                        --source SOURCE_DIR --work WORK [--tables 300] [--seed 1]
+                       [--verdicts MODEL_VERDICTS]
 """
 
 import argparse
