@@ -3,9 +3,10 @@
 // The scopes of the generated code, beside the naming rules (WrapperNames.h): every name that the
 // templates of <Dao>Wrapper.h, <Dao>Wrapper.cpp and the C# test scaffold declare themselves, in
 // the scope they declare it in, and the names those templates use without declaring them. The
-// emitters take the locals of their bodies from here, and the model file loader's check of names
-// (WrapperMembers.cpp) judges the names a model brings in against the same lists, so that a model
-// whose names would not compile is refused.
+// templates write these names literally, the model file loader's check of names
+// (WrapperMembers.cpp) judges the names a model brings in against these lists, so that a model
+// whose names would not compile is refused, and the scopes' test reads the names back from the
+// generated text, so that a template and the lists cannot drift apart.
 //
 // Where a model's name lands in the generated C++:
 //   file scope    the DAO class <Dao> (in namespace VantrelSpace, which the header uses) and the
