@@ -191,7 +191,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                    "by hand, or compilable, the same test as C# that compiles against the wrappers")
         ->check(checked(oneOf({"classic", "compilable"})))
         ->type_name("classic|compilable");
-    app.add_flag("--check", check, "write nothing; exit 1 unless every file is there and up to date");
+    app.add_flag("--check", check,
+                 "write nothing; name each file that is missing, stale or extra, and exit 1 when there is one "
+                 "(2 when the check itself fails)");
     app.add_flag("--diff", diff, "like --check, and print a unified diff of each missing or stale file (CR LF read as LF)");
     app.add_flag("--dry-run", dryRun,
                  "print the paths that would be written, and write nothing. --check, --diff and --dry-run "
