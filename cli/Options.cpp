@@ -88,14 +88,14 @@ public:
 CLI::Validator checked(ValueCheck check) { return CLI::Validator(std::move(check), ""); }
 
 // The form that --message-format asks for among the words, as "--message-format msbuild" or
-// "--message-format=msbuild"; plain unless it asks for msbuild.
+// "--message-format=msbuild"; the GNU form unless it asks for msbuild.
 MessageFormat messageFormatIn(const std::vector<std::string>& words) {
     const std::string option = "--message-format";
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i] == option && i + 1 < words.size() && words[i + 1] == "msbuild") return MessageFormat::MSBuild;
         if (words[i] == option + "=msbuild") return MessageFormat::MSBuild;
     }
-    return MessageFormat::Plain;
+    return MessageFormat::GNU;
 }
 
 }  // namespace
@@ -197,12 +197,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                    "(default: one for each processor the tool may use)")
         ->check(checked(wholeNumberFromTo(1, 1024)))
         ->type_name("N");
-    std::string messageFormatName = "plain";
+    std::string messageFormatName = "gnu";
     app.add_option("--message-format", messageFormatName,
-                   "the form of error lines: plain (the default), or msbuild, the form that MSBuild "
+                   "the form of error and warning lines: gnu (the default; plain is its old name), "
+                   "FILE:LINE:COLUMN: error: message, as compilers write it, where the fault has a place "
+                   "in the model file, else wrapgen: error: message; or msbuild, the form that MSBuild "
                    "reads: FILE(LINE,COLUMN): error CODE: message")
-        ->check(checked(oneOf({"plain", "msbuild"})))
-        ->type_name("plain|msbuild");
+        ->check(checked(oneOf({"gnu", "msbuild", "plain"})))
+        ->type_name("gnu|msbuild");
 
     // The form of error lines is taken first, so that every fault of the command line comes in it.
     const std::vector<std::string> words(argv + 1, argv + argc);

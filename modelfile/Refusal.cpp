@@ -4,7 +4,6 @@
 
 #include "ModelFile.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace VantrelSpace::model_file {
@@ -22,19 +21,6 @@ ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const st
     if (refusal.code != MODEL_FILE_INVALID) return {refusal.code, fileName + ": " + refusal.message};
     return {refusal.code, fileName + ": " + positionText(text, refusal.offset + 1) + ": " + refusal.place + ": " +
                               refusal.message};
-}
-
-ModelFilePlace positionOf(std::string_view text, std::size_t count) {
-    const std::string_view read = text.substr(0, count);
-    const std::size_t lineBreak = read.rfind('\n');
-    const std::size_t lineStart = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
-    const auto lines = static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
-    return {lines + 1, read.size() - lineStart};
-}
-
-std::string positionText(std::string_view text, std::size_t count) {
-    const ModelFilePlace place = positionOf(text, count);
-    return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
 }
 
 std::string shown(std::string_view s) {
@@ -90,6 +76,8 @@ std::string paraSpecNamesAColumnTwice(std::int32_t id) {
     return "names the column " + std::to_string(id) + " twice; a method takes each key column once";
 }
 
+std::string noColumnHasTheID(std::int32_t id) { return "no column has the ID " + std::to_string(id); }
+
 std::string beyondTheTextStore() { return "is beyond the 2 GiB of texts that a model may have"; }
 std::string unknownKey(std::string_view expectedKeys) { return "unknown key; expected one of " + std::string(expectedKeys); }
 std::string duplicateKey() { return "duplicate key"; }
@@ -98,6 +86,12 @@ std::string missingKey() { return "missing; it is required"; }
 std::string nulByte(std::string_view text, std::size_t offset) {
     return "parse error at " + positionText(text, offset + 1) +
            ": a NUL byte; JSON text has none (in a string it is written \\u0000)";
+}
+
+std::string noComments() { return "JSON has no comments"; }
+
+std::string otherEncoding(std::string_view encoding) {
+    return "the file is in " + std::string(encoding) + "; a model file is UTF-8: save it as UTF-8";
 }
 
 std::string duplicateTableName(std::string_view name, const std::string& firstPlace) {

@@ -38,7 +38,7 @@ inline const char* const kEveryField = R"({
            {"id": 3, "name": "photo", "type": "bytes"},
            {"id": 4, "name": "_9", "type": "doubles", "findable": -1}],
          "findInterfaces": [{"name": "QueryByCode", "paraSpec": "7"}, {"name": "All"}],
-         "delInterfaces": [{"name": "DelByCode", "paraSpec": "7#99,ignored"}]},
+         "delInterfaces": [{"name": "DelByCode", "paraSpec": "7#3,ignored"}]},
         {"name": "Bare"}
       ]})";
 
@@ -187,6 +187,15 @@ inline const BadModel kBadModels[] = {
      "/tables/0/findInterfaces/0/paraSpec: names the column 1 twice; a method takes each key column once", kBeyondSchema},
     {"paraSpec naming a column twice, once with zeros", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraSpec": "-0#7,a##007,b"}]}]})",
      "/tables/0/delInterfaces/0/paraSpec: names the column 7 twice; a method takes each key column once", kBeyondSchema},
+    // A column ID that no table has, in this file or before it: the generator could not declare the method.
+    {"paraSpec naming a column that no table has",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}],
+                     "findInterfaces": [{"name": "Q", "paraSpec": "1"}, {"name": "R", "paraSpec": "1#299,member"}]}]})",
+     "/tables/0/findInterfaces/1/paraSpec: no column has the ID 299", kBeyondSchema},
+    {"del paraSpec naming a column that no table has",
+     R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraSpec": "7"}]},
+                    {"name": "B", "columns": [{"id": 8, "name": "b", "type": 1}]}]})",
+     "/tables/0/delInterfaces/0/paraSpec: no column has the ID 7", kBeyondSchema},
     // Nested 16 levels deep, as deep as a file may: refused for its type only.
     {"nested as deep as allowed", R"({"tables": [{"name": "A", "whiteBoxSet": [[[[[[[[[[[[{}]]]]]]]]]]]]}]})",
      "/tables/0/whiteBoxSet: must be a string (found array)"},
@@ -254,7 +263,7 @@ inline std::string largeModel() {
         for (int c = 0; c < 25; ++c)
             text += (c ? ", " : "") + std::string(R"({"id": )") + std::to_string((200 - t) * 100 - c) +
                     R"(, "name": "c)" + std::to_string(c) + R"(", "type": )" + std::to_string(c % 5 + 1) + "}";
-        text += R"(], "findInterfaces": [{"name": "Q", "paraSpec": "1"}]})";
+        text += R"(], "findInterfaces": [{"name": "Q", "paraSpec": ")" + std::to_string((200 - t) * 100) + R"("}]})";
     }
     return text + "]}";
 }
@@ -531,7 +540,10 @@ inline const GoodModel kCloseButLegalModels[] = {
                                                                                        {"name": "_pDao"}, {"name": "Save"}])")},
     // The generator refuses these interfaces when it declares them; the loader does not judge their members.
     {"interfaces whose keys the generator refuses",
-     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "FindAll", "paraSpec": "99"}], "delInterfaces": [{"name": "save", "paraSpec": "3"}])")},
+     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "FindAll", "paraSpec": "3"}], "delInterfaces": [{"name": "save", "paraSpec": "3"}])")},
+    {"a paraSpec naming a column of a later table",
+     R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "8"}]},
+                    {"name": "B", "columns": [{"id": 8, "name": "b", "type": 1}]}]})"},
     // Names close to those that would not compile: the same words where nothing collides with them.
     {"columns named like locals where they name no parameter of that body",
      WRAPGEN_ITEM(R"(, {"id": 5, "name": "data", "type": "int", "findable": true}, {"id": 6, "name": "rm", "type": "bytes"},
