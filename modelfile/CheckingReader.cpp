@@ -4,6 +4,7 @@
 
 #include "ModelFile.h"
 #include "Rules.h"
+#include "Spelling.h"
 
 #include <nlohmann/json.hpp>
 
@@ -98,7 +99,7 @@ public:
         Frame& object = top();
         return withMembers(object.shape, [&](auto members) {
             const std::size_t i = memberIndex(members, name);
-            if (i == members.size()) return refuse(nextToken(), placeOfTop() / name, says::unknownKey(keyList(members)));
+            if (i == members.size()) return refuse(nextToken(), placeOfTop() / name, unknownKey(members, name));
             if (object.seen & (1u << i)) return refuse(nextToken(), placeOfTop() / name, says::duplicateKey());
             object.seen |= 1u << i;
             object.member = i;
@@ -163,6 +164,15 @@ private:
             case Shape::column: return read(std::span(kColumnMembers));
             default: return read(std::span(kInterfaceMembers));
         }
+    }
+
+    // What is said of a key that none of members has: what it may be a misspelling of, else the keys.
+    template <typename Members>
+    static std::string unknownKey(Members members, std::string_view key) {
+        std::vector<std::string_view> keys;
+        for (const auto& m : members) keys.push_back(m.key);
+        const std::vector<std::string_view> meant = spelling::likelyMeant(key, keys);
+        return meant.empty() ? says::unknownKey(keyList(members)) : says::unknownKeyMeant(meant);
     }
 
     // The JSON pointer of what the first `frames` frames hold: the object or list at that depth,

@@ -3,6 +3,7 @@
 #include "Refusal.h"
 
 #include "ModelFile.h"
+#include "Spelling.h"
 
 #include <cstdio>
 
@@ -80,6 +81,12 @@ std::string noColumnHasTheID(std::int32_t id) { return "no column has the ID " +
 
 std::string beyondTheTextStore() { return "is beyond the 2 GiB of texts that a model may have"; }
 std::string unknownKey(std::string_view expectedKeys) { return "unknown key; expected one of " + std::string(expectedKeys); }
+std::string unknownKeyMeant(const std::vector<std::string_view>& meant) {
+    std::vector<std::string> quoted;
+    for (const std::string_view key : meant) quoted.push_back("\"" + shown(key) + "\"");
+    return "unknown key; " + spelling::didYouMean(quoted);
+}
+
 std::string duplicateKey() { return "duplicate key"; }
 std::string missingKey() { return "missing; it is required"; }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace VantrelSpace::model_file {
 
@@ -59,6 +60,7 @@ std::string paraSpecNamesAColumnTwice(std::int32_t id);
 std::string noColumnHasTheID(std::int32_t id);
 std::string beyondTheTextStore();
 std::string unknownKey(std::string_view expectedKeys);
+std::string unknownKeyMeant(const std::vector<std::string_view>& meant);
 std::string duplicateKey();
 std::string missingKey();
 std::string nulByte(std::string_view text, std::size_t offset);

@@ -1323,8 +1323,16 @@ TEST_F(Cli, TableOptionSelectsTablesInFileOrder) {
     const Outcome unknown = wrapgen({"--model", kShop, "--out", out, "--table", "Item", "--table", "item"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_EQ(unknown.err, "wrapgen: error: " + kShop +
-                               ": no table named item (the tables are: Customer, Item, SalesOrder, OrderLine)\n");
+    EXPECT_EQ(unknown.err, "wrapgen: error: " + kShop + ": no table named item; did you mean Item?\n");
+    // A slip or two, in case too, is named as what it was likely meant as; a name like none lists them.
+    for (const auto& [name, said] : std::vector<std::pair<std::string, std::string>>{
+             {"Custmer", "no table named Custmer; did you mean Customer?"},
+             {"salesorder", "no table named salesorder; did you mean SalesOrder?"},
+             {"Order", "no table named Order (the tables are: Customer, Item, SalesOrder, OrderLine)"}}) {
+        const Outcome misspelt = wrapgen({"--model", kShop, "--out", out, "--table", name});
+        EXPECT_EQ(misspelt.exitCode, 2);
+        EXPECT_EQ(misspelt.err, "wrapgen: error: " + kShop + ": " + said + "\n");
+    }
     EXPECT_EQ(listing(out), before);
 }
 
