@@ -161,7 +161,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     bool check = false;
     bool dryRun = false;
     bool diff = false;
-    app.add_option("--model", options.modelPath, "the model file (JSON, 1 GiB at most; a pipe or FIFO too)")
+    app.add_option("--model", options.modelPath,
+                   "the model file (JSON, 1 GiB at most; a pipe or FIFO too), or - for standard input, named "
+                   "<stdin> in messages")
         ->required()
         ->type_name("FILE");
     app.add_option("--out", outDir, "the output directory, made with its parents when missing")
@@ -217,6 +219,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RequiredError& e) {
+        printError(std::string(e.what()) + " (see wrapgen --help)");
+        return EXIT_USAGE;
     } catch (const CLI::ParseError& e) {
         // --help and --version end here too, with their text on standard output.
         if (e.get_exit_code() == 0) return app.exit(e) == 0 ? EXIT_OK : EXIT_USAGE;
@@ -241,6 +246,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         return EXIT_USAGE;
     }
     options.outDir = sys::folderPrefix(outDir);
+    // "-" is standard input, as other tools take it; a file of that name is "./-".
+    if (options.modelPath == "-") {
+        options.modelFromStandardInput = true;
+        options.modelPath = "<stdin>";
+    }
     options.mode = check ? Mode::Check : diff ? Mode::Diff : dryRun ? Mode::DryRun : Mode::Write;
     options.lineEnd = newline == "lf" ? LineEnd::Lf : LineEnd::CrLf;
 

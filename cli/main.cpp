@@ -80,6 +80,7 @@ int run(const Options& options) {
     ModelFileReading reading;
     reading.stopRequested = [] { return sys::interruption() != 0; };
     reading.threads = options.jobs;
+    reading.standardInput = options.modelFromStandardInput;
     const ResultMsg loaded = loadModelFile(options.modelPath, db, model, reading);
     if (const int signal = sys::interruption()) return reportInterruption(signal, "nothing was done");
     if (loaded.rCode != 0) {

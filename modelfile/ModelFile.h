@@ -60,6 +60,8 @@ struct ModelFileReading {
     // At most that many threads judge the tables of a large model, the calling one included; 0: one
     // for each processor of the machine.
     unsigned threads = 0;
+    // Read the model from standard input, not from the file at path; the path names it in messages.
+    bool standardInput = false;
 };
 
 // Reads the model file at path into db: one model, its tables, their columns and interfaces, each in

@@ -1582,8 +1582,8 @@ TEST_F(Cli, UsageErrorsExitTwoAndNameTheMistake) {
         {{"--model", kShop, "--out", out, "--", "x"}, "unexpected argument --; wrapgen --help lists the options"},
         {{"--model", kShop, "--out", out, "--table", "Item", "Customer"},
          "unexpected argument Customer; give --table once for each NAME"},
-        {{}, "--model is required"},
-        {{"--model", kShop}, "--out is required"},
+        {{}, "--model is required (see wrapgen --help)"},
+        {{"--model", kShop}, "--out is required (see wrapgen --help)"},
         {{"--model", kShop, "--out", out, "--check", "--dry-run"}, "--check and --dry-run cannot be used together"},
         {{"--model", kShop, "--out", out, "--dry-run", "--diff"}, "--diff and --dry-run cannot be used together"},
         {{"--model", kShop, "--out", ""}, "--out: the output directory must not be empty"},
@@ -2062,6 +2062,82 @@ TEST_F(Cli, MSBuildMessageFormatPlacesEachFaultWithItsCode) {
     const Outcome blocked = wrapgen({"--model", model("good.json", goodModel), "--out", out, "--message-format", "msbuild"});
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_EQ(blocked.err, "wrapgen : error WG4001: cannot replace " + out + "GoodWrapper.h: a directory is in the way\n");
+}
+
+// An output folder that cannot be written, or one to be made in a folder that cannot be written, is
+// named as the user gave it.
+TEST_F(Cli, OutputFolderThatCannotBeWrittenIsNamedAsGiven) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "takes the write permission of a folder away with chmod";
+#else
+    // Root may write anywhere: a root test runs the tool as nobody, from a copy that nobody can reach.
+    const std::vector<std::string> prefix = asNobody();
+    std::vector<std::string> tool = {WRAPGEN_EXE};
+    std::string shop = kShop;
+    fs::permissions(_scratch.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    if (!prefix.empty()) {
+        tool = testing_support::copyForEveryUser(WRAPGEN_EXE, _scratch.path() / "tool");
+        if (const std::string why = testing_support::whyUserCannotRun(kNobody, tool); !why.empty())
+            GTEST_SKIP() << "nobody cannot run the tool copied to " << tool.back() << ": " << why;
+        shop = model("shop.json", readFile(kShop));
+        fs::permissions(shop, fs::perms::others_read, fs::perm_options::add);
+    }
+    const std::string readOnly = path("ro");
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    for (const std::string& out : {readOnly + "/x", readOnly}) {
+        SCOPED_TRACE(out);
+        std::vector<std::string> words = prefix;
+        words.insert(words.end(), tool.begin(), tool.end());
+        for (const std::string& arg : {std::string("--model"), shop, std::string("--out"), out}) words.push_back(arg);
+        const Outcome run = runProgram(words.front(), std::vector<std::string>(words.begin() + 1, words.end()));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "wrapgen: error: cannot write the output folder " + out + ": Permission denied\n");
+    }
+    EXPECT_TRUE(fs::is_empty(readOnly));
+#endif
+}
+
+// --model - reads the model from standard input, named <stdin> in messages; its bytes come as they
+// are (on Windows too, where a stream in text mode would end at a Ctrl+Z).
+TEST_F(Cli, ModelFromStandardInput) {
+    using testing_support::OutputTo;
+    const std::string out = path("out") + "/";
+    const Outcome good = runProgram(WRAPGEN_EXE, {"--model", "-", "--out", out, "--date", "2024-03-05"}, OutputTo::File, kShop);
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(good.out, pathsOf(out, kShopTables, "20240305"));
+    const Outcome same = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--check"});
+    EXPECT_EQ(same.exitCode, 0) << same.out << same.err;
+
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;  // its start
+    } cases[] = {
+        {"a model fault", "{\"tables\": [{\"name\": \"Item\",\r\n \"colums\": []}]}", {}, 2,
+         "<stdin>:2:2: error: /tables/0/colums: unknown key; did you mean \"columns\"?\n"},
+        {"a Ctrl+Z after the model", "{\"tables\": []}\x1A", {}, 2, "<stdin>:1:15: error: parse error: syntax error"},
+        {"a generation fault",
+         R"({"tables": [{"name": "T", "columns": [{"id": 1, "name": "b", "type": 4}], "findInterfaces": [{"name": "Q", "paraSpec": "1"}]}]})",
+         {}, 1, "<stdin>:1:120: error: table T: interface Q: column 1 (b) has type code 4"},
+        {"a table it lacks", R"({"tables": [{"name": "Item"}]})", {"--table", "Itme"}, 2,
+         "wrapgen: error: <stdin>: no table named Itme; did you mean Item?\n"},
+        {"in the MSBuild form", "{\"tables\": 1}", {"--message-format", "msbuild"}, 2,
+         "<stdin>(1,12): error WG2001: /tables: must be an array (found number)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string input = model("input.json", c.text);
+        std::vector<std::string> args = {"--model", "-", "--out", path("bad")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = runProgram(WRAPGEN_EXE, args, OutputTo::File, input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(path("bad")));
 }
 
 #if !defined(_WIN32)
