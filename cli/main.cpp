@@ -87,6 +87,7 @@ int run(const Options& options) {
         printModelRefusal(loaded, options.modelPath);
         return EXIT_USAGE;
     }
+    for (const std::string& warning : model.warnings) printModelWarning(warning, options.modelPath);
     if (!selectTables(model, options)) return EXIT_USAGE;
 
     switch (options.mode) {

@@ -11,6 +11,7 @@
 #include "Places.h"
 #include "Loading.h"
 #include "Store.h"
+#include "Warnings.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
 #endif
@@ -51,12 +52,14 @@ ResultMsg loadText(std::string_view text, bool padded, const std::string& fileNa
     if (const std::optional<Refusal> refusal = readModel(text, padded, db, described, threads))
         return refusalMessage(*refusal, text, fileName);
     std::vector<TablePlaces> places = tablePlaces(described, text);
+    std::vector<std::string> warnings = warningsOf(described, text, fileName);
     // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
     if (ownTexts(described)) releaseText();
     const ResultMsg stored = storeModel(described, db, loaded);
     if (stored.rCode != 0) return stored;
     for (std::size_t t = 0; t < places.size(); ++t) places[t].table = loaded.tables[t];
     loaded.places = std::move(places);
+    loaded.warnings = std::move(warnings);
     return stored;
 }
 

@@ -18,10 +18,17 @@ std::string found(JsonType type) {
 
 }  // namespace
 
+std::string placedMessage(const std::string& fileName, PlaceCounter& counter, std::size_t offset, const std::string& place,
+                          const std::string& message) {
+    const ModelFilePlace at = counter.placeOf(offset + 1);
+    return fileName + ": line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " + place + ": " +
+           message;
+}
+
 ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const std::string& fileName) {
     if (refusal.code != MODEL_FILE_INVALID) return {refusal.code, fileName + ": " + refusal.message};
-    return {refusal.code, fileName + ": " + positionText(text, refusal.offset + 1) + ": " + refusal.place + ": " +
-                              refusal.message};
+    PlaceCounter counter(text);
+    return {refusal.code, placedMessage(fileName, counter, refusal.offset, refusal.place, refusal.message)};
 }
 
 std::string shown(std::string_view s) {
@@ -96,6 +103,17 @@ std::string nulByte(std::string_view text, std::size_t offset) {
 }
 
 std::string noComments() { return "JSON has no comments"; }
+
+std::string turnsNoSectionOn(std::string_view whiteBoxSet) {
+    return "\"" + shown(whiteBoxSet) +
+           "\" turns no section of the test scaffold on: item n of the first seven turns section n on when its third "
+           "character is \"1\" (\"..1\"); \"\" turns every section off";
+}
+
+std::string moreTurnNoSectionOn(std::size_t more) {
+    return "this table and " + std::to_string(more - 1) +
+           " more after it have a whiteBoxSet that turns no section of the test scaffold on";
+}
 
 std::string otherEncoding(std::string_view encoding) {
     return "the file is in " + std::string(encoding) + "; a model file is UTF-8: save it as UTF-8";

@@ -26,6 +26,12 @@ struct Refusal {
     std::string message;
 };
 
+// A message about the value at `offset` of the file named fileName, whose text is text, at the place
+// that counter counts in it (a refusal's, or a warning's):
+//   "shop.json: line 4, column 21: /tables/0/columns/2/type: must be 1..5 or one of ..."
+std::string placedMessage(const std::string& fileName, PlaceCounter& counter, std::size_t offset, const std::string& place,
+                          const std::string& message);
+
 // The whole message of a refusal of the file named fileName, whose text is text:
 //   "shop.json: line 4, column 21: /tables/0/columns/2/type: must be 1..5 or one of ..."
 //   "shop.json: parse error at line 3, column 2: syntax error ..."
@@ -65,6 +71,8 @@ std::string duplicateKey();
 std::string missingKey();
 std::string nulByte(std::string_view text, std::size_t offset);
 std::string noComments();
+std::string turnsNoSectionOn(std::string_view whiteBoxSet);
+std::string moreTurnNoSectionOn(std::size_t more);
 std::string otherEncoding(std::string_view encoding);
 std::string duplicateTableName(std::string_view name, const std::string& firstPlace);
 std::string tableNamesDifferInCase(std::string_view name, std::string_view earlier, const std::string& firstPlace);

@@ -2064,6 +2064,23 @@ TEST_F(Cli, MSBuildMessageFormatPlacesEachFaultWithItsCode) {
     EXPECT_EQ(blocked.err, "wrapgen : error WG4001: cannot replace " + out + "GoodWrapper.h: a directory is in the way\n");
 }
 
+// A switch text that turns no section of the test scaffold on is warned of at its place, in either
+// form; the run goes on and succeeds.
+TEST_F(Cli, SwitchTextThatTurnsNoSectionOnIsWarnedOf) {
+    const std::string file = model("m.json", "{\"tables\": [{\"name\": \"A\",\n  \"whiteBoxSet\": \"1,1,1\"}]}");
+    const std::string said = "/tables/0/whiteBoxSet: \"1,1,1\" turns no section of the test scaffold on: item n of the "
+                             "first seven turns section n on when its third character is \"1\" (\"..1\"); \"\" turns every "
+                             "section off\n";
+    const std::string out = path("out") + "/";
+    const Outcome run = wrapgen({"--model", file, "--out", out, "--date", "2024-03-05", "--quiet"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, pathsOf(out, {"A"}, "20240305"));
+    EXPECT_EQ(run.err, file + ":2:18: warning: " + said);
+    const Outcome msbuild = wrapgen({"--model", file, "--out", out, "--date", "2024-03-05", "--check", "--message-format", "msbuild"});
+    EXPECT_EQ(msbuild.exitCode, 0);
+    EXPECT_EQ(msbuild.err, file + "(2,18): warning WG2005: " + said);
+}
+
 // An output folder that cannot be written, or one to be made in a folder that cannot be written, is
 // named as the user gave it.
 TEST_F(Cli, OutputFolderThatCannotBeWrittenIsNamedAsGiven) {

@@ -305,6 +305,24 @@ inline std::vector<GoodModel> goodModels() {
     };
 }
 
+// Valid models whose switch text turns no section of the test scaffold on: the loader takes them with
+// a warning, and the schema refuses them, so that an editor marks them.
+inline const GoodModel kWarnedModels[] = {
+    {"switches that are ones", R"({"tables": [{"name": "A", "whiteBoxSet": "1,1,1"}]})"},
+    {"switches all off", R"({"tables": [{"name": "A", "whiteBoxSet": "..0,..0,..0,..0,..0,..0,..0"}]})"},
+    {"a switch on after the seventh item", R"({"tables": [{"name": "A", "whiteBoxSet": "a,b,c,d,e,f,g,..1"}]})"},
+    {"commas only", R"({"tables": [{"name": "B"}, {"name": "A", "whiteBoxSet": ",,"}]})"},
+    {"a switch of two characters", R"({"tables": [{"name": "A", "whiteBoxSet": "x1"}]})"},
+};
+
+// Valid models whose switch text turns a section on, near those above; the schema takes them too.
+inline const GoodModel kSwitchedModels[] = {
+    {"the seventh switch on", R"({"tables": [{"name": "A", "whiteBoxSet": "a,b,c,d,e,f,xx1"}]})"},
+    {"a switch on after empty items", R"({"tables": [{"name": "A", "whiteBoxSet": ",,..1,"}]})"},
+    {"a switch on with more after its third character", R"({"tables": [{"name": "A", "whiteBoxSet": "ab,xx1yy"}]})"},
+    {"no switch text", R"({"tables": [{"name": "A", "whiteBoxSet": ""}]})"},
+};
+
 // Models whose wrapper class would declare a member twice, or make a call ambiguous, or whose
 // tables' files would be one on a file system that ignores case. Table Item has the columns code
 // (1, int, findable), title (2, text), photo (3, bytes) and stock (4, int) before the columns and

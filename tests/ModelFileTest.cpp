@@ -337,6 +337,47 @@ TEST(ModelFile, KeepsThePlacesOfTablesAndInterfaces) {
     }
 }
 
+// A switch text that turns no section of the test scaffold on is taken, with a warning at its place;
+// one that turns a section on, or none at all, is taken without. Many such tables get a few warnings,
+// the last of which counts the rest.
+TEST(ModelFile, WarnsOfASwitchTextThatTurnsNoSectionOn) {
+    for (const GoodModel& warned : kWarnedModels) {
+        SCOPED_TRACE(warned.what);
+        TestModel work;
+        LoadedModel loaded;
+        ASSERT_EQ(loadModelText(warned.text, "m.json", work.db, loaded).rCode, 0);
+        EXPECT_EQ(loaded.warnings.size(), 1u);
+    }
+    for (const GoodModel& switched : kSwitchedModels) {
+        SCOPED_TRACE(switched.what);
+        TestModel work;
+        LoadedModel loaded;
+        ASSERT_EQ(loadModelText(switched.text, "m.json", work.db, loaded).rCode, 0);
+        EXPECT_EQ(loaded.warnings, std::vector<std::string>());
+    }
+    {
+        TestModel work;
+        LoadedModel loaded;
+        ASSERT_EQ(loadModelText("{\"tables\": [{\"name\": \"A\",\n  \"whiteBoxSet\": \"1,1,1\"}]}", "m.json", work.db, loaded).rCode, 0);
+        EXPECT_EQ(loaded.warnings,
+                  std::vector<std::string>{"m.json: line 2, column 18: /tables/0/whiteBoxSet: \"1,1,1\" turns no section of the "
+                                           "test scaffold on: item n of the first seven turns section n on when its third "
+                                           "character is \"1\" (\"..1\"); \"\" turns every section off"});
+    }
+    std::string many = R"({"tables": [{"name": "On", "whiteBoxSet": "..1"})";
+    for (int t = 0; t < 25; ++t) many += R"(, {"name": "T)" + std::to_string(t) + R"(", "whiteBoxSet": "1"})";
+    TestModel work;
+    LoadedModel loaded;
+    ASSERT_EQ(loadModelText(many + "]}", "m.json", work.db, loaded).rCode, 0);
+    ASSERT_EQ(loaded.warnings.size(), 10u);
+    EXPECT_EQ(loaded.warnings[0].rfind("m.json: line 1, column 81: /tables/1/whiteBoxSet: \"1\" turns no section", 0), 0u)
+        << loaded.warnings[0];
+    EXPECT_NE(loaded.warnings[9].find("/tables/10/whiteBoxSet: this table and 15 more after it have a whiteBoxSet that "
+                                      "turns no section of the test scaffold on"),
+              std::string::npos)
+        << loaded.warnings[9];
+}
+
 // Every valid model loads, however it is written, beside columns already in the database.
 TEST(ModelFile, LoadsEveryValidModel) {
     for (const GoodModel& good : goodModels()) {
