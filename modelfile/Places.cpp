@@ -26,19 +26,21 @@ void PlaceCounter::restart() {
 }
 
 void PlaceCounter::advance(std::size_t to) {
-    while (_at < to) {
-        const void* found = std::memchr(_text.data() + _at, '\n', to - _at);
-        const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - _text.data()) : to;
-        // Of the bytes of a line, those that start a character.
-        _column += static_cast<std::size_t>(
-            std::count_if(_text.data() + _at, _text.data() + end, [](char c) { return !isContinuation(c); }));
-        _at = end;
-        if (found) {
-            ++_line;
-            _column = 0;
-            ++_at;
-        }
+    if (to <= _at) return;
+    // Whole runs of bytes at a time, which the compiler turns into vector code: the line breaks of
+    // the run, then the characters after the last of them.
+    const char* const begin = _text.data() + _at;
+    const char* const end = _text.data() + to;
+    const auto lineBreaks = static_cast<std::size_t>(std::count(begin, end, '\n'));
+    const char* lineStart = begin;
+    if (lineBreaks > 0) {
+        _line += lineBreaks;
+        _column = 0;
+        lineStart = end;
+        while (lineStart[-1] != '\n') --lineStart;
     }
+    _column += static_cast<std::size_t>(std::count_if(lineStart, end, [](char c) { return !isContinuation(c); }));
+    _at = to;
 }
 
 ModelFilePlace PlaceCounter::placeOf(std::size_t count) {
