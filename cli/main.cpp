@@ -55,8 +55,8 @@ bool selectTables(LoadedModel& model, const Options& options) {
         const bool known = std::any_of(model.tables.begin(), model.tables.end(),
                                        [&name](const M_EntityTableDAO* t) { return t->_name == name; });
         if (!known) {
-            printFault(Fault::UnknownTable, options.modelPath + ": " + noTableNamed(name, model), {options.modelPath},
-                       noTableNamed(name, model));
+            const std::string said = noTableNamed(name, model);
+            printFault(Fault::UnknownTable, options.modelPath + ": " + said, {options.modelPath}, said);
             return false;
         }
     }

@@ -133,10 +133,10 @@ public:
         if (const std::size_t end = what.find("] "); what.front() == '[' && end != std::string::npos) what.erase(0, end + 2);
         if (const std::size_t end = what.find(": "); what.starts_with("parse error at ") && end != std::string::npos)
             what.erase(0, end + 2);
-        // The parser reads a comment's "/" as the start of a word it does not know.
-        const std::size_t last = position - 1;
-        if (position > 0 && position < _text.size() && _text[last] == '/' && (_text[position] == '/' || _text[position] == '*'))
-            what = says::noComments();
+        // The parser reads a comment's "/" as the start of a word it does not know, and stops there.
+        const bool atComment = position > 0 && position < _text.size() && _text[position - 1] == '/' &&
+                               (_text[position] == '/' || _text[position] == '*');
+        if (atComment) what = says::noComments();
         _refusal = Refusal{MODEL_FILE_NOT_JSON, position, {}, "parse error at " + positionText(_text, position) + ": " + what};
         return false;
     }

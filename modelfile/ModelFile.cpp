@@ -8,8 +8,8 @@
 #include "AcrossRecords.h"
 #include "CheckingReader.h"
 #include "FileBytes.h"
-#include "Places.h"
 #include "Loading.h"
+#include "Places.h"
 #include "Store.h"
 #include "Warnings.h"
 #if WRAPGEN_FAST_MODEL_READER
