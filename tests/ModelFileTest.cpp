@@ -2,7 +2,9 @@
 #include "CheckingReader.h"
 #include "ModelFile.h"
 #include "ModelDescription.h"
+#include "Places.h"
 #include "Rules.h"
+#include "Warnings.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
 #endif
@@ -403,6 +405,8 @@ TEST(ModelFile, ReadersAgreeOnEveryModel) {
     std::vector<std::string> texts;
     for (const GoodModel& good : goodModels()) texts.push_back(good.text);
     for (const GoodModel& good : kCloseButLegalModels) texts.push_back(good.text);
+    for (const GoodModel& good : kWarnedModels) texts.push_back(good.text);
+    for (const GoodModel& good : kSwitchedModels) texts.push_back(good.text);
     for (const BadModel& bad : kBadModels) texts.push_back(bad.text);
     for (const BadModel& bad : kClashingModels) texts.push_back(bad.text);
     texts.push_back("{\"tables\": [{\"name\": \"A\", \"whiteBoxSet\": \"a\tb\"}]}");  // a raw tab
@@ -417,6 +421,19 @@ TEST(ModelFile, ReadersAgreeOnEveryModel) {
         EXPECT_EQ(fastAccepted, !refusal) << (refusal ? refusal->message : "");
         if (fastAccepted && !refusal) {
             EXPECT_TRUE(model_file::sameModel(fast, checked));
+            // The places that a loaded model keeps, and its warnings, whichever reader read it.
+            auto placesOf = [&text](const model_file::ModelDescription& model) {
+                std::string places;
+                auto add = [&places](const ModelFilePlace& p) { places += std::to_string(p.line) + ":" + std::to_string(p.column) + " "; };
+                for (const TablePlaces& table : model_file::tablePlaces(model, text)) {
+                    add(table.name);
+                    for (const auto* list : {&table.findInterfaces, &table.delInterfaces})
+                        for (const ModelFilePlace& p : *list) add(p);
+                }
+                return places;
+            };
+            EXPECT_EQ(placesOf(fast), placesOf(checked));
+            EXPECT_EQ(model_file::warningsOf(fast, text, "m.json"), model_file::warningsOf(checked, text, "m.json"));
         }
     }
 #else
