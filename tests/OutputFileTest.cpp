@@ -121,11 +121,13 @@ TEST(OutputFile, WriteFailingPartWayKeepsTheOldFile) {
 
 TEST(OutputDirectory, CreatesOneLevelOnly) {
     ScratchDir dir;
-    ensureOutputDirectory(dir.prefix() + "out/");
-    EXPECT_TRUE(fs::is_directory(dir.path() / "out"));
-    ensureOutputDirectory(dir.prefix() + "missing/deeper/");
+    ASSERT_EQ(writeOutputFiles(dir.prefix() + "out/", {{dir.prefix() + "out/a.h", "a"}}).rCode, 0);
+    EXPECT_EQ(readFile(dir.path() / "out" / "a.h"), "a");
+    const std::string deeper = dir.prefix() + "missing/deeper/";
+    const VantrelSpace::ResultMsg rm = writeOutputFiles(deeper, {{deeper + "a.h", "a"}});
+    EXPECT_EQ(rm.rCode, 4);
+    EXPECT_EQ(rm.rMsg, "cannot create the output directory " + deeper + ": No such file or directory");
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
-    ensureOutputDirectory("");  // the current directory: nothing to make
 }
 
 }  // namespace
