@@ -3,6 +3,7 @@
 #include "DateStamp.h"
 #include "FuncInfo.h"
 #include "OutputFile.h"
+#include "TableVerdict.h"
 #include "TextFormat.h"
 #include "WrapperNames.h"
 
@@ -40,6 +41,8 @@ ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityMod
     _pModel = model;
 
     rm = fetchTableInfo();
+    if (rm.rCode == 0) rm = setDaoName();
+    if (rm.rCode == 0) rm = judgeNames();
     if (rm.rCode != 0) return rm;
 
     // Each emitter relies on the one before: the header sets the DAO name and fills the catalogue.
@@ -68,7 +71,8 @@ ResultMsg CodeGenerator::fetchTableInfo() {
     const char* what = "columns";
     ResultMsg rm = _pTable->getNormalColumnDAOList(_pModel, _columnList);
     // The members are named like the DAO's attributes that load() and savetoDao() copy.
-    for (const M_NormalColumnDAO* pColumn : _columnList) _attNames.push_back(wrapper_names::memberName(pColumn->_name));
+    for (const M_NormalColumnDAO* pColumn : _columnList)
+        _attNames.push_back(M_NormalColumnDAO::NameToDAOAttriName(pColumn->_name));
     if (rm.rCode == 0) {
         what = "find interfaces";
         rm = _pTable->getFindByInterfaceDAOList(_pModel, _findInterfaceList);
@@ -99,6 +103,30 @@ ResultMsg CodeGenerator::setDaoName() {
         return {2, "table " + _pTable->_name + ": DAO name \"" + _daoName +
                        "\" is not a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"};
     }
+    return {};
+}
+
+// The naming rules over the table's records, as a model file's tables are judged when they are
+// read: a name that would not compile is refused before anything is written.
+ResultMsg CodeGenerator::judgeNames() const {
+    wrapper_members::TableRecords records;
+    records.dao = _daoName;
+    records.whiteBoxSet = _pTable->_whiteBoxSet;
+    records.columns.reserve(_columnList.size());
+    for (const M_NormalColumnDAO* c : _columnList)
+        records.columns.push_back({c->_name, c->_dataType, c->_findable != 0, c->_defaultValue, c->_remark});
+    for (const M_FindByInterfaceDAO* i : _findInterfaceList) records.finds.push_back({i->_name, i->_paraSpec});
+    for (const M_DelByInterfaceDAO* i : _delInterfaceList) records.dels.push_back({i->_name, i->_paraSpec});
+    records.column = [](std::int32_t id, std::int32_t& type, std::string_view& name) {
+        M_NormalColumnDAO* pColumn = nullptr;
+        M_NormalColumnDAO::FindByID(id, pColumn);
+        if (!pColumn) return false;
+        type = pColumn->_dataType;
+        name = pColumn->_name;
+        return true;
+    };
+    if (std::optional<wrapper_members::Fault> fault = wrapper_members::firstFault(records))
+        return {2, "table " + _pTable->_name + ": " + fault->place + ": " + fault->message};
     return {};
 }
 

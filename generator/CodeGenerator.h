@@ -27,9 +27,9 @@ public:
 
     // Writes the three files of `table` into `outDir` (used as a prefix: end it with a separator),
     // all or nothing, and then appends their paths to `fileList`. Stops at the first failure:
-    //   1 no table or model, or a date that is no calendar date; 2 the DAO name is not a C++
-    //   identifier; 3 an interface that cannot be declared; 4 a file or the output directory that
-    //   cannot be written; 5 a failed platform fetch.
+    //   1 no table or model, or a date that is no calendar date; 2 a name that would not compile (the
+    //   naming rules, as a model file's are judged); 3 an interface that cannot be declared; 4 a file
+    //   or the output directory that cannot be written; 5 a failed platform fetch.
     VantrelSpace::ResultMsg generateCSharpCode(VantrelSpace::M_EntityTableDAO* table,
                                                VantrelSpace::M_EntityModelDAO* model,
                                                std::string outDir,
@@ -57,6 +57,7 @@ private:
     VantrelSpace::ResultMsg takeDateStamp();
     VantrelSpace::ResultMsg writeFile(const std::string& path, OutputText& content);
     VantrelSpace::ResultMsg setDaoName();
+    VantrelSpace::ResultMsg judgeNames() const;
 
     // The method catalogue, built while the header is written.
     // The methods of a column, named after it by the naming rules (WrapperNames.h).

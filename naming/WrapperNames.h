@@ -43,17 +43,12 @@ inline std::string wrapperClassName(std::string_view dao) {
 
 // The members and methods of a column.
 
-// A column other than a blob is a data member named like the DAO attribute it mirrors: "_" and the
-// column's name, "_code" of "code".
-inline void appendMemberName(std::string& to, std::string_view column) {
-    to += '_';
-    to += column;
-}
+// A column other than a blob is a data member named like the DAO attribute it mirrors, as the
+// platform's NameToDAOAttriName names it: "_code" of "code" on the stand-in platform.
 inline std::string memberName(std::string_view column) {
-    std::string name;
-    appendMemberName(name, column);
-    return name;
+    return M_NormalColumnDAO::NameToDAOAttriName(std::string(column));
 }
+inline void appendMemberName(std::string& to, std::string_view column) { to += memberName(column); }
 
 // The column's name with its first letter upper-cased, as method names carry it and as a find-by
 // method names its parameter: "Photo" of "photo"; a first character other than a-z stays.
