@@ -28,10 +28,10 @@ class OutputDirectory {
 public:
     ResultMsg make(const std::string& outDir) {
         if (outDir.empty()) return {};
-        // As the system's calls take it, whatever its length.
-        const fs::path dir = sys::systemPath(sys::nativePath(outDir));
+        const fs::path dir = sys::nativePath(outDir);
         std::error_code ec;
-        if (fs::exists(dir, ec) || ec) return {};
+        // As the C++ library takes it, whatever its length (the system's seam does that itself).
+        if (fs::exists(sys::systemPath(dir), ec) || ec) return {};
         ec = sys::makeDirectory(dir);
         if (ec && ec != std::errc::file_exists) return {4, "cannot create the output directory " + outDir + ": " + ec.message()};
         if (!ec) _made = dir;
@@ -46,10 +46,10 @@ private:
     fs::path _made;
 };
 
-// The folder of a file's path, as the system's calls take it: "." for a bare name.
+// The folder of a file's path: "." for a bare name.
 fs::path folderOf(const std::string& path) {
     const fs::path folder = sys::nativePath(path).parent_path();
-    return sys::systemPath(folder.empty() ? fs::path(".") : folder);
+    return folder.empty() ? fs::path(".") : folder;
 }
 
 std::string nameOf(const std::string& path) { return sys::narrowPath(sys::nativePath(path).filename()); }
