@@ -113,8 +113,10 @@ ResultMsg CodeGenerator::judgeNames() const {
     records.dao = _daoName;
     records.whiteBoxSet = _pTable->_whiteBoxSet;
     records.columns.reserve(_columnList.size());
-    for (const M_NormalColumnDAO* c : _columnList)
-        records.columns.push_back({c->_name, c->_dataType, c->_findable != 0, c->_defaultValue, c->_remark});
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const M_NormalColumnDAO& c = *_columnList[i];
+        records.columns.push_back({c._name, _attNames[i], c._dataType, c._findable != 0, c._defaultValue, c._remark});
+    }
     for (const M_FindByInterfaceDAO* i : _findInterfaceList) records.finds.push_back({i->_name, i->_paraSpec});
     for (const M_DelByInterfaceDAO* i : _delInterfaceList) records.dels.push_back({i->_name, i->_paraSpec});
     records.column = [](std::int32_t id, std::int32_t& type, std::string_view& name) {

@@ -144,7 +144,7 @@ std::optional<Fault> firstFault(const TableRecords& table) {
     // refuse to declare is refused there, not here.
     Table members{"", table.dao, {}, {}, {}};
     members.columns.reserve(table.columns.size());
-    for (const TableRecords::Column& c : table.columns) members.columns.push_back({c.name, c.type, c.findable});
+    for (const TableRecords::Column& c : table.columns) members.columns.push_back({c.name, c.type, c.findable, c.member});
     auto keysOf = [&](const TableRecords::Interface& iface) -> std::optional<std::vector<KeyColumn>> {
         names::readParaSpec(iface.paraSpec, ids);
         std::vector<KeyColumn> keys;

@@ -85,6 +85,7 @@ namespace VantrelSpace::wrapper_members {
 struct TableRecords {
     struct Column {
         std::string_view name;
+        std::string_view member;  // the DAO attribute's name, as the platform's NameToDAOAttriName gives it
         std::int32_t type;
         bool findable;
         std::string_view defaultValue;
