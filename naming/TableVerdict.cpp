@@ -131,9 +131,10 @@ std::optional<Fault> firstFault(const TableRecords& table) {
             !judged(R::text, column.remark, [c] { return listPlace("columns", c, "remark"); }))
             return fault;
     }
-    for (const auto& [list, interfaces] : {std::pair{"findInterfaces", &table.finds}, std::pair{"delInterfaces", &table.dels}}) {
-        for (std::size_t i = 0; i < interfaces->size(); ++i) {
-            const TableRecords::Interface& iface = (*interfaces)[i];
+    for (const auto& lists : {std::pair{"findInterfaces", &table.finds}, std::pair{"delInterfaces", &table.dels}}) {
+        const char* list = lists.first;
+        for (std::size_t i = 0; i < lists.second->size(); ++i) {
+            const TableRecords::Interface& iface = (*lists.second)[i];
             if (!judged(R::identifier, iface.name, [&] { return listPlace(list, i, "name"); }) ||
                 !judged(R::paraSpec, iface.paraSpec, [&] { return listPlace(list, i, "paraSpec"); }))
                 return fault;

@@ -71,13 +71,12 @@ TEST(OutputFile, UnopenablePathIsReportedWithPathAndReason) {
     const std::string path = dir.prefix() + "plain/a.h";
     const VantrelSpace::ResultMsg rm = writeOutputFile(path, "x\n", LineEnd::CrLf);
     EXPECT_EQ(rm.rCode, 4);
-    // Windows reports a file in the way of a directory as a path that is not found.
+    // Windows reports a file in the way of a directory as a path that is not found, in its own words.
 #if defined(_WIN32)
-    const std::string reason = "No such file or directory";
+    EXPECT_EQ(rm.rMsg.rfind("cannot write " + path + ": ", 0), 0u) << rm.rMsg;
 #else
-    const std::string reason = "Not a directory";
+    EXPECT_EQ(rm.rMsg, "cannot write " + path + ": Not a directory");
 #endif
-    EXPECT_EQ(rm.rMsg, "cannot write " + path + ": " + reason);
     EXPECT_EQ(readFile(dir.path() / "plain"), "I am a file");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"plain"});
 }
