@@ -86,14 +86,26 @@ windows: deps
 export WINEPREFIX := $(CURDIR)/$(WINDOWS_BUILD)/wineprefix
 export WINEDEBUG := -all
 export WINEDLLOVERRIDES := mscoree,mshtml=
+# Wine runs the Windows build's x86-64 programs only on an x86-64 machine; elsewhere (arm64) the
+# Windows build is cross-built and checked as far as that goes, and what would run under Wine is
+# reported as not run.
+ARCH := $(shell dpkg --print-architecture 2>/dev/null || uname -m)
+WINE_RUNS := $(filter amd64,$(ARCH))
+NOT_RUN := NOT RUN on $(ARCH): Wine cannot run the Windows build's x86-64 programs here
 wine-start: deps
+ifneq ($(WINE_RUNS),)
 	@[ -f $(WINEPREFIX)/system.reg ] || wineboot -i >/dev/null 2>&1 </dev/null
 	@wineserver -k >/dev/null 2>&1; wineserver -w  # one left running or still ending: gone first
 	@wineserver -p >/dev/null 2>&1 </dev/null
 	@wineboot >/dev/null 2>&1 </dev/null
+endif
 
 test-windows: windows wine-start
+ifneq ($(WINE_RUNS),)
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; wineserver -k; exit $$status
+else
+	@echo "make test-windows: the Windows build was cross-built; its tests were $(NOT_RUN)"
+endif
 
 # Release archives in dist/, from the build and the Windows build, and the NuGet package made from
 # the Windows archive; then each checked unpacked.
@@ -105,9 +117,15 @@ dist: build windows wine-start
 	@rm -rf $(DIST)/_CPack_Packages
 	@scripts/make-nupkg.sh $(DIST)
 	@ls $(DIST)
+ifneq ($(WINE_RUNS),)
 	wine="$$(sed -n 's/^WRAPGEN_WINE:FILEPATH=//p' $(WINDOWS_BUILD)/CMakeCache.txt)"; \
 	  scripts/check-dist.sh $(DIST) $(WINDOWS_TOOLCHAIN) "$$wine" $(CURDIR)/$(BUILD) && \
 	  scripts/check-nupkg.sh $(DIST) "$$wine" $(CURDIR)/$(BUILD)/wrapgen; status=$$?; wineserver -k; exit $$status
+else
+	@echo "make dist: the checks of the Windows programs under Wine were $(NOT_RUN)"
+	scripts/check-dist.sh $(DIST) $(WINDOWS_TOOLCHAIN) "" $(CURDIR)/$(BUILD)
+	scripts/check-nupkg.sh $(DIST) "" $(CURDIR)/$(BUILD)/wrapgen
+endif
 
 # The build folders, the fuzzers' findings (scripts/run-fuzzers.sh), and what run and dist wrote.
 clean:

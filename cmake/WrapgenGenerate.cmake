@@ -2,11 +2,34 @@
 #                  [TABLES <name>...] [DATE <YYYY-MM-DD>])
 #
 # Generates the wrappers of a model's tables (all of them, or those named) into OUT_DIR at build
-# time and adds the generated sources to <target>. The paths are asked of the tool at configure
-# time, and the model is a configure dependency, so adding or renaming a table reconfigures. Editing
-# the model regenerates on the next build; the tool leaves unchanged files untouched, so only what
-# really changed is recompiled, and a build with nothing changed generates nothing. Without DATE the
-# test scaffolds carry the date of the build.
+# time and adds the generated sources to <target>. Their paths are asked of the tool (--dry-run)
+# when CMake configures; a model that cannot be read then adds no sources, and its build step reports
+# the fault. The build step, after generating, asks again and writes the headers' and sources' paths
+# into a list file that is a configure dependency, only when they changed: an edit of the model does
+# not configure again, an added or renamed table does, at the next build. The tool leaves unchanged
+# files untouched, so only what really changed is recompiled, and a build with nothing changed
+# generates nothing. Without DATE the test scaffolds carry the date of the build; they are not among
+# the listed paths, whose names do not depend on the date.
+#
+# Run as a script (cmake -P) by the build step: LIST, the list file, and the tool's command line
+# (COMMAND, a list) with --dry-run added.
+if(CMAKE_SCRIPT_MODE_FILE)
+  execute_process(COMMAND ${COMMAND} --dry-run OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    return()
+  endif()
+  string(REGEX MATCHALL "[^\r\n]+\\.(h|cpp)" sources "${listed}")
+  string(REPLACE ";" "\n" sources "${sources}")
+  set(old "")
+  if(EXISTS "${LIST}")
+    file(READ "${LIST}" old)
+  endif()
+  if(NOT old STREQUAL "${sources}\n")
+    file(WRITE "${LIST}" "${sources}\n")
+  endif()
+  return()
+endif()
+
 function(wrapgen_generate)
   cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;MODEL;OUT_DIR;DATE" "TABLES")
   foreach(required TARGET MODEL OUT_DIR)
@@ -37,35 +60,40 @@ function(wrapgen_generate)
     set(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   endif()
   get_target_property(tool wrapgen::wrapgen LOCATION)
+  # The stamp's name is short, whatever the paths (Windows limits their length), and differs per
+  # target, model and output directory.
+  string(SHA1 key "${ARG_TARGET};${model};${outDir}")
+  string(SUBSTRING "${key}" 0 12 key)
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/wrapgen-${key}.stamp")
+  set(list "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/wrapgen-${key}.list")
   execute_process(COMMAND ${emulator} "${tool}" ${args} --dry-run
-    OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "wrapgen_generate: ${model}: ${errors}")
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${model}")
-
-  # On Windows the tool's output has CR LF line ends.
-  string(REPLACE "\r" "" listed "${listed}")
-  string(REPLACE "\n" ";" listed "${listed}")
+    OUTPUT_VARIABLE listed ERROR_QUIET RESULT_VARIABLE status)
   set(sources "")
-  foreach(path IN LISTS listed)
-    if(path MATCHES "\\.(h|cpp)$")
-      list(APPEND sources "${path}")
-    endif()
-  endforeach()
+  if(status EQUAL 0)
+    string(REGEX MATCHALL "[^\r\n]+\\.(h|cpp)" sources "${listed}")
+  endif()
+  string(REPLACE ";" "\n" text "${sources}")
+  set(old "")
+  if(EXISTS "${list}")
+    file(READ "${list}" old)
+  endif()
+  if(NOT old STREQUAL "${text}\n")
+    file(WRITE "${list}" "${text}\n")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
 
   # The stamp is the command's output, touched on every run, so an unchanged model is a finished
   # build. The sources are its byproducts: the command is their producer (a missing one is made
   # again), and as the tool leaves unchanged files untouched, Ninja's restat rebuilds only what
-  # depends on a file that really changed. The stamp's name is short, whatever the paths (Windows
-  # limits their length), and differs per target, model and output directory.
-  string(SHA1 key "${ARG_TARGET};${model};${outDir}")
-  string(SUBSTRING "${key}" 0 12 key)
-  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/wrapgen-${key}.stamp")
+  # depends on a file that really changed. A model fault is the tool's message, once.
+  # The tool's command line for the script, its semicolons kept through the custom command.
+  string(REPLACE ";" "$<SEMICOLON>" command "${emulator};$<TARGET_FILE:wrapgen::wrapgen>;${args}")
   add_custom_command(
     OUTPUT "${stamp}"
     BYPRODUCTS ${sources}
     COMMAND ${emulator} "$<TARGET_FILE:wrapgen::wrapgen>" ${args} --quiet
+    COMMAND "${CMAKE_COMMAND}" "-DLIST=${list}" "-DCOMMAND=${command}"
+            -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
     DEPENDS "${model}" wrapgen::wrapgen
     COMMENT "wrapgen: generating wrappers of ${ARG_MODEL}"

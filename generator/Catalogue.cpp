@@ -22,30 +22,28 @@ void appendOwned(std::vector<FuncInfo*>& list, std::unique_ptr<FuncInfo> func) {
 
 }  // namespace
 
-// The accessors' names and parameter types are the naming rules' (WrapperNames.h); the declarations
-// read "savePhoto(cli::array<Byte>^ pphoto, int dataSize)" and "getPhoto(cli::array<Byte>^% pphoto,
+// The methods' and parameters' names that a column gives are the naming rules' (WrapperNames.h);
+// the parameter types and the parameters no column names (dataSize, pnewlist) are written here as
+// the naming rules list them, which the scopes' test reads back from the generated text.
+
+// "savePhoto(cli::array<Byte>^ pphoto, int dataSize)" and "getPhoto(cli::array<Byte>^% pphoto,
 // int% dataSize)".
 void CodeGenerator::addBlobFuncs(const std::string& column, std::int32_t dataType) {
     const std::string arrayName = names::blobArrayName(column);
-    const std::string wrapper = names::wrapperClassName(_daoName);
-    auto declaration = [&](const std::string& name, names::ColumnMethod method) {
-        const names::ParamList params = names::paramsOf(method, dataType);
-        return formatted<"%s(%s %s, %s %s)">(name, names::paramTypeText(params.types[0], wrapper), arrayName,
-                                             names::paramTypeText(params.types[1], wrapper),
-                                             names::kBlobSizeParam);
-    };
 
     auto save = std::make_unique<FuncInfo>();
     save->bufName = arrayName;
     save->paraTypes[0] = dataType;
     save->funcName = names::columnMethodName(names::ColumnMethod::save, column);
-    save->funcDecl = declaration(save->funcName, names::ColumnMethod::save);
+    save->funcDecl = formatted<"$method$(cli::array<Byte>^ $array$, int dataSize)">(slot<"method">(save->funcName),
+                                                                                   slot<"array">(arrayName));
 
     auto get = std::make_unique<FuncInfo>();
     get->bufName = arrayName;
     get->paraTypes[0] = dataType;
     get->funcName = names::columnMethodName(names::ColumnMethod::get, column);
-    get->funcDecl = declaration(get->funcName, names::ColumnMethod::get);
+    get->funcDecl = formatted<"$method$(cli::array<Byte>^%% $array$, int%% dataSize)">(slot<"method">(get->funcName),
+                                                                                      slot<"array">(arrayName));
 
     appendOwned(_blobFuncList, std::move(save));
     appendOwned(_blobFuncList, std::move(get));
@@ -55,16 +53,14 @@ void CodeGenerator::addBlobFuncs(const std::string& column, std::int32_t dataTyp
 // method's end. A column of an unknown type code gives a key parameter without a type.
 void CodeGenerator::addFindByAttrFunc(const std::string& column, std::int32_t dataType) {
     auto func = std::make_unique<FuncInfo>();
-    const std::string byAttr = names::capitalised(column);
-    const std::string wrapper = names::wrapperClassName(_daoName);
-    const names::ParamList params = names::paramsOf(names::ColumnMethod::findBy, dataType);
+    const char* type = names::memberTypeText(dataType);
     func->funcName = names::columnMethodName(names::ColumnMethod::findBy, column);
     func->paraCount = 1;
     func->paraTypes[0] = dataType;
-    func->paraNames[0] = byAttr;
-    func->funcDecl = formatted<"%s(%s %s, %s %s)">(func->funcName, names::paramTypeText(params.types[0], wrapper),
-                                                   byAttr, names::paramTypeText(params.types[1], wrapper),
-                                                   names::kResultList.name);
+    func->paraNames[0] = names::capitalised(column);
+    func->funcDecl = formatted<"$method$($type$ $param$, List<$dao$Wrapper^>^%% pnewlist)">(
+        slot<"method">(func->funcName), slot<"type">(type ? type : ""), slot<"param">(func->paraNames[0]),
+        slot<"dao">(_daoName));
     appendOwned(_findFuncList, std::move(func));
 }
 
@@ -95,7 +91,7 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
     }
 
     OutputText decl(LineEnd::Lf, 2 * paraSpec.size() + 64);
-    decl.put<"%s(">(name);
+    decl.put<"$method$(">(slot<"method">(name));
     for (std::size_t i = 0; i < parals.size(); ++i) {
         func.paraCount = static_cast<std::int32_t>(i + 1);
         const std::string idText = parals[i].substr(0, parals[i].find(','));
@@ -116,12 +112,12 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
         }
         func.paraTypes[i] = pColumn->_dataType;
         func.paraNames[i] = names::keyParamName(pColumn->_name);
-        decl.put<"%s%s %s">(i == 0 ? "" : ",", type, func.paraNames[i]);
+        if (i > 0) decl.put<",">();
+        decl.put<"$type$ $param$">(slot<"type">(type), slot<"param">(func.paraNames[i]));
     }
     if (isFind) {
-        decl.put<"%s%s %s)">(parals.empty() ? "" : ",",
-                             names::paramTypeText(names::kResultList.type, names::wrapperClassName(_daoName)),
-                             names::kResultList.name);
+        if (!parals.empty()) decl.put<",">();
+        decl.put<"List<$dao$Wrapper^>^%% pnewlist)">(slot<"dao">(_daoName));
     }
     func.funcDecl = decl.take();
     return {};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -15,17 +16,23 @@
 // limit.
 //
 // Generated text is written through templates that are checked and split when the program is
-// compiled: literal text, which is appended in whole runs, and the slots %s (a text: anything that
-// converts to std::string_view, or a callable that writes into the OutputText itself), %d (an int),
-// %0Nd (an int of at least N digits, zeros before) and %% (one "%"). A slot of the wrong kind, an
-// unknown conversion or a wrong number of arguments does not compile.
+// compiled: literal text, which is appended in whole runs, and slots. A named slot $name$ takes
+// the argument slot<"name">(text), a text being anything that converts to std::string_view or a
+// callable that writes into the OutputText itself; one argument fills every slot of its name. The
+// positional slots take the other arguments, in order: %s (a text), %d (an int) and %0Nd (an int
+// of at least N digits, zeros before). "%%" gives one "%", "$$" one "$". A slot of the wrong kind,
+// an unknown conversion, a wrong number of positional arguments, a named slot without its argument
+// or a named argument without its slot does not compile.
 namespace text_template {
 
-enum class SlotKind { Text, Integer };
+enum class SlotKind { Text, Integer, Named };
 
 struct Slot {
     SlotKind kind = SlotKind::Text;
     int width = 0;  // %0Nd
+    // A named slot: its name, at this place of the template's source.
+    std::size_t nameBegin = 0;
+    std::size_t nameLength = 0;
 };
 
 struct Run {
@@ -36,33 +43,46 @@ struct Run {
 // The "\n" of the template becomes this, as the file stores it.
 constexpr std::string_view storedLineEnd(LineEnd lineEnd) { return lineEnd == LineEnd::CrLf ? "\r\n" : "\n"; }
 
-// A template as written in the source, a string literal of N - 1 characters.
+// A template as written in the source, a string literal of N - 1 characters; also the name of a
+// named slot's argument.
 template <std::size_t N>
 struct Source {
     char text[N]{};
     consteval Source(const char (&literal)[N]) {
         for (std::size_t i = 0; i < N; ++i) text[i] = literal[i];
     }
+    constexpr std::string_view view() const { return {text, N - 1}; }
 };
 
 // The literal runs around the slots (one more run than slots, some empty), stored once with each
 // line end.
 template <std::size_t N>
 struct Parsed {
+    Source<N> source;
     char lf[N]{};
     char crlf[2 * N]{};
     std::array<Run, N> lfRuns{};
     std::array<Run, N> crlfRuns{};
     std::array<Slot, N> slots{};
     std::size_t slotCount = 0;
+    std::size_t positionalCount = 0;
+
+    constexpr std::string_view nameOf(const Slot& slot) const {
+        return source.view().substr(slot.nameBegin, slot.nameLength);
+    }
 };
 
-// Not constexpr: reaching it while a template is parsed stops the compilation there.
+// Not constexpr: reaching one while a template is parsed stops the compilation there.
 void unknownConversion();
+void badSlotName();
+
+constexpr bool isNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 template <std::size_t N>
 consteval Parsed<N> parse(const Source<N>& source) {
-    Parsed<N> parsed;
+    Parsed<N> parsed{source};
     std::size_t lf = 0;
     std::size_t crlf = 0;
     auto literal = [&](char c) {
@@ -80,17 +100,21 @@ consteval Parsed<N> parse(const Source<N>& source) {
         crlfRun.length = crlf - crlfRun.begin;
     };
     for (std::size_t i = 0; i + 1 < N; ++i) {
-        if (source.text[i] != '%') {
-            literal(source.text[i]);
-            continue;
-        }
-        ++i;
-        if (source.text[i] == '%') {
-            literal('%');
+        const char c = source.text[i];
+        if ((c != '%' && c != '$') || source.text[i + 1] == c) {
+            literal(c);
+            if (c == '%' || c == '$') ++i;
             continue;
         }
         Slot slot;
-        if (source.text[i] == 's') {
+        ++i;
+        if (c == '$') {
+            slot.kind = SlotKind::Named;
+            slot.nameBegin = i;
+            while (i + 1 < N && isNameCharacter(source.text[i])) ++i;
+            slot.nameLength = i - slot.nameBegin;
+            if (slot.nameLength == 0 || source.text[i] != '$' || source.text[slot.nameBegin] <= '9') badSlotName();
+        } else if (source.text[i] == 's') {
             slot.kind = SlotKind::Text;
         } else {
             slot.kind = SlotKind::Integer;
@@ -102,6 +126,7 @@ consteval Parsed<N> parse(const Source<N>& source) {
             if (source.text[i] != 'd') unknownConversion();
         }
         closeRun();
+        if (slot.kind != SlotKind::Named) ++parsed.positionalCount;
         parsed.slots[parsed.slotCount++] = slot;
         parsed.lfRuns[parsed.slotCount].begin = lf;
         parsed.crlfRuns[parsed.slotCount].begin = crlf;
@@ -113,6 +138,80 @@ consteval Parsed<N> parse(const Source<N>& source) {
 template <Source T>
 inline constexpr Parsed<sizeof T.text> parsedTemplate = parse(T);
 
+// The argument of the named slots $Name$: a text, or a callable that writes one.
+template <Source Name, typename Value>
+struct Named {
+    Value value;
+};
+
+template <typename Arg>
+struct NameOf {
+    static constexpr bool named = false;
+    static constexpr std::string_view name{};
+};
+template <Source Name, typename Value>
+struct NameOf<Named<Name, Value>> {
+    static constexpr bool named = true;
+    static constexpr std::string_view name = Name.view();
+};
+
+// The argument that fills slot K of template T: the argument of its name, or the positional one
+// of its place; sizeof...(Args) for none.
+template <Source T, std::size_t K, typename... Args>
+consteval std::size_t argumentOf() {
+    constexpr const auto& parsed = parsedTemplate<T>;
+    constexpr Slot target = parsed.slots[K];
+    constexpr bool named[] = {NameOf<Args>::named..., false};
+    constexpr std::string_view argNames[] = {NameOf<Args>::name..., {}};
+    if constexpr (target.kind == SlotKind::Named) {
+        for (std::size_t a = 0; a < sizeof...(Args); ++a) {
+            if (named[a] && argNames[a] == parsed.nameOf(target)) return a;
+        }
+    } else {
+        std::size_t place = 0;  // the positional slots before K
+        for (std::size_t k = 0; k < K; ++k) place += parsed.slots[k].kind != SlotKind::Named;
+        for (std::size_t a = 0; a < sizeof...(Args); ++a) {
+            if (!named[a] && place-- == 0) return a;
+        }
+    }
+    return sizeof...(Args);
+}
+
+// Whether every named slot of T has its argument.
+template <Source T, typename... Args, std::size_t... K>
+consteval bool everySlotFilled(std::index_sequence<K...>) {
+    return ((argumentOf<T, K, Args...>() < sizeof...(Args)) && ...);
+}
+
+// Whether every named argument names a slot of T.
+template <Source T, typename... Args>
+consteval bool everyNameUsed() {
+    constexpr const auto& parsed = parsedTemplate<T>;
+    constexpr bool named[] = {NameOf<Args>::named..., false};
+    constexpr std::string_view argNames[] = {NameOf<Args>::name..., {}};
+    for (std::size_t a = 0; a < sizeof...(Args); ++a) {
+        bool used = !named[a];
+        for (std::size_t k = 0; k < parsed.slotCount; ++k) {
+            used |= parsed.slots[k].kind == SlotKind::Named && parsed.nameOf(parsed.slots[k]) == argNames[a];
+        }
+        if (!used) return false;
+    }
+    return true;
+}
+
+// Whether no two named arguments have the same name.
+template <typename... Args>
+consteval bool namesDistinct() {
+    constexpr bool named[] = {NameOf<Args>::named..., false};
+    constexpr std::string_view argNames[] = {NameOf<Args>::name..., {}};
+    for (std::size_t a = 0; a < sizeof...(Args); ++a) {
+        for (std::size_t b = 0; b < a; ++b) {
+            if (named[a] && named[b] && argNames[b] == argNames[a]) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace text_template
 
 // The text of one generated file, its line ends stored as they are appended. Reserve what the file
@@ -121,12 +220,19 @@ class OutputText {
 public:
     explicit OutputText(LineEnd lineEnd, std::size_t expectedSize = 0);
 
-    // Appends the template with its slots filled from args, in order.
+    // Appends the template with its slots filled from args: the named slots from the arguments of
+    // their names, the positional ones from the other arguments, in order.
     template <text_template::Source T, typename... Args>
     void put(const Args&... args) {
-        static_assert(text_template::parsedTemplate<T>.slotCount == sizeof...(Args),
-                      "the template takes one argument per slot");
-        putRuns<T>(std::index_sequence_for<Args...>{}, args...);
+        constexpr const auto& parsed = text_template::parsedTemplate<T>;
+        static_assert(parsed.positionalCount == (0 + ... + !text_template::NameOf<Args>::named),
+                      "the template takes one argument per % slot");
+        static_assert(text_template::everySlotFilled<T, Args...>(std::make_index_sequence<parsed.slotCount>{}),
+                      "a named slot of the template has no argument of its name");
+        static_assert(text_template::everyNameUsed<T, Args...>(),
+                      "a named argument has no slot of its name in the template");
+        static_assert(text_template::namesDistinct<Args...>(), "two arguments have the same name");
+        putRuns<T>(std::make_index_sequence<parsed.slotCount>{}, args...);
     }
 
     // Appends text as it is, but for its "\n", which become the stored line end.
@@ -152,7 +258,10 @@ private:
 
     template <text_template::Source T, std::size_t... K, typename... Args>
     void putRuns(std::index_sequence<K...>, const Args&... args) {
-        ((putRun<T, K>(), putSlot<text_template::parsedTemplate<T>.slots[K]>(args)), ...);
+        [[maybe_unused]] const std::tuple<const Args&...> arguments(args...);
+        ((putRun<T, K>(), putSlot<text_template::parsedTemplate<T>.slots[K]>(
+                              std::get<text_template::argumentOf<T, K, Args...>()>(arguments))),
+         ...);
         putRun<T, sizeof...(K)>();
     }
 
@@ -170,13 +279,15 @@ private:
 
     template <text_template::Slot S, typename Arg>
     void putSlot(const Arg& value) {
-        if constexpr (S.kind == text_template::SlotKind::Integer) {
+        if constexpr (text_template::NameOf<Arg>::named) {
+            putSlot<S>(value.value);
+        } else if constexpr (S.kind == text_template::SlotKind::Integer) {
             static_assert(std::is_same_v<Arg, int>, "%d takes an int");
             putInteger(value, S.width);
         } else if constexpr (std::is_invocable_v<const Arg&, OutputText&>) {
             value(*this);
         } else {
-            static_assert(std::is_convertible_v<const Arg&, std::string_view>, "%s takes a text");
+            static_assert(std::is_convertible_v<const Arg&, std::string_view>, "%s and $name$ take a text");
             putText(std::string_view(value));
         }
     }
@@ -184,6 +295,19 @@ private:
     LineEnd _lineEnd;
     std::string _text;
 };
+
+// The argument of the named slots $Name$ of a template: slot<"dao">(daoName). A text is held as a
+// view, a callable as a copy; like any argument, it lives until the end of the statement.
+template <text_template::Source Name, typename Arg>
+auto slot(const Arg& value) {
+    static_assert(!text_template::NameOf<Arg>::named, "a slot's argument is a text, not another slot");
+    if constexpr (std::is_invocable_v<const Arg&, OutputText&>) {
+        return text_template::Named<Name, Arg>{value};
+    } else {
+        static_assert(std::is_convertible_v<const Arg&, std::string_view>, "a named slot takes a text");
+        return text_template::Named<Name, std::string_view>{std::string_view(value)};
+    }
+}
 
 // The template with its slots filled, as a fresh text with "\n" line ends.
 template <text_template::Source T, typename... Args>

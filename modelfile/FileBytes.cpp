@@ -30,7 +30,7 @@ std::string sizeText(std::uint64_t bytes) {
 
 void FileBytes::reserve(std::size_t capacity) {
     if (capacity <= _capacity) return;
-    LargeBlock larger(capacity + kReadPadding);
+    sys::LargeBlock larger(capacity + kReadPadding);
     if (_size > 0) std::memcpy(larger.data(), _bytes.data(), _size);
     _bytes = std::move(larger);
     _capacity = capacity;

@@ -26,7 +26,7 @@ public:
     void clearPadding();
 
 private:
-    LargeBlock _bytes;
+    sys::LargeBlock _bytes;
     std::size_t _size = 0;
     std::size_t _capacity = 0;  // without the padding
 };

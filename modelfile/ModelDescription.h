@@ -86,8 +86,8 @@ private:
     static constexpr std::uint32_t kDecoded = std::uint32_t{1} << 31;
     std::string_view _source;
     // Large, and filled once: in huge pages where the system has them.
-    std::pmr::string _ownSource{largeStoreResource()};
-    std::pmr::string _decoded{largeStoreResource()};
+    std::pmr::string _ownSource{sys::largeStoreResource()};
+    std::pmr::string _decoded{sys::largeStoreResource()};
 };
 
 // The byte of the file that a value starts at. Files of more than Texts::kMostBytes are not read.

@@ -23,6 +23,8 @@ TextVerdict judgeText(Kind kind, std::string_view s, std::vector<std::int32_t>& 
         case Kind::identifier: return wrapper_names::judgeText(TextRule::identifier, s, ids);
         case Kind::columnName: return wrapper_names::judgeText(TextRule::columnName, s, ids);
         case Kind::paraSpec: return wrapper_names::judgeText(TextRule::paraSpec, s, ids);
+        case Kind::initializer: return wrapper_names::judgeText(TextRule::initializer, s, ids);
+        case Kind::remark: return wrapper_names::judgeText(TextRule::remark, s, ids);
         default: return wrapper_names::judgeText(TextRule::text, s, ids);
     }
 }

@@ -27,6 +27,8 @@ enum class Kind : unsigned char {
     identifier,  // a text that is a C++ identifier: table and interface names (TableVerdict.h)
     columnName,  // a text of letters, digits and _: column names (TableVerdict.h)
     paraSpec,    // a text of column IDs (readParaSpec)
+    initializer, // a text that the constructor's line takes as it stands: a column's default (WrapperTexts.h)
+    remark,      // a text that ends a member's line as its comment (WrapperTexts.h)
     anyString,   // any string: the file's JSON schema, for editors, which the loader ignores
     int32,       // an integer of 32 bits
     typeCode,    // 1..5 or the name of one
@@ -65,8 +67,8 @@ inline constexpr MemberRule<ColumnDescription> kColumnMembers[] = {
     {"id", Kind::int32, true, nullptr, &ColumnDescription::id, &ColumnDescription::idAt},
     {"name", Kind::columnName, true, &ColumnDescription::name, nullptr, &ColumnDescription::nameAt},
     {"type", Kind::typeCode, true, nullptr, &ColumnDescription::dataType},
-    {"default", Kind::text, false, &ColumnDescription::defaultValue},
-    {"remark", Kind::text, false, &ColumnDescription::remark},
+    {"default", Kind::initializer, false, &ColumnDescription::defaultValue},
+    {"remark", Kind::remark, false, &ColumnDescription::remark},
     {"findable", Kind::findable, false, nullptr, &ColumnDescription::findable},
 };
 inline constexpr MemberRule<InterfaceDescription> kInterfaceMembers[] = {

@@ -1,6 +1,7 @@
 #include "TableVerdict.h"
 
 #include "WrapperNames.h"
+#include "WrapperTexts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +67,9 @@ TextVerdict judgeText(TextRule rule, std::string_view s, std::vector<std::int32_
         case TextRule::identifier: return isIdentifier(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notIdentifier};
         case TextRule::columnName: return isColumnName(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notColumnName};
         case TextRule::paraSpec: return readParaSpec(s, ids);
+        case TextRule::initializer:
+            return wrapper_texts::defaultFault(s) ? TextVerdict{.what = TextVerdict::badDefault} : TextVerdict{};
+        case TextRule::remark: return wrapper_texts::remarkFault(s) ? TextVerdict{.what = TextVerdict::badRemark} : TextVerdict{};
         default: return {};
     }
 }
@@ -85,6 +89,8 @@ std::string textFault(const TextVerdict& verdict, std::string_view s) {
                    "\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note";
         case TextVerdict::columnTwice:
             return "names the column " + std::to_string(verdict.id) + " twice; a method takes each key column once";
+        case TextVerdict::badDefault: return *wrapper_texts::defaultFault(s);
+        case TextVerdict::badRemark: return *wrapper_texts::remarkFault(s);
         default: return {};
     }
 }
@@ -127,8 +133,8 @@ std::optional<Fault> firstFault(const TableRecords& table) {
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         const TableRecords::Column& column = table.columns[c];
         if (!judged(R::columnName, column.name, [c] { return listPlace("columns", c, "name"); }) ||
-            !judged(R::text, column.defaultValue, [c] { return listPlace("columns", c, "default"); }) ||
-            !judged(R::text, column.remark, [c] { return listPlace("columns", c, "remark"); }))
+            !judged(R::initializer, column.defaultValue, [c] { return listPlace("columns", c, "default"); }) ||
+            !judged(R::remark, column.remark, [c] { return listPlace("columns", c, "remark"); }))
             return fault;
     }
     for (const auto& lists : {std::pair{"findInterfaces", &table.finds}, std::pair{"delInterfaces", &table.dels}}) {

@@ -25,6 +25,8 @@ enum class TextRule : unsigned char {
     identifier,  // a C++ identifier: table and interface names (isIdentifier)
     columnName,  // letters, digits and _: column names, members after a "_" (isColumnName)
     paraSpec,    // column IDs (readParaSpec)
+    initializer, // a column's default, which the constructor's line takes as it stands (WrapperTexts.h)
+    remark,      // a column's remark, which ends its member's line as a comment (WrapperTexts.h)
 };
 
 // What is wrong with a value, if anything.
@@ -36,6 +38,8 @@ struct TextVerdict {
         notColumnName,
         itemIsNoID,   // a paraSpec's item
         columnTwice,  // a paraSpec's id
+        badDefault,   // textFault words why
+        badRemark,    // textFault words why
     } what = fine;
     std::size_t at = 0;
     std::string_view item{};

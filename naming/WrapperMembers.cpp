@@ -201,20 +201,28 @@ public:
         const std::string wrapper = "the class " + _wrapper;
         if (_wrapper == names::scaffold::kUsedClass)
             return wrapper + " would clash with the class " + _wrapper + ", which the test scaffold uses";
-        return asDeclared(_wrapper, [&] { return wrapper; }, false);
+        if (auto fault = asDeclared(_wrapper, [&] { return wrapper; }, false)) return fault;
+        if (auto fault = ambiguousAtFileScope(_dao, dao)) return fault;
+        return ambiguousAtFileScope(_wrapper, wrapper);
     }
 
     // A member of the class; `type` is a data member's type code.
-    std::optional<std::string> member(Member::Kind kind, std::string_view name, std::int32_t type) const {
+    std::optional<std::string> member(Member::Kind kind, std::string_view name) const {
         const bool isMethod = kind == Member::method;
         const auto role = [&] { return (isMethod ? "the method " : "the data member ") + std::string(name); };
-        if (name == names::kInheritedID && (isMethod || type == TYPE_TEXT))
+        if (name == names::kInheritedID)
             return role() + " would hide the inherited data member " + std::string(name) + ", which load() assigns an int";
+        if (!isMethod && name == names::kDaoRecordID)
+            return role() + " would be a second " + std::string(name) + " of the DAO class beside its record ID, which load() reads";
         return asDeclared(name, role, true);
     }
 
     // An interface's method, which the test scaffold calls by its bare name.
     std::optional<std::string> interfaceMethod(std::string_view name) const {
+        // Its body calls the DAO class's static method of its name.
+        if (name == names::kDaoRecordID)
+            return "the method " + std::string(name) + " would call " + std::string(name) +
+                   " of the DAO class, which is its record ID and no method";
         if (names::kindsOf(name) & names::cSharpKeyword)
             return "the method " + std::string(name) + " would be named like a C# keyword, by which the test scaffold calls it";
         return std::nullopt;
@@ -321,6 +329,9 @@ private:
         const unsigned kinds = names::kindsOf(name, &what);
         if (kinds & names::cppKeyword) return role() + " would be named like a C++ keyword";
         if (kinds & names::cliKeyword) return role() + " would be named like a C++/CLI keyword";
+        if (kinds & names::msvcKeyword)
+            return role() + " would be a keyword of Microsoft's compiler, which takes " + std::string(name) + " for _" +
+                   std::string(name);
         if (names::isReservedToTheCompiler(name))
             return role() + " would begin with two underscores, which C++ reserves to the compiler";
         if (kinds & names::usedName)
@@ -329,6 +340,18 @@ private:
         if (bodyNamesTheClasses && name == _dao) return role() + " would hide the DAO class " + std::string(_dao);
         if (bodyNamesTheClasses && name == _wrapper) return role() + " would hide the class " + _wrapper;
         return std::nullopt;
+    }
+
+    // Whether a class at file scope, the DAO class or the wrapper class, would be ambiguous with a
+    // name that a using directive of the generated code, or C++/CLI itself, brings into scope.
+    static std::optional<std::string> ambiguousAtFileScope(std::string_view name, const std::string& role) {
+        for (const std::string_view cli : names::kCliNamespaceNames)
+            if (name == cli)
+                return role + " would be ambiguous with cli::" + std::string(name) + ", which C++/CLI brings into every scope";
+        const names::DotNetName* dotNet = names::dotNetNameOf(name);
+        if (!dotNet) return std::nullopt;
+        return role + " would be ambiguous with " + (dotNet->kind == "namespace" ? "the namespace " : "") +
+               std::string(dotNet->ns) + "::" + std::string(name) + ", which the generated code brings into scope";
     }
 
     // Whether body() could refuse a name of the body. Most bodies show that it cannot without its
@@ -458,7 +481,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
         auto named = [&](K kind, Naming naming) {
             name.clear();
             appendName(name, naming, c);
-            return scopes.member(kind, name, c.type);
+            return scopes.member(kind, name);
         };
         if (names::isBlobColumn(c.type)) {
             const names::ParamList save = names::paramsOf(names::ColumnMethod::save, c.type);
@@ -505,7 +528,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             if (!iface.keys) continue;
             const Origin origin{record, i, Origin::name};
             const Origin keys{record, i, Origin::paraSpec};
-            if (auto named = scopes.member(K::method, iface.name, 0)) return fault(origin, std::move(*named));
+            if (auto named = scopes.member(K::method, iface.name)) return fault(origin, std::move(*named));
             if (auto named = scopes.interfaceMethod(iface.name)) return fault(origin, std::move(*named));
             if (auto same = sameParameterNames(*iface.keys, last.name)) return fault(keys, std::move(*same));
             params.clear();

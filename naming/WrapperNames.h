@@ -10,10 +10,13 @@
 
 // The naming rules of the generated wrapper class of one table: which names it declares, after
 // which records of the model, and the types of their parameters. The method catalogue, the header
-// and source emitters and the model file loader's check of clashing members all derive them here,
-// so the loader judges the very names the generator writes. The helpers that run for every name of
-// a model stay inline. The names that the templates declare themselves, by scope, and those they
-// use, are stated beside these, in WrapperScopes.h.
+// and source emitters and the model file loader's check of clashing members all derive the names a
+// model gives here, so the loader judges the very names the generator writes. The fixed names (the
+// class's own members, the parameters no column names, the parameter types) the templates write
+// literally; the loader judges them as listed here, and the scopes' test reads them back from the
+// generated text. The helpers that run for every name of a model stay inline. The names that the
+// templates declare themselves, by scope, and those they use, are stated beside these, in
+// WrapperScopes.h.
 namespace VantrelSpace::wrapper_names {
 
 // Identifiers.

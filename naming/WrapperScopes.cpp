@@ -22,6 +22,7 @@ const std::unordered_map<std::string_view, Kinds>& allNames() {
         };
         add(kCppKeywords, cppKeyword);
         add(kCliKeywords, cliKeyword);
+        add(kMsvcKeywords, msvcKeyword);
         add(kCliMemberDeclarationKeywords, cliMemberDeclarationKeyword);
         add(kCSharpKeywords, cSharpKeyword);
         for (const UsedName& used : kUsedNames) {
@@ -35,6 +36,16 @@ const std::unordered_map<std::string_view, Kinds>& allNames() {
 }
 
 }  // namespace
+
+const DotNetName* dotNetNameOf(std::string_view name) {
+    static const std::unordered_map<std::string_view, const DotNetName*> names = [] {
+        std::unordered_map<std::string_view, const DotNetName*> m;
+        for (const DotNetName& n : kDotNetNames) m.try_emplace(n.name, &n);
+        return m;
+    }();
+    const auto found = names.find(name);
+    return found == names.end() ? nullptr : found->second;
+}
 
 unsigned listedKinds(std::string_view name, std::string_view* what) {
     const auto& names = allNames();

@@ -3,9 +3,10 @@
 // The scopes of the generated code, beside the naming rules (WrapperNames.h): every name that the
 // templates of <Dao>Wrapper.h, <Dao>Wrapper.cpp and the C# test scaffold declare themselves, in
 // the scope they declare it in, and the names those templates use without declaring them. The
-// emitters take the locals of their bodies from here, and the model file loader's check of names
-// (WrapperMembers.cpp) judges the names a model brings in against the same lists, so that a model
-// whose names would not compile is refused.
+// templates write these names literally, the model file loader's check of names
+// (WrapperMembers.cpp) judges the names a model brings in against these lists, so that a model
+// whose names would not compile is refused, and the scopes' test reads the names back from the
+// generated text, so that a template and the lists cannot drift apart.
 //
 // Where a model's name lands in the generated C++:
 //   file scope    the DAO class <Dao> (in namespace VantrelSpace, which the header uses) and the
@@ -78,9 +79,32 @@ inline constexpr UsedName kUsedNames[] = {
     {"delselfT", "function"},         {"delAllT", "function"},            {"NULL", "macro"},
     {"COMMIT_T_IMMEDIATELY", "constant"},
 };
-// The data member of the base class DAOWrapper that load() assigns the DAO's int ID to: a member
-// of the class may have its name only as a data member of a type that an int converts to.
+// The data member of the base class DAOWrapper that load() assigns the DAO's int ID to: no member
+// of the class may have its name, as one would hide it and load() would set that one instead.
 inline constexpr std::string_view kInheritedID = "_id";
+// The DAO class's record ID, which load() reads: a column's data member of that name would be a
+// second one in the DAO class.
+inline constexpr std::string_view kDaoRecordID = "_ID";
+
+// The names that C++/CLI brings into every scope from its namespace cli: a class of one of these
+// names at file scope would be ambiguous with it.
+inline constexpr std::string_view kCliNamespaceNames[] = {"array", "interior_ptr", "pin_ptr", "safe_cast"};
+
+// The public names of the .NET namespaces that the generated code opens with using directives
+// (System, System::Collections::Generic, System::Runtime::InteropServices): their types, and the
+// namespaces nested in them. The DAO class and the wrapper class, at file scope, would be ambiguous
+// with one of them; members, parameters and locals hide them, which only matters for the names the
+// code uses (kUsedNames). Read from the class libraries' assemblies into DotNetNames.inc.
+struct DotNetName {
+    std::string_view ns;    // "System::Runtime::InteropServices"
+    std::string_view kind;  // "type" or "namespace"
+    std::string_view name;
+};
+inline constexpr DotNetName kDotNetNames[] = {
+#include "DotNetNames.inc"
+};
+// The .NET name of that spelling, if there is one.
+const DotNetName* dotNetNameOf(std::string_view name);
 
 // The keywords of C++20, the alternative tokens among them.
 inline constexpr std::string_view kCppKeywords[] = {
@@ -93,6 +117,11 @@ inline constexpr std::string_view kCppKeywords[] = {
     "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
     "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
     "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+};
+// The keywords that Microsoft's compiler also takes with a single leading underscore (_int64, _asm,
+// _cdecl, ...), listed in MsvcKeywords.inc.
+inline constexpr std::string_view kMsvcKeywords[] = {
+#include "MsvcKeywords.inc"
 };
 // The keywords that C++/CLI reserves besides; its other keywords are context-sensitive, and C++
 // reserves names that begin with two underscores to the compiler, whose own keywords are spelt so.
@@ -135,6 +164,7 @@ enum NameKind : unsigned {
     cliMemberDeclarationKeyword = 4,
     cSharpKeyword = 8,
     usedName = 16,
+    msvcKeyword = 32,
 };
 // The kinds of a name of the lists above, 0 for none; `what` is set to the kind of a used name.
 unsigned listedKinds(std::string_view name, std::string_view* what);
@@ -164,6 +194,7 @@ constexpr std::size_t longestListed() {
     std::size_t longest = 0;
     for (const std::string_view n : kCppKeywords) longest = std::max(longest, n.size());
     for (const std::string_view n : kCliKeywords) longest = std::max(longest, n.size());
+    for (const std::string_view n : kMsvcKeywords) longest = std::max(longest, n.size());
     for (const std::string_view n : kCliMemberDeclarationKeywords) longest = std::max(longest, n.size());
     for (const std::string_view n : kCSharpKeywords) longest = std::max(longest, n.size());
     for (const UsedName& used : kUsedNames) longest = std::max(longest, used.name.size());
@@ -174,6 +205,7 @@ inline constexpr auto kListed = [] {
     std::array<Shape, longestListed() + 1> listed{};
     note(listed, kCppKeywords);
     note(listed, kCliKeywords);
+    note(listed, kMsvcKeywords);
     note(listed, kCliMemberDeclarationKeywords);
     note(listed, kCSharpKeywords);
     note(listed, kUsedNames);

@@ -48,13 +48,13 @@ struct WorkDatabase::Impl {
     std::deque<M_EntityModelDAO> models;
     std::deque<TableContents> tables;  // a table's _ID is its index + 1
     // The stores of a model's columns are filled once and large: they take their memory in huge
-    // pages where the system has them (largeStoreResource).
-    std::pmr::vector<StoredColumn> columns{largeStoreResource()};
+    // pages where the system has them (sys::largeStoreResource).
+    std::pmr::vector<StoredColumn> columns{sys::largeStoreResource()};
     // Indices into columns. The map's nodes, one a column, come from one growing arena rather than
     // one allocation each: columns are never removed, and the arena goes in one piece.
-    std::pmr::monotonic_buffer_resource columnsByIDArena{largeStoreResource()};
+    std::pmr::monotonic_buffer_resource columnsByIDArena{sys::largeStoreResource()};
     std::pmr::unordered_map<std::int32_t, std::uint32_t> columnsByID{&columnsByIDArena};
-    std::pmr::string texts{largeStoreResource()};
+    std::pmr::string texts{sys::largeStoreResource()};
 
     // The records that findColumn has made, which stay the database's, by the index of their column;
     // the generator asks from several threads. Growing the list moves pointers, not records.

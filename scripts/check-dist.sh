@@ -9,6 +9,8 @@
 #   runs there, and the archive's shared libraries find the simdjson beside them;
 # - the consumer project builds and runs against each archive (the Windows one cross-built, run under
 #   Wine; the Linux one with Debian's simdjson hidden).
+# Where WINE is empty (no Wine that runs x86-64 programs) the checks of the Windows programs are
+# reported as not run.
 # Usage: check-dist.sh DIST WINDOWS_TOOLCHAIN WINE BUILD
 set -euo pipefail
 dist=$1
@@ -25,7 +27,7 @@ unpack() {
   echo "$work/$2/$(basename "$1" | sed -E 's/\.(zip|tar\.gz)$//')"
 }
 windows=$(unpack "$(ls "$dist"/wrapgen-*-windows-x86_64.zip)" windows)
-linux=$(unpack "$(ls "$dist"/wrapgen-*-linux-x86_64.tar.gz)" linux)
+linux=$(unpack "$(ls "$dist"/wrapgen-*-linux-*.tar.gz)" linux)
 
 for archive in "$windows" "$linux"; do
   for file in examples/shop.json examples/library_host.cpp; do
@@ -67,6 +69,13 @@ without_build_libraries ldd "$linux/lib/libwrapgen_modelfile.so" | grep -q "libs
   { echo "dist: lib/libwrapgen_modelfile.so does not find the simdjson beside it" >&2; exit 1; }
 echo "dist: the Linux tool runs without the build's libraries, and needs only: $needed; the library example builds and runs"
 
+without_build_libraries cmake -DPREFIX="$linux" -DWORK="$work/consumer-linux" -DCXX=g++ -P "$source/tests/consumer/run.cmake"
+echo "dist: the consumer project builds and runs against the Linux archive"
+if [[ -z $wine ]]; then
+  echo "dist: NOT RUN: wrapgen.exe and the consumer project against the Windows archive (no Wine here that runs x86-64 programs)"
+  exit 0
+fi
+
 # The Windows tool alone in an empty folder, the example model beside it.
 mkdir "$work/alone"
 cp "$windows/bin/wrapgen.exe" "$windows/examples/shop.json" "$work/alone/"
@@ -74,7 +83,6 @@ cp "$windows/bin/wrapgen.exe" "$windows/examples/shop.json" "$work/alone/"
 diff -r "$linux/out" "$work/alone/out"
 echo "dist: wrapgen.exe runs alone in an empty folder, and writes the Linux tool's output byte for byte"
 
-without_build_libraries cmake -DPREFIX="$linux" -DWORK="$work/consumer-linux" -DCXX=g++ -P "$source/tests/consumer/run.cmake"
 env -u WINEPATH cmake -DPREFIX="$windows" -DWORK="$work/consumer-windows" -DCXX= -DTOOLCHAIN="$toolchain" \
   -DEMULATOR="$wine" -P "$source/tests/consumer/run.cmake"
-echo "dist: the consumer project builds and runs against either archive"
+echo "dist: the consumer project builds and runs against the Windows archive"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks DIST/Wrapgen.<version>.nupkg: its entries are exactly the package's files and the parts
-# that NuGet reads; its .nuspec has the metadata; Debian's nuget installs it from DIST as a local
-# folder feed; the installed tools/win-x64/wrapgen.exe, copied alone into an empty folder, runs
-# under Wine and writes the example model's files as the Linux tool does; and the MSBuild targets
-# of the installed package pass tests/msbuild/run.sh under xbuild with the Linux tool WRAPGEN.
+# that NuGet reads; its .nuspec has the metadata; its tools/win-x64/wrapgen.exe, alone in an empty
+# folder, runs under Wine and writes the example model's files as the Linux tool does (not where
+# WINE is empty: no Wine that runs x86-64 programs); and projects take it from DIST as a folder feed
+# and build with its targets, with the Linux tool WRAPGEN (tests/msbuild/package.sh).
 # Usage: check-nupkg.sh DIST WINE WRAPGEN
 set -euo pipefail
 dist=$(cd "$1" && pwd)
@@ -48,18 +48,19 @@ if not all(checks.values()):
 PY
 echo "nupkg: its entries and its .nuspec are as they should be"
 
-# As a user installs it: from a folder feed. nuget keeps its settings and cache under HOME.
-HOME="$work/home" nuget install Wrapgen -Version "$version" -Source "$dist" -OutputDirectory "$work/packages" \
-  -NonInteractive >/dev/null
-installed="$work/packages/Wrapgen.$version"
-[[ -f "$installed/build/native/Wrapgen.targets" ]] || { echo "nupkg: nuget did not install it" >&2; exit 1; }
-
+# The tool alone in an empty folder, from the package itself.
 mkdir "$work/alone"
-cp "$installed/tools/win-x64/wrapgen.exe" "$work/alone/"
-args=(--model "$source/examples/shop.json" --date 2024-03-05 --quiet)
-(cd "$work/alone" && env -u WINEPATH "$wine" wrapgen.exe "${args[@]}" --out out/ >/dev/null)
-"$wrapgen" "${args[@]}" --out "$work/out-linux/" >/dev/null
-diff -r "$work/out-linux" "$work/alone/out"
-echo "nupkg: nuget installs it, and its wrapgen.exe runs alone under Wine"
+python3 -c 'import sys, zipfile; open(sys.argv[2], "wb").write(zipfile.ZipFile(sys.argv[1]).read("tools/win-x64/wrapgen.exe"))' \
+  "$nupkg" "$work/alone/wrapgen.exe"
+if [[ -n $wine ]]; then
+  args=(--model "$source/examples/shop.json" --date 2024-03-05 --quiet)
+  (cd "$work/alone" && env -u WINEPATH "$wine" wrapgen.exe "${args[@]}" --out out/ >/dev/null)
+  "$wrapgen" "${args[@]}" --out "$work/out-linux/" >/dev/null
+  diff -r "$work/out-linux" "$work/alone/out"
+  echo "nupkg: its wrapgen.exe runs alone under Wine"
+else
+  echo "nupkg: NOT RUN: the package's wrapgen.exe under Wine (no Wine here that runs x86-64 programs)"
+fi
 
-"$source/tests/msbuild/run.sh" "$installed" "$wrapgen" "$work/msbuild"
+# As projects take it, with the MSBuild targets as NuGet puts them.
+"$source/tests/msbuild/package.sh" "$dist" "$wrapgen" "$work/projects"

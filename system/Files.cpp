@@ -1,4 +1,5 @@
 #include "Files.h"
+#include "FilesSeam.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,11 +22,7 @@ PathLook lookFailed(int error) {
 
 }  // namespace sys
 
-// The system's half: nativePath, narrowPath, systemPath, openStream, folderPrefix, deviceNameIn,
-// lookAt, lookThrough, makeDirectory, removeEmptyDirectory, renameDirectory, longestName, replaceFile
-// and Directory, and the calls that writeNewFile and readFileStart are made of (createExclusively,
-// createExclusivelyIn, openForReading, writeSome, readSome, closeFile, removeFile, removeFileIn),
-// which set errno as the POSIX calls do.
+// The system's half, as FilesSeam.h declares it.
 #if defined(_WIN32)
 #  include "windows/Files.inc"
 #else

@@ -1,17 +1,17 @@
 #include "LargeBlock.h"
+#include "LargeBlockSeam.h"
 
 #include <new>
 #include <utility>
 
-// The system's half: isLarge(size) says whether a block of size bytes gets a mapping of its own,
-// which mapLarge makes (std::bad_alloc when it cannot) and unmapLarge gives back.
+// The system's half, as LargeBlockSeam.h declares it.
 #if defined(_WIN32)
 #  include "windows/LargeBlock.inc"
 #else
 #  include "posix/LargeBlock.inc"
 #endif
 
-namespace VantrelSpace {
+namespace sys {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::pmr::memory_resource* largeStoreResource() {
     return &resource;
 }
 
-}  // namespace VantrelSpace
+}  // namespace sys

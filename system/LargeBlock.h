@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory_resource>
 
-namespace VantrelSpace {
+namespace sys {
 
 // A block of uninitialised bytes for a buffer of megabytes that is filled once, such as a model
 // file's text. On Linux a block of 2 MiB or more is mapped on its own and asks for huge pages, so
@@ -34,4 +34,4 @@ private:
 // state, so one serves every store.
 std::pmr::memory_resource* largeStoreResource();
 
-}  // namespace VantrelSpace
+}  // namespace sys

@@ -1,26 +1,10 @@
 #include "LockedFile.h"
+#include "LockedFileSeam.h"
 
 #include <cerrno>
 #include <system_error>
 
-namespace sys {
-
-namespace {
-
-constexpr std::intptr_t kNoHandle = -1;
-
-enum class Opening { CreateNew, Existing };
-
-}  // namespace
-
-}  // namespace sys
-
-// The system's half, in an unnamed namespace of sys:
-//   openLocked(dir, name, opening, error) opens the file name of dir, not through a symbolic link,
-//     and locks it without waiting; kNoHandle when either fails or it is no regular file, with the
-//     reason in error.
-//   removeLocked(handle, dir, name) removes the file while the handle holds its lock.
-//   closeLocked(handle) closes the handle, which lets the lock go.
+// The system's half, as LockedFileSeam.h declares it.
 #if defined(_WIN32)
 #  include "windows/LockedFile.inc"
 #else

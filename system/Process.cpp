@@ -1,4 +1,5 @@
 #include "Process.h"
+#include "ProcessSeam.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,8 +27,7 @@ void noteSignal(int signal) {
 
 }  // namespace sys
 
-// The system's half: catchInterruptions, which has noteSignal called for each stopping signal or
-// console event, currentProcessId, usableProcessors and writeStandardOutput.
+// The system's half, as ProcessSeam.h declares it.
 #if defined(_WIN32)
 #  include "windows/Process.inc"
 #else

@@ -243,6 +243,37 @@ inline const BadModel kBadModels[] = {
     {"missing ID of a column before a bad later one",
      R"({"tables": [{"name": "A", "columns": [{"name": "a", "type": 1}, {"id": "x"}]}]})",
      "/tables/0/columns/0/id: missing; it is required"},
+    // A default is written into the constructor's line as it stands, and a remark ends a member's
+    // line as its comment: what cannot lex as C++, or would end or change the code around it.
+#define WRAPGEN_DEFAULT(value) R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "default": )" value "}]}]}"
+#define WRAPGEN_DEFAULT_FAULT(what) "/tables/0/columns/0/default: " what "; a default is written into the constructor's line as it stands"
+    {"default that ends the statement", WRAPGEN_DEFAULT(R"("1; x = 2")"), WRAPGEN_DEFAULT_FAULT(R"(has ";", which would end the constructor's statement or block)"), kBeyondSchema},
+    {"default with a brace", WRAPGEN_DEFAULT(R"("{1}")"), WRAPGEN_DEFAULT_FAULT(R"(has "{", which would end the constructor's statement or block)"), kBeyondSchema},
+    {"default with the digraph of a brace", WRAPGEN_DEFAULT(R"("1 %> x")"), WRAPGEN_DEFAULT_FAULT(R"(has "%>", which would end the constructor's statement or block)"), kBeyondSchema},
+    {"default with a line comment", WRAPGEN_DEFAULT(R"("0 // zero")"), WRAPGEN_DEFAULT_FAULT(R"(has "//", which would begin a comment)"), kBeyondSchema},
+    {"default with a block comment", WRAPGEN_DEFAULT(R"("0 /* zero")"), WRAPGEN_DEFAULT_FAULT(R"(has "/*", which would begin a comment)"), kBeyondSchema},
+    {"default with a hash", WRAPGEN_DEFAULT(R"("#x")"), WRAPGEN_DEFAULT_FAULT(R"(has "#", which no C++ statement has)"), kBeyondSchema},
+    {"default with an unbalanced quote", WRAPGEN_DEFAULT(R"("it's \"q\"")"), WRAPGEN_DEFAULT_FAULT("has a character literal that is not closed (a ' without its pair)"), kBeyondSchema},
+    {"default text without its closing quote", WRAPGEN_DEFAULT(R"("\"EUR")"), WRAPGEN_DEFAULT_FAULT(R"(has a string literal that is not closed (a " without its pair))"), kBeyondSchema},
+    {"default text ending in an escaped quote", WRAPGEN_DEFAULT(R"("\"EUR\\\"")"), WRAPGEN_DEFAULT_FAULT(R"(has a string literal that is not closed (a " without its pair))"), kBeyondSchema},
+    {"default with an escape C++ does not know", WRAPGEN_DEFAULT(R"("\"a\\qb\"")"), WRAPGEN_DEFAULT_FAULT(R"(has the escape "\q", which C++ does not know)"), kBeyondSchema},
+    {"default with a hex escape without digits", WRAPGEN_DEFAULT(R"("\"\\xg\"")"), WRAPGEN_DEFAULT_FAULT(R"(has the escape "\x", which C++ does not know)"), kBeyondSchema},
+    {"default with a stray backslash", WRAPGEN_DEFAULT(R"("1 \\ 2")"), WRAPGEN_DEFAULT_FAULT("has a backslash outside a string or character literal"), kBeyondSchema},
+    {"default of a non-ASCII name", WRAPGEN_DEFAULT(R"("caf\u00e9")"), WRAPGEN_DEFAULT_FAULT("has a non-ASCII character outside a string or character literal, where it begins no C++ token"), kBeyondSchema},
+    {"default with an at sign", WRAPGEN_DEFAULT(R"("a@b")"), WRAPGEN_DEFAULT_FAULT(R"(has "@" outside a string or character literal, where it begins no C++ token)"), kBeyondSchema},
+    {"default with a raw string literal", WRAPGEN_DEFAULT(R"("R\"x(a)\"")"), WRAPGEN_DEFAULT_FAULT("has a raw string literal, which could run on past the end of its line"), kBeyondSchema},
+    {"default that declares another variable", WRAPGEN_DEFAULT(R"("1, b = 2")"), WRAPGEN_DEFAULT_FAULT(R"(has "," outside brackets, which would declare another variable)"), kBeyondSchema},
+    {"default with a bracket left open", WRAPGEN_DEFAULT(R"x("f(1")x"), WRAPGEN_DEFAULT_FAULT(R"x(has "(" that is not closed)x"), kBeyondSchema},
+    {"default with a bracket closed twice", WRAPGEN_DEFAULT(R"x("(1))")x"), WRAPGEN_DEFAULT_FAULT(R"x(has ")" that closes no bracket opened before it)x"), kBeyondSchema},
+    {"remark ending with a backslash", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "C:\\temp\\"}]}]})",
+     "/tables/0/columns/0/remark: ends with a backslash, which would join the next line of the header to the member's comment"},
+    {"remark ending with a backslash and blanks", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "a\\ \t "}]}]})",
+     "/tables/0/columns/0/remark: ends with a backslash, which would join the next line of the header to the member's comment"},
+    {"remark ending with the trigraph of a backslash", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "what??/"}]}]})",
+     "/tables/0/columns/0/remark: ends with \"?\?/\", the trigraph of a backslash, which would join the next line of the header to "
+     "the member's comment"},
+#undef WRAPGEN_DEFAULT_FAULT
+#undef WRAPGEN_DEFAULT
 };
 
 // Many tables of many columns, the IDs falling from table to table and the column names the same
@@ -506,6 +537,49 @@ inline const BadModel kClashingModels[] = {
                                        {"name": "D4"}, {"name": "D5"}, {"name": "D6"}, {"name": "R", "paraSpec": "1"}]}]})",
      "/tables/0/delInterfaces/7/paraSpec: the test scaffold would declare a14 twice: as the argument of its call of R and "
      "as the argument of its call of Q", kBeyondSchema},
+    // The header and the source open System, System::Collections::Generic and
+    // System::Runtime::InteropServices, whose names would make the DAO class or the class ambiguous.
+    {"table named like a type of System", R"({"tables": [{"name": "Type"}]})",
+     "/tables/0/name: the DAO class Type would be ambiguous with System::Type, which the generated code brings into scope",
+     kBeyondSchema},
+    {"table named like a generic type", R"({"tables": [{"name": "Dictionary"}]})",
+     "/tables/0/name: the DAO class Dictionary would be ambiguous with System::Collections::Generic::Dictionary, which the "
+     "generated code brings into scope", kBeyondSchema},
+    {"table named like a namespace in System", R"({"tables": [{"name": "IO"}]})",
+     "/tables/0/name: the DAO class IO would be ambiguous with the namespace System::IO, which the generated code brings "
+     "into scope", kBeyondSchema},
+    {"table whose class is a type of the interop services", R"({"tables": [{"name": "Error"}]})",
+     "/tables/0/name: the class ErrorWrapper would be ambiguous with System::Runtime::InteropServices::ErrorWrapper, which "
+     "the generated code brings into scope", kBeyondSchema},
+    {"table named like a name of C++/CLI's namespace cli", R"({"tables": [{"name": "array"}]})",
+     "/tables/0/name: the DAO class array would be ambiguous with cli::array, which C++/CLI brings into every scope",
+     kBeyondSchema},
+    // Microsoft's compiler takes its keywords with one leading underscore as well as with two.
+    {"column whose member is a keyword of Microsoft's compiler", WRAPGEN_ITEM(R"(, {"id": 5, "name": "int64", "type": "int"})", R"("delInterfaces": [])"),
+     "/tables/0/columns/4/name: the data member _int64 would be a keyword of Microsoft's compiler, which takes _int64 for "
+     "__int64", kBeyondSchema},
+    {"text column whose member is a keyword of Microsoft's compiler", WRAPGEN_ITEM(R"(, {"id": 5, "name": "cdecl", "type": "text"})", R"("delInterfaces": [])"),
+     "/tables/0/columns/4/name: the data member _cdecl would be a keyword of Microsoft's compiler, which takes _cdecl for "
+     "__cdecl", kBeyondSchema},
+    {"interface named like a keyword of Microsoft's compiler", WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "_asm"}])"),
+     "/tables/0/findInterfaces/0/name: the method _asm would be a keyword of Microsoft's compiler, which takes _asm for __asm",
+     kBeyondSchema},
+    {"table named like a keyword of Microsoft's compiler", R"({"tables": [{"name": "_stdcall"}]})",
+     "/tables/0/name: the DAO class _stdcall would be a keyword of Microsoft's compiler, which takes _stdcall for __stdcall",
+     kBeyondSchema},
+    // load() reads the DAO class's _ID into the inherited _id.
+    {"column ID, a second record ID of the DAO class", WRAPGEN_ITEM(R"(, {"id": 5, "name": "ID", "type": "int"})", R"("delInterfaces": [])"),
+     "/tables/0/columns/4/name: the data member _ID would be a second _ID of the DAO class beside its record ID, which "
+     "load() reads", kBeyondSchema},
+    {"int column id, which hides the inherited _id", WRAPGEN_ITEM(R"(, {"id": 5, "name": "id", "type": "int"})", R"("delInterfaces": [])"),
+     "/tables/0/columns/4/name: the data member _id would hide the inherited data member _id, which load() assigns an int",
+     kBeyondSchema},
+    {"interface _ID, which would call the DAO class's record ID", WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "_ID", "paraSpec": "1"}])"),
+     "/tables/0/delInterfaces/0/name: the method _ID would call _ID of the DAO class, which is its record ID and no method",
+     kBeyondSchema},
+    {"double column id, which hides the inherited _id", WRAPGEN_ITEM(R"(, {"id": 5, "name": "id", "type": "double"})", R"("delInterfaces": [])"),
+     "/tables/0/columns/4/name: the data member _id would hide the inherited data member _id, which load() assigns an int",
+     kBeyondSchema},
     {"table names that differ only in case", R"({"tables": [{"name": "Item"}, {"name": "Order"}, {"name": "item"}]})",
      "/tables/2/name: table name \"item\" differs from \"Item\" at /tables/0/name only in case; on Windows and macOS "
      "their files would be the same files", kBeyondSchema},
@@ -540,9 +614,22 @@ inline const GoodModel kCloseButLegalModels[] = {
     {"a text key beside a key column named like another's native copy",
      WRAPGEN_ITEM(R"(, {"id": 5, "name": "x", "type": "text"}, {"id": 6, "name": "stry", "type": "int"})",
                   R"("findInterfaces": [{"name": "Q", "paraSpec": "5#6"}])")},
-    {"an int column id and a text column ID",
-     WRAPGEN_ITEM(R"(, {"id": 5, "name": "id", "type": "int", "findable": true}, {"id": 6, "name": "ID", "type": "text"})",
+    {"columns IDs and Id, a blob ID, and int64s",
+     WRAPGEN_ITEM(R"(, {"id": 5, "name": "IDs", "type": "int", "findable": true}, {"id": 6, "name": "Id", "type": "text"},
+                     {"id": 7, "name": "ID", "type": "bytes"}, {"id": 8, "name": "int64s", "type": "double"})",
                   R"("delInterfaces": [])")},
+    {"tables named close to .NET names", R"({"tables": [{"name": "Types"}, {"name": "TypeCode2"}, {"name": "Items"},
+                                                          {"name": "Errors"}, {"name": "Arrays"}, {"name": "io"}]})"},
+    {"defaults that are initializers",
+     R"({"tables": [{"name": "A", "columns": [
+           {"id": 1, "name": "a", "type": "int", "default": "-1"}, {"id": 2, "name": "b", "type": "double", "default": "1.5e3"},
+           {"id": 3, "name": "c", "type": "text", "default": "\"it's\""}, {"id": 4, "name": "d", "type": "int", "default": "INT_MAX"},
+           {"id": 5, "name": "e", "type": "int", "default": "0x1F'FF + (2 * 3) % 4"}, {"id": 6, "name": "f", "type": "text",
+            "default": "\"%d%s%% caf\u00e9 // not a comment; {\\\"\\x41\\101\\u00e9\\n}\""},
+           {"id": 7, "name": "g", "type": "int", "default": "'a' + '\\''"}, {"id": 8, "name": "h", "type": "text", "default": "L\"w\""},
+           {"id": 9, "name": "i", "type": "double", "default": ".5 < 1 ? .25 : 0"}, {"id": 10, "name": "j", "type": "text", "default": "nullptr"}]}]})"},
+    {"remarks with a backslash inside", R"({"tables": [{"name": "A", "columns": [
+           {"id": 1, "name": "a", "type": "int", "remark": "C:\\temp\\x"}, {"id": 2, "name": "b", "type": "int", "remark": "a \\ b ?? / ?"}]}]})"},
     {"names like keywords and used names but for case",
      WRAPGEN_ITEM(R"(, {"id": 5, "name": "Int", "type": "int"}, {"id": 6, "name": "strings", "type": "text", "findable": true})",
                   R"("findInterfaces": [{"name": "Delete", "paraSpec": "5"}, {"name": "Lock"}, {"name": "list_", "paraSpec": "6"}],

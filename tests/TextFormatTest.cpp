@@ -125,6 +125,19 @@ TEST(Formatting, CallableSlotsWriteInPlace) {
     EXPECT_EQ(out.text(), "");
 }
 
+// A named slot takes the argument of its name wherever it stands, as often as the template names
+// it, between positional slots that take the other arguments in order; "$$" and "%%" are one "$"
+// and one "%".
+TEST(Formatting, NamedSlotsTakeTheArgumentsOfTheirNames) {
+    const std::string dao = "Item";
+    auto params = [](OutputText& text) { text.put<"int x,\nint y">(); };
+    OutputText out(LineEnd::CrLf);
+    out.put<"%d: $dao$Wrapper::F($params$) of $dao$ %s$$%%\n">(slot<"params">(params), 3, slot<"dao">(dao), "end");
+    EXPECT_EQ(out.text(), "3: ItemWrapper::F(int x,\r\nint y) of Item end$%\r\n");
+    EXPECT_EQ((formatted<"$a$$$$b$%04d">(slot<"b">(std::string("B")), slot<"a">("A"), 7)), "A$B0007");
+    EXPECT_EQ(formatted<"$$dao$$">(), "$dao$");
+}
+
 TEST(DateStamp, AlwaysEightDigits) {
     EXPECT_EQ(dateStamp({2024, 3, 5}), "20240305");
     EXPECT_EQ(dateStamp({2023, 12, 31}), "20231231");

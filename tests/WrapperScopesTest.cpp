@@ -28,6 +28,7 @@ namespace {
 // blob column of each type, and find and del interfaces with and without text keys; every section
 // of the scaffold on.
 struct Generated {
+    std::string header;
     std::string source;
     std::string scaffold;
 };
@@ -50,6 +51,7 @@ Generated generateOrder() {
     CodeGenerator generator;
     generator.setLineEnd(LineEnd::Lf);
     generator.setFileSink([&](const std::string& path, const std::string& bytes) {
+        if (path.ends_with("Wrapper.h")) files.header = bytes;
         if (path.ends_with("Wrapper.cpp")) files.source = bytes;
         if (path.ends_with(".cs")) files.scaffold = bytes;
         return ResultMsg{};
@@ -135,6 +137,116 @@ TEST(WrapperScopes, BodiesDeclareTheLocalsTheScopesList) {
         for (const std::string& local : declared.at(method)) EXPECT_TRUE(besideTheDao.count(local)) << method << ": " << local;
 }
 
+// One parameter of a method head, its default value apart: "int commitType = COMMIT_T_IMMEDIATELY".
+struct Param {
+    std::string type;
+    std::string name;
+    std::string defaultValue;
+    bool operator==(const Param&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Param& p) {
+        return out << p.type << " " << p.name << (p.defaultValue.empty() ? "" : " = ") << p.defaultValue;
+    }
+};
+
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The parameters of a parameter list as written, split at each comma: the name is the last word
+// before any " = ".
+std::vector<Param> paramsOf(const std::string& list) {
+    std::vector<Param> params;
+    std::istringstream pieces(list);
+    for (std::string piece; std::getline(pieces, piece, ',');) {
+        Param param;
+        const std::size_t equals = piece.find(" = ");
+        if (equals != std::string::npos) {
+            param.defaultValue = trimmed(piece.substr(equals + 3));
+            piece.resize(equals);
+        }
+        piece = trimmed(piece);
+        const std::size_t space = piece.rfind(' ');
+        param.type = piece.substr(0, space);
+        param.name = piece.substr(space + 1);
+        params.push_back(param);
+    }
+    return params;
+}
+
+// The methods that a text declares or defines, by name, with their parameters: every line that
+// the pattern matches, its name as the first group and its parameter list as the second.
+std::map<std::string, std::vector<Param>> methodsIn(const std::string& text, const std::regex& head) {
+    std::map<std::string, std::vector<Param>> methods;
+    std::istringstream lines(text);
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, m, head)) methods[m[1]] = paramsOf(m[2]);
+    return methods;
+}
+
+// The names the templates write themselves into the heads of the class's methods, and the members
+// they name, read from the generated header and source: those of the naming rules (WrapperNames.h)
+// and of the scopes, which the model file loader keeps the model's names apart from.
+TEST(WrapperScopes, MethodHeadsDeclareTheNamesTheNamingRulesList) {
+    const Generated files = generateOrder();
+    const std::string wrapper = names::wrapperClassName("Order");
+    const auto declared = methodsIn(files.header, std::regex(R"(^\t+ *(?:(?:static )?RMWrapper\^ |void )?(~?\w+)\((.*)\) ?;)"));
+    const auto defined = methodsIn(files.source, std::regex(R"(^(?:RMWrapper\^ +|void )?OrderWrapper::(~?\w+)\((.*)\))"));
+
+    const auto typeOf = [&](names::ParamType type) { return names::paramTypeText(type, wrapper); };
+    const Param resultList{typeOf(names::kResultList.type), std::string(names::kResultList.name), ""};
+    const Param commitType{typeOf(names::kCommitType.type), std::string(names::kCommitType.name),
+                           std::string(names::kCommitType.defaultValue)};
+    const Param blobSize{typeOf(names::intParam), std::string(names::kBlobSizeParam), ""};
+    const Param blobSizeRef{typeOf(names::intRef), std::string(names::kBlobSizeParam), ""};
+    std::map<std::string, std::vector<Param>> stated = {
+        {wrapper, {}},
+        {"~" + wrapper, {}},
+        {"FindByQty", {{"int", "Qty", ""}, resultList}},
+        {"FindByNote", {{"String^", "Note", ""}, resultList}},
+        {"FindByPrice", {{"double", "Price", ""}, resultList}},
+        {"Q", {{"int", "qty", ""}, {"String^", "note", ""}, resultList}},
+        {"Every", {resultList}},
+        {"D", {{"String^", "note", ""}, {"double", "price", ""}, commitType}},
+        {"DAll", {commitType}},
+        {"savePhoto", {{typeOf(names::bytes), "pphoto", ""}, blobSize}},
+        {"getPhoto", {{typeOf(names::bytesRef), "pphoto", ""}, blobSizeRef}},
+        {"saveScan", {{typeOf(names::bytes), "pscan", ""}, blobSize}},
+        {"getScan", {{typeOf(names::bytesRef), "pscan", ""}, blobSizeRef}},
+    };
+    // The class's own methods, with the parameters no column names.
+    const std::map<std::string_view, std::vector<std::string_view>> ownParamNames = {
+        {names::own::findAll, {names::kResultList.name}},
+        {names::own::findByID, {names::kFindByIDParam, names::kFoundParam}},
+    };
+    for (const names::own::Method& method : names::own::methods) {
+        std::vector<Param>& params = stated[std::string(method.name)];
+        for (std::size_t i = 0; i < method.params.count; ++i)
+            params.push_back({typeOf(method.params.types[i]), std::string(ownParamNames.at(method.name).at(i)), ""});
+    }
+    EXPECT_EQ(declared, stated);
+
+    // The source defines each method as the header declares it, but for the commit type's default.
+    for (auto& [name, params] : stated)
+        for (Param& param : params) param.defaultValue.clear();
+    EXPECT_EQ(defined, stated);
+
+    // The bodies' last parameters are those their scopes list.
+    EXPECT_EQ(stated["Q"].back().name, names::kFindBody.fixedParams[0]);
+    EXPECT_EQ(stated["D"].back().name, names::kDelBody.fixedParams[0]);
+    EXPECT_EQ(stated["savePhoto"].back().name, names::kSaveAccessorBody.fixedParams[0]);
+    EXPECT_EQ(stated["getPhoto"].back().name, names::kGetAccessorBody.fixedParams[0]);
+
+    // The data member that holds the DAO object, and the base class's member that load() sets from
+    // the DAO's record ID.
+    EXPECT_NE(files.header.find("\t\tOrder*\t\t" + std::string(names::own::daoPointer) + " = NULL;\n"),
+              std::string::npos);
+    EXPECT_NE(files.source.find("\t" + std::string(names::kInheritedID) + " = " + std::string(names::own::daoPointer) +
+                                "->" + std::string(names::kDaoRecordID) + ";\n"),
+              std::string::npos);
+}
+
 TEST(WrapperScopes, ScaffoldDeclaresTheLocalsTheScopesList) {
     const Generated files = generateOrder();
     std::set<std::string> declared;
@@ -185,6 +297,7 @@ TEST(WrapperScopes, KindsOfAreThoseOfTheLists) {
     add(names::kCppKeywords, names::cppKeyword);
     add(names::kCliKeywords, names::cliKeyword);
     add(names::kCliMemberDeclarationKeywords, names::cliMemberDeclarationKeyword);
+    add(names::kMsvcKeywords, names::msvcKeyword);
     add(names::kCSharpKeywords, names::cSharpKeyword);
     for (const names::UsedName& used : names::kUsedNames) {
         listed[std::string(used.name)] |= names::usedName;

@@ -6,12 +6,8 @@
 
 #include "FuncInfo.h"
 #include "TextFormat.h"
-#include "WrapperNames.h"
-#include "WrapperScopes.h"
 
 using namespace VantrelSpace;
-namespace names = VantrelSpace::wrapper_names;
-namespace local = VantrelSpace::wrapper_names::local;
 
 namespace {
 
@@ -21,39 +17,34 @@ bool isSaveAccessor(const FuncInfo& func) { return func.funcName.starts_with("sa
 // The DAO sees a blob of doubles through a pointer to double, any other blob as bytes.
 bool isDoublesBlob(const FuncInfo& func) { return func.paraTypes[0] == TYPE_DOUBLES; }
 
-// The locals are the scopes' (WrapperScopes.h), which the model file loader keeps the parameters
-// apart from.
+// The parameter dataSize and the locals (pp, pch, pdata, size, rm, ret) are those the scopes list
+// (WrapperScopes.h), which the model file loader keeps the model's names apart from; the scopes'
+// test reads them back from this text.
 void genSaveAccessorBody(OutputText& content, const FuncInfo& func) {
-    content.put<"\tpin_ptr<Byte> %s = &%s[0];\n"
-                "\tchar* %s = reinterpret_cast<char*>(%s);\n">(local::pinned, func.bufName, local::pinnedBytes,
-                                                               local::pinned);
+    content.put<"\tpin_ptr<Byte> pp = &$array$[0];\n"
+                "\tchar* pch = reinterpret_cast<char*>(pp);\n">(slot<"array">(func.bufName));
     if (isDoublesBlob(func)) {
-        content.put<"\tResultMsg %s = _pdao->%s((double*)%s, %s);\n">(local::result, func.funcName, local::pinnedBytes,
-                                                                      names::kBlobSizeParam);
+        content.put<"\tResultMsg rm = _pdao->$method$((double*)pch, dataSize);\n">(slot<"method">(func.funcName));
     } else {
-        content.put<"\tResultMsg %s = _pdao->%s(%s, %s);\n">(local::result, func.funcName, local::pinnedBytes,
-                                                             names::kBlobSizeParam);
+        content.put<"\tResultMsg rm = _pdao->$method$(pch, dataSize);\n">(slot<"method">(func.funcName));
     }
-    content.put<"\tRMWrapper^ %s = gcnew RMWrapper(%s.rCode, %s.rMsg);\n"
-                "\treturn %s;\n">(local::wrapped, local::result, local::result, local::wrapped);
+    content.put<"\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
+                "\treturn ret;\n">();
 }
 
 void genGetAccessorBody(OutputText& content, const FuncInfo& func) {
     if (isDoublesBlob(func)) {
-        content.put<"\tdouble* %s = NULL;\n">(local::daoData);
+        content.put<"\tdouble* pdata = NULL;\n">();
     } else {
-        content.put<"\tchar* %s = NULL;\n">(local::daoData);
+        content.put<"\tchar* pdata = NULL;\n">();
     }
-    content.put<"\tint %s = 0;\n"
-                "\tResultMsg %s = _pdao->%s(%s, %s);\n"
-                "\t%s = gcnew cli::array<Byte>(%s);\n"
-                "\tMarshal::Copy((IntPtr)%s, %s, 0, %s);\n"
-                "\t%s = %s;\n"
-                "\tRMWrapper ^ %s = gcnew RMWrapper(%s.rCode, %s.rMsg);\n"
-                "\treturn %s;\n">(local::daoSize, local::result, func.funcName, local::daoData, local::daoSize,
-                                  func.bufName, local::daoSize, local::daoData, func.bufName, local::daoSize,
-                                  names::kBlobSizeParam, local::daoSize, local::wrapped, local::result,
-                                  local::result, local::wrapped);
+    content.put<"\tint size = 0;\n"
+                "\tResultMsg rm = _pdao->$method$(pdata, size);\n"
+                "\t$array$ = gcnew cli::array<Byte>(size);\n"
+                "\tMarshal::Copy((IntPtr)pdata, $array$, 0, size);\n"
+                "\tdataSize = size;\n"
+                "\tRMWrapper ^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
+                "\treturn ret;\n">(slot<"method">(func.funcName), slot<"array">(func.bufName));
 }
 
 }  // namespace
@@ -62,7 +53,7 @@ void genGetAccessorBody(OutputText& content, const FuncInfo& func) {
 ResultMsg CodeGenerator::genBlobFuncDecls(OutputText& content) {
     content.put<"\n">();
     for (const FuncInfo* func : _blobFuncList) {
-        content.put<"\t  RMWrapper^ %s;\n">(func->funcDecl);
+        content.put<"\t  RMWrapper^ $decl$;\n">(slot<"decl">(func->funcDecl));
     }
     return {};
 }
@@ -70,8 +61,8 @@ ResultMsg CodeGenerator::genBlobFuncDecls(OutputText& content) {
 ResultMsg CodeGenerator::genBlobFuncBodies(OutputText& content) {
     for (const FuncInfo* func : _blobFuncList) {
         content.put<"\n"
-                    "RMWrapper^ %sWrapper::%s\n"
-                    "{\n">(_daoName, func->funcDecl);
+                    "RMWrapper^ $dao$Wrapper::$decl$\n"
+                    "{\n">(slot<"dao">(_daoName), slot<"decl">(func->funcDecl));
         if (isSaveAccessor(*func)) {
             genSaveAccessorBody(content, *func);
         } else {

@@ -28,73 +28,68 @@ std::size_t expectedHeaderSize(const std::string& dao, const std::vector<M_Norma
 void genHeaderOpening(OutputText& content, const std::string& dao) {
     content.put<"#pragma once\n"
                 "#include \"common.h\"\n"
-                "#include \"%s.h\"\n"
+                "#include \"$dao$.h\"\n"
                 "#include \"DAOWrapper.h\"\n"
                 "using namespace System;\n"
                 "using namespace System::Collections::Generic;\n"
                 "using namespace VantrelSpace;\n"
                 "\n"
                 "namespace clrDBwrapper { \n"
-                "\tpublic ref class %sWrapper:public DAOWrapper\n"
+                "\tpublic ref class $dao$Wrapper:public DAOWrapper\n"
                 "\t{\n"
-                "\tpublic:\n">(dao, dao);
+                "\tpublic:\n">(slot<"dao">(dao));
 }
 
 void genMemberDecl(OutputText& content, const char* type, const std::string& attName,
                    const std::string& remark) {
-    content.put<"\t\t%s\t\t%s;\t//%s\n">(type, attName, remark);
+    content.put<"\t\t$type$\t\t$member$;\t//$remark$\n">(slot<"type">(type), slot<"member">(attName),
+                                                           slot<"remark">(remark));
 }
 
-// The names of the class's own members, and the types and names of their parameters, are the
-// naming rules' (WrapperNames.h).
+// The class's own members (save, delself, delAll, FindAll, FindByID, load, savetoDao, _pdao) and
+// the parameters that no column names (pnewlist, id, pnewdao, commitType) are those the naming
+// rules list (WrapperNames.h), which the model file loader keeps the model's names apart from; the
+// scopes' test reads them back from this text.
 void genFixedMethodDecls(OutputText& content, const std::string& dao) {
     content.put<"\n"
-                "\t\t%sWrapper();\n"
-                "\t\t~%sWrapper();\n"
+                "\t\t$dao$Wrapper();\n"
+                "\t\t~$dao$Wrapper();\n"
                 "\n"
-                "\t\tRMWrapper^ %s() ;\n"
-                "\t\tRMWrapper^ %s() ;\n"
-                "\t\tRMWrapper^ %s() ;\n">(dao, dao, names::own::save, names::own::delself, names::own::delAll);
+                "\t\tRMWrapper^ save() ;\n"
+                "\t\tRMWrapper^ delself() ;\n"
+                "\t\tRMWrapper^ delAll() ;\n">(slot<"dao">(dao));
 }
 
-// static RMWrapper^ FindAll(List<ItemWrapper^>^% pnewlist);
-// static RMWrapper^ FindByID(int id, ItemWrapper^% pnewdao);
 void genFindAllAndByIDDecls(OutputText& content, const std::string& dao) {
-    const std::string wrapper = names::wrapperClassName(dao);
     content.put<"\n"
-                "\t\tstatic RMWrapper^ %s(%s %s);\n"
-                "\t\tstatic RMWrapper^ %s(%s %s, %s %s);\n">(
-        names::own::findAll, names::paramTypeText(names::kResultList.type, wrapper), names::kResultList.name,
-        names::own::findByID, names::paramTypeText(names::intParam, wrapper), names::kFindByIDParam,
-        names::paramTypeText(names::wrapperRef, wrapper), names::kFoundParam);
+                "\t\tstatic RMWrapper^ FindAll(List<$dao$Wrapper^>^%% pnewlist);\n"
+                "\t\tstatic RMWrapper^ FindByID(int id, $dao$Wrapper^%% pnewdao);\n">(slot<"dao">(dao));
 }
 
 void genFindFuncDecl(OutputText& content, const FuncInfo& func) {
-    content.put<"\t\tstatic RMWrapper^ %s;\n">(func.funcDecl);
+    content.put<"\t\tstatic RMWrapper^ $decl$;\n">(slot<"decl">(func.funcDecl));
 }
 
-// A del record leaves its parameter list open for the commit type ("int commitType =
-// COMMIT_T_IMMEDIATELY"); a method without key parameters takes the commit type alone, so no comma
-// goes before it.
+// A del record leaves its parameter list open for the commit type; a method without key parameters
+// takes the commit type alone, so no comma goes before it.
 void genDelFuncDecl(OutputText& content, const FuncInfo& func) {
-    const std::string type = names::paramTypeText(names::kCommitType.type, {});
     if (func.keyParamCount() == 0) {
-        content.put<"\t\tstatic RMWrapper^ %s%s %s = %s ); \n">(func.funcDecl, type, names::kCommitType.name,
-                                                               names::kCommitType.defaultValue);
+        content.put<"\t\tstatic RMWrapper^ $decl$int commitType = COMMIT_T_IMMEDIATELY ); \n">(
+            slot<"decl">(func.funcDecl));
     } else {
-        content.put<"\t\tstatic RMWrapper^ %s,%s %s = %s ); \n">(func.funcDecl, type, names::kCommitType.name,
-                                                                names::kCommitType.defaultValue);
+        content.put<"\t\tstatic RMWrapper^ $decl$,int commitType = COMMIT_T_IMMEDIATELY ); \n">(
+            slot<"decl">(func.funcDecl));
     }
 }
 
 void genHeaderClosing(OutputText& content, const std::string& dao) {
     content.put<"\n"
                 "\tpublic:\n"
-                "\t\tvoid %s();\n"
-                "\t\tvoid %s();\n"
-                "\t\t%s*\t\t%s = NULL;\n"
+                "\t\tvoid load();\n"
+                "\t\tvoid savetoDao();\n"
+                "\t\t$dao$*\t\t_pdao = NULL;\n"
                 "\t};\n"
-                "}\n">(names::own::load, names::own::savetoDao, dao, names::own::daoPointer);
+                "}\n">(slot<"dao">(dao));
 }
 
 }  // namespace

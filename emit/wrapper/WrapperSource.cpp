@@ -7,11 +7,9 @@
 #include "FuncInfo.h"
 #include "TextFormat.h"
 #include "WrapperNames.h"
-#include "WrapperScopes.h"
 
 using namespace VantrelSpace;
 namespace names = VantrelSpace::wrapper_names;
-namespace local = VantrelSpace::wrapper_names::local;
 
 namespace {
 
@@ -47,14 +45,14 @@ std::size_t expectedSourceSize(const std::string& dao, const std::vector<M_Norma
 }
 
 void genSourceOpening(OutputText& content, const std::string& dao) {
-    content.put<"#include \"%sWrapper.h\"\n"
+    content.put<"#include \"$dao$Wrapper.h\"\n"
                 "#include \"templateFun.h\"\n"
                 "using namespace System::Runtime::InteropServices;\n"
-                "using namespace clrDBwrapper;\n">(dao);
+                "using namespace clrDBwrapper;\n">(slot<"dao">(dao));
 }
 
 void genDestructorBody(OutputText& content, const std::string& dao) {
-    content.put<"%sWrapper::~%sWrapper()\n"
+    content.put<"$dao$Wrapper::~$dao$Wrapper()\n"
                 "{\n"
                 "\tif (_pdao)\n"
                 "\t{\n"
@@ -62,34 +60,29 @@ void genDestructorBody(OutputText& content, const std::string& dao) {
                 "\t\t_pdao = NULL;\n"
                 "\t}\n"
                 "}\n"
-                "\n">(dao, dao);
+                "\n">(slot<"dao">(dao));
 }
 
-// The heads of the class's own methods are named, and their parameters typed and named, by the
-// naming rules (WrapperNames.h), as the header declares them; FindAll's locals are the scopes'
-// (WrapperScopes.h).
+// The class's own methods and their parameters are named as the header declares them, after the
+// naming rules (WrapperNames.h); FindAll's locals are those the scopes list (WrapperScopes.h). The
+// scopes' test reads them back from this text.
 void genFindAllBody(OutputText& content, const std::string& dao) {
-    const std::string wrapper = names::wrapperClassName(dao);
-    content.put<"RMWrapper^  %sWrapper::%s(%s %s)\n"
+    content.put<"RMWrapper^  $dao$Wrapper::FindAll(List<$dao$Wrapper^>^%% pnewlist)\n"
                 "{\n"
-                "\tlist<%s*> %s; \n"
-                "\tResultMsg %s = %s::FindAll(%s); \n"
-                "\tcopydaolistT<%s,%sWrapper>(%s, %s);\n"
-                "\tRMWrapper^ %s = gcnew RMWrapper(%s.rCode, %s.rMsg);\n"
-                "\treturn %s;\n"
+                "\tlist<$dao$*> daolist; \n"
+                "\tResultMsg rm = $dao$::FindAll(daolist); \n"
+                "\tcopydaolistT<$dao$,$dao$Wrapper>(daolist, pnewlist);\n"
+                "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);\n"
+                "\treturn ret;\n"
                 "}\n"
-                "\n">(dao, names::own::findAll, names::paramTypeText(names::kResultList.type, wrapper), names::kResultList.name,
-                      dao, local::daoList, local::result, dao, local::daoList, dao, dao, local::daoList,
-                      names::kResultList.name, local::wrapped, local::result, local::result, local::wrapped);
+                "\n">(slot<"dao">(dao));
 }
 
 void genFindByIDBody(OutputText& content, const std::string& dao) {
-    const std::string wrapper = names::wrapperClassName(dao);
-    content.put<"RMWrapper^ %sWrapper::%s(%s %s, %s %s)\n"
+    content.put<"RMWrapper^ $dao$Wrapper::FindByID(int id, $dao$Wrapper^%% pnewdao)\n"
                 "{\n"
-                "\treturn findbyIdT<%s,%sWrapper>(id,pnewdao);\n"
-                "}\n">(dao, names::own::findByID, names::paramTypeText(names::intParam, wrapper), names::kFindByIDParam,
-                       names::paramTypeText(names::wrapperRef, wrapper), names::kFoundParam, dao, dao);
+                "\treturn findbyIdT<$dao$,$dao$Wrapper>(id,pnewdao);\n"
+                "}\n">(slot<"dao">(dao));
 }
 
 }  // namespace
@@ -121,12 +114,13 @@ ResultMsg CodeGenerator::genWrapperSource(std::string& fileName, std::string out
 // gets no initial value.
 ResultMsg CodeGenerator::genConstructorBody(OutputText& content) {
     content.put<"\n"
-                "%sWrapper::%sWrapper()\n"
-                "{\n">(_daoName, _daoName);
+                "$dao$Wrapper::$dao$Wrapper()\n"
+                "{\n">(slot<"dao">(_daoName));
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
         const char* type = names::memberTypeText(_columnList[i]->_dataType);
         if (!type) continue;
-        content.put<"\t\t%s  %s = %s; \n">(type, _attNames[i], initialValue(*_columnList[i]));
+        content.put<"\t\t$type$  $member$ = $value$; \n">(slot<"type">(type), slot<"member">(_attNames[i]),
+                                                          slot<"value">(initialValue(*_columnList[i])));
     }
     content.put<"}\n">();
     return {};
@@ -134,43 +128,42 @@ ResultMsg CodeGenerator::genConstructorBody(OutputText& content) {
 
 ResultMsg CodeGenerator::genSaveDelBodies(OutputText& content) {
     content.put<"\n"
-                "RMWrapper^ %sWrapper::%s()\n"
+                "RMWrapper^ $dao$Wrapper::save()\n"
                 "{\n"
                 "\tif( !_pdao )\n"
                 "\t{\n"
-                "\t\t_pdao = new %s(); \n"
+                "\t\t_pdao = new $dao$(); \n"
                 "\t}\n"
-                "\treturn saveT<%s,%sWrapper>(_pdao, this); \n"
+                "\treturn saveT<$dao$,$dao$Wrapper>(_pdao, this); \n"
                 "}\n"
                 "\n"
-                "RMWrapper^ %sWrapper::%s()\n"
+                "RMWrapper^ $dao$Wrapper::delself()\n"
                 "{\n"
                 "\treturn delselfT(_pdao);\n"
                 "}\n"
                 "\n"
-                "RMWrapper^ %sWrapper::%s()\n"
+                "RMWrapper^ $dao$Wrapper::delAll()\n"
                 "{\n"
                 "\treturn delAllT(_pdao);\n"
-                "}\n">(_daoName, names::own::save, _daoName, _daoName, _daoName, _daoName, names::own::delself, _daoName,
-                      names::own::delAll);
+                "}\n">(slot<"dao">(_daoName));
     return {};
 }
 
-// Copies the DAO's values into the members, after the ID into the base class's member; a text
+// Copies the DAO's values into the members, after the ID into the base class's member _id; a text
 // member gets a managed copy of the native text.
 ResultMsg CodeGenerator::genLoadBody(OutputText& content) {
     content.put<"\n"
-                "void %sWrapper::%s()\n"
+                "void $dao$Wrapper::load()\n"
                 "{\n"
-                "\t%s = _pdao->_ID;\n">(_daoName, names::own::load, names::kInheritedID);
+                "\t_id = _pdao->_ID;\n">(slot<"dao">(_daoName));
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
         const M_NormalColumnDAO* pColumn = _columnList[i];
         if (names::isBlobColumn(pColumn->_dataType)) continue;
         const std::string& attName = _attNames[i];
         if (pColumn->_dataType == TYPE_TEXT) {
-            content.put<"\t%s = gcnew String(_pdao->%s.c_str());\n">(attName, attName);
+            content.put<"\t$member$ = gcnew String(_pdao->$member$.c_str());\n">(slot<"member">(attName));
         } else {
-            content.put<"\t%s = _pdao->%s;\n">(attName, attName);
+            content.put<"\t$member$ = _pdao->$member$;\n">(slot<"member">(attName));
         }
     }
     content.put<"}\n">();
@@ -180,16 +173,17 @@ ResultMsg CodeGenerator::genLoadBody(OutputText& content) {
 // Copies the members back into the DAO; a text member goes through a native copy of its text.
 ResultMsg CodeGenerator::genSavetoDaoBody(OutputText& content) {
     content.put<"\n"
-                "void %sWrapper::%s()\n"
-                "{\n">(_daoName, names::own::savetoDao);
+                "void $dao$Wrapper::savetoDao()\n"
+                "{\n">(slot<"dao">(_daoName));
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
         const M_NormalColumnDAO* pColumn = _columnList[i];
         if (names::isBlobColumn(pColumn->_dataType)) continue;
         const std::string& attName = _attNames[i];
         if (pColumn->_dataType == TYPE_TEXT) {
-            content.put<"\t_pdao->%s = (char*)(Marshal::StringToHGlobalAnsi(%s)).ToPointer();\n">(attName, attName);
+            content.put<"\t_pdao->$member$ = (char*)(Marshal::StringToHGlobalAnsi($member$)).ToPointer();\n">(
+                slot<"member">(attName));
         } else {
-            content.put<"\t_pdao->%s = this->%s;\n">(attName, attName);
+            content.put<"\t_pdao->$member$ = this->$member$;\n">(slot<"member">(attName));
         }
     }
     content.put<"}\n">();

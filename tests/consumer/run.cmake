@@ -113,6 +113,10 @@ file(READ "${WORK}/model.json" model)
 string(REPLACE "\"shown to users\"" "\"shown to customers\"" model "${model}")
 file(WRITE "${WORK}/model.json" "${model}")
 build("after the model edit" YES PartWrapper.h)
+string(FIND "${out}" "Re-running CMake" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "an edit of the model configured again:\n${out}")
+endif()
 file(READ "${gen}/PartWrapper.h" header)
 string(FIND "${header}" "//shown to customers" at)
 if(at EQUAL -1)
@@ -128,6 +132,19 @@ if(NOT partTimeAfter GREATER partTime)
 endif()
 
 build("a build after the regeneration" NO)
+
+# A bad model fails the build step, not the configuration, with the tool's message once.
+file(WRITE "${WORK}/model.json" "{\"name\": \"Consumer\", \"tables\": 5}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build" OUTPUT_VARIABLE badOut ERROR_VARIABLE badErr
+  RESULT_VARIABLE badStatus)
+string(REGEX MATCHALL "error: [^\n]*tables" faults "${badOut}${badErr}")
+list(LENGTH faults count)
+string(FIND "${badOut}${badErr}" "Re-running CMake" at)
+if(badStatus EQUAL 0 OR NOT count EQUAL 1 OR NOT at EQUAL -1)
+  message(FATAL_ERROR "a bad model: not one error of the build step:\n${badOut}${badErr}")
+endif()
+file(WRITE "${WORK}/model.json" "${model}")
+build("after the model was mended" YES)
 
 # The generating command is the producer of the sources: one that went missing is made again.
 file(REMOVE "${gen}/BinWrapper.cpp")

@@ -1,0 +1,22 @@
+#pragma once
+
+// The seam of LargeBlock.cpp: what its system's half (posix/LargeBlock.inc or
+// windows/LargeBlock.inc) must provide beyond what LargeBlock.h declares. LargeBlock.cpp includes it
+// before its half, so that both halves are compiled against these declarations; they are private
+// to that one file.
+
+#include <cstddef>
+
+namespace sys {
+
+namespace {
+
+// Whether a block of size bytes gets a mapping of its own, which mapLarge makes (std::bad_alloc
+// when it cannot) and unmapLarge gives back.
+bool isLarge(std::size_t size);
+char* mapLarge(std::size_t size);
+void unmapLarge(void* block, std::size_t size) noexcept;
+
+}  // namespace
+
+}  // namespace sys
