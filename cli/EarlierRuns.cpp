@@ -14,8 +14,8 @@ constexpr std::size_t kLargestLeftFile = std::size_t{1} << 30;
 void warnIgnored(const std::string& path, const std::string& reason, Mode mode) {
     const bool checking = mode == Mode::Check || mode == Mode::Diff;
     const std::string consequence = checking ? "no file is reported extra" : "no file is pruned, and the run writes a new one";
-    printWarning(Fault::IgnoredManifest, "ignored " + path + ", the list of the files that earlier runs wrote: " + reason + "; " + consequence,
-                 {path}, "ignored: " + reason + "; " + consequence);
+    printFault(Fault::IgnoredManifest, "ignored " + path + ", the list of the files that earlier runs wrote: " + reason + "; " + consequence,
+               {path}, "ignored: " + reason + "; " + consequence, Severity::Warning);
 }
 
 std::string nameIn(const std::string& outDir, const GeneratedFile& file) { return file.targetPath.substr(outDir.size()); }

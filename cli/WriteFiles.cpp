@@ -106,8 +106,8 @@ std::string stageManifest(const std::string& text, const EarlierRuns& earlier, c
 void warnOfKeptFiles(const EarlierRuns& earlier) {
     for (const LeftFile& left : earlier.leftFiles()) {
         if (left.keptBecause.empty()) continue;
-        printWarning(Fault::KeptFile, "kept " + left.path + ", which the model no longer makes: " + left.keptBecause, {left.path},
-                     "kept: the model no longer makes it, but " + left.keptBecause);
+        printFault(Fault::KeptFile, "kept " + left.path + ", which the model no longer makes: " + left.keptBecause, {left.path},
+                   "kept: the model no longer makes it, but " + left.keptBecause, Severity::Warning);
     }
 }
 

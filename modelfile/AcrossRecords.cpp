@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -174,11 +175,40 @@ private:
         return keys;
     }
 
+    // The first ID of a table's paraSpecs that names a column neither the file nor the database has:
+    // the generator could not declare that interface's method.
+    std::optional<Fault> unknownColumnIn(std::size_t t, std::vector<std::int32_t>& ids) const {
+        const TableDescription& table = _model.tables[t];
+        const std::pair<const char*, const std::vector<InterfaceDescription>*> lists[] = {
+            {"/findInterfaces/", &table.findInterfaces}, {"/delInterfaces/", &table.delInterfaces}};
+        for (const auto& [key, interfaces] : lists)
+            for (std::size_t i = 0; i < interfaces->size(); ++i) {
+                const InterfaceDescription& iface = (*interfaces)[i];
+                readParaSpec(text(iface.paraSpec), ids);  // read before, and fine
+                std::int32_t type = 0;
+                std::string_view name;
+                for (const std::int32_t id : ids)
+                    if (!column(id, type, name))
+                        return Fault{iface.paraSpecAt, tablePlace(t) + key + std::to_string(i) + "/paraSpec",
+                                     says::noColumnHasTheID(id)};
+            }
+        return std::nullopt;
+    }
+
     std::optional<Fault> clashIn(std::size_t t, std::vector<std::int32_t>& ids) const {
+        if (std::optional<Fault> unknown = unknownColumnIn(t, ids)) return unknown;
         const TableDescription& described = _model.tables[t];
         wrapper_members::Table table{tablePlace(t), text(described.name), {}, {}, {}};
+        // The members are named as the platform names the DAO's attributes.
+        std::vector<std::string> members;
+        members.reserve(described.columns.size());
+        for (const ColumnDescription& c : described.columns)
+            members.push_back(M_NormalColumnDAO::NameToDAOAttriName(std::string(text(c.name))));
         table.columns.reserve(described.columns.size());
-        for (const ColumnDescription& c : described.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
+        for (std::size_t c = 0; c < described.columns.size(); ++c) {
+            const ColumnDescription& column = described.columns[c];
+            table.columns.push_back({text(column.name), column.dataType, column.findable != 0, members[c]});
+        }
         for (const InterfaceDescription& i : described.findInterfaces) table.finds.push_back({text(i.name), keysOf(i, ids)});
         for (const InterfaceDescription& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i, ids)});
         std::optional<wrapper_members::Clash> clash = wrapper_members::firstClash(table);

@@ -3,8 +3,8 @@
 #include "Refusal.h"
 
 #include "ModelFile.h"
+#include "Spelling.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace VantrelSpace::model_file {
@@ -18,33 +18,17 @@ std::string found(JsonType type) {
 
 }  // namespace
 
+std::string placedMessage(const std::string& fileName, PlaceCounter& counter, std::size_t offset, const std::string& place,
+                          const std::string& message) {
+    const ModelFilePlace at = counter.placeOf(offset + 1);
+    return fileName + ": line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " + place + ": " +
+           message;
+}
+
 ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const std::string& fileName) {
     if (refusal.code != MODEL_FILE_INVALID) return {refusal.code, fileName + ": " + refusal.message};
-    return {refusal.code, fileName + ": " + positionText(text, refusal.offset + 1) + ": " + refusal.place + ": " +
-                              refusal.message};
-}
-
-ModelFilePlace positionOf(std::string_view text, std::size_t count) {
-    const std::string_view read = text.substr(0, count);
-    const std::size_t lineBreak = read.rfind('\n');
-    const std::size_t lineStart = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
-    const auto lines = static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
-    return {lines + 1, read.size() - lineStart};
-}
-
-std::string positionText(std::string_view text, std::size_t count) {
-    const ModelFilePlace place = positionOf(text, count);
-    return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
-}
-
-std::string shown(std::string_view s) {
-    constexpr std::size_t kEnds = 60;
-    if (s.size() <= 2 * kEnds + 20) return std::string(s);
-    auto isContinuation = [&](std::size_t i) { return (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; };
-    std::size_t head = kEnds, tail = s.size() - kEnds;
-    while (head > 0 && isContinuation(head)) --head;
-    while (tail < s.size() && isContinuation(tail)) ++tail;
-    return std::string(s.substr(0, head)) + "..." + std::string(s.substr(tail));
+    PlaceCounter counter(text);
+    return {refusal.code, placedMessage(fileName, counter, refusal.offset, refusal.place, refusal.message)};
 }
 
 std::string placeText(const std::string& pointer) {
@@ -71,33 +55,40 @@ std::string mustBeAnInteger(JsonType type) { return "must be an integer" + found
 std::string mustBeAnIntegerOrABoolean(JsonType type) { return "must be an integer or a boolean" + found(type); }
 std::string mustFitIn32Bits() { return "must fit in 32 bits (-2147483648..2147483647)"; }
 std::string mustBeATypeCode() { return "must be 1..5 or one of int, text, double, bytes, doubles"; }
-std::string mustBeAnIdentifier() { return "must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"; }
-std::string mustBeAColumnName() { return "must be non-empty, of letters, digits and _ only"; }
 
-std::string controlCharacter(unsigned char c) {
-    char code[8];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    return std::string("contains the control character ") + code +
-           "; line breaks and control characters other than tab are not allowed";
-}
-
-std::string paraSpecItemIsNoID(std::string_view item) {
-    return "item \"" + shown(item) +
-           "\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note";
-}
-
-std::string paraSpecNamesAColumnTwice(std::int32_t id) {
-    return "names the column " + std::to_string(id) + " twice; a method takes each key column once";
-}
+std::string noColumnHasTheID(std::int32_t id) { return "no column has the ID " + std::to_string(id); }
 
 std::string beyondTheTextStore() { return "is beyond the 2 GiB of texts that a model may have"; }
 std::string unknownKey(std::string_view expectedKeys) { return "unknown key; expected one of " + std::string(expectedKeys); }
+std::string unknownKeyMeant(const std::vector<std::string_view>& meant) {
+    std::vector<std::string> quoted;
+    for (const std::string_view key : meant) quoted.push_back("\"" + shown(key) + "\"");
+    return "unknown key; " + spelling::didYouMean(quoted);
+}
+
 std::string duplicateKey() { return "duplicate key"; }
 std::string missingKey() { return "missing; it is required"; }
 
 std::string nulByte(std::string_view text, std::size_t offset) {
     return "parse error at " + positionText(text, offset + 1) +
            ": a NUL byte; JSON text has none (in a string it is written \\u0000)";
+}
+
+std::string noComments() { return "JSON has no comments"; }
+
+std::string turnsNoSectionOn(std::string_view whiteBoxSet) {
+    return "\"" + shown(whiteBoxSet) +
+           "\" turns no section of the test scaffold on: item n of the first seven turns section n on when its third "
+           "character is \"1\" (\"..1\"); \"\" turns every section off";
+}
+
+std::string moreTurnNoSectionOn(std::size_t more) {
+    return "this table and " + std::to_string(more - 1) +
+           " more after it have a whiteBoxSet that turns no section of the test scaffold on";
+}
+
+std::string otherEncoding(std::string_view encoding) {
+    return "the file is in " + std::string(encoding) + "; a model file is UTF-8: save it as UTF-8";
 }
 
 std::string duplicateTableName(std::string_view name, const std::string& firstPlace) {

@@ -12,6 +12,7 @@
 #include "DateStamp.h"
 #include "FuncInfo.h"
 #include "OutputFile.h"
+#include "ScaffoldSwitches.h"
 #include "TextFormat.h"
 #include "WrapperScopes.h"
 
@@ -31,13 +32,13 @@ enum Section {
     kDelCalls,
     kDeleteFirst,
 };
+static_assert(kDeleteFirst + 1 == scaffold_switches::kSections);
 
-// The switch text's items are separated by "," (empty items skipped) and are not trimmed. An item
-// is on when its third character is "1"; an item that is missing or too short leaves its section
-// off.
+// The switch text's items are separated by "," (empty items skipped) and are not trimmed; an item
+// that is missing leaves its section off, as one that does not turn it on does (ScaffoldSwitches.h).
 bool sectionOn(const std::vector<std::string>& items, Section section) {
     const auto at = static_cast<std::size_t>(section);
-    return at < items.size() && items[at].size() >= 3 && items[at][2] == '1';
+    return at < items.size() && scaffold_switches::turnsOn(items[at]);
 }
 
 // What the compilable form writes differently from the classic one.
@@ -255,9 +256,7 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     // The name is checked before anything is created: it becomes part of the file name.
     ResultMsg rm = setDaoName();
     if (rm.rCode != 0) return rm;
-    makeOutputDirectory(outDir);
-    const std::string stamp = dateStamp(_dateSource());
-    fileName = outDir + "Test_" + _daoName + "Wrapper_" + stamp + ".cs";
+    fileName = outDir + "Test_" + _daoName + "Wrapper_" + _dateStamp + ".cs";
 
     OutputText content(_lineEnd, expectedScaffoldSize(_daoName, _columnList, _blobFuncList, _findFuncList,
                                                       _delFuncList));
