@@ -156,7 +156,8 @@ public:
         std::string reason;
         bool oldKept = false;
     };
-    // moveFileOut, keeping the file that the new one replaces as the new entry oldName of this
+    // replaceFile of the entry name of this directory over `to` (the replaced file's permissions go
+    // onto the new one), keeping the file that the new one replaces as the new entry oldName of this
     // directory: a second link to it is made first (a symbolic link itself is kept, not what it leads
     // to), so that `to` is always either the old or the new file. Where the file system has no such
     // links, the old file is renamed to oldName first, and back when the new one cannot follow it.
