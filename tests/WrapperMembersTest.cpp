@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ using Origin = members::Origin;
 // Table Item at /tables/2 has the columns code (int, findable), title (text) and photo (bytes)
 // before the columns and interfaces that each case adds.
 members::Table itemTable() {
-    return {"/tables/2", "Item", {{"code", TYPE_INT, true}, {"title", TYPE_TEXT, false}, {"photo", TYPE_BYTES, false}}, {}, {}};
+    return {"/tables/2", "Item", {{"code", TYPE_INT, true, "_code"}, {"title", TYPE_TEXT, false, "_title"}, {"photo", TYPE_BYTES, false, "_photo"}}, {}, {}};
 }
 
 std::string pointerOf(const Origin& o) {
@@ -42,10 +43,10 @@ TEST(WrapperMembers, ClashNamesTheRecordAtFault) {
         void (*add)(members::Table&);
         Origin expected;
     } cases[] = {
-        {"a column whose member is the DAO pointer", [](members::Table& t) { t.columns.push_back({"pdao", TYPE_DOUBLE, false}); },
+        {"a column whose member is the DAO pointer", [](members::Table& t) { t.columns.push_back({"pdao", TYPE_DOUBLE, false, "_pdao"}); },
          {Origin::column, 3, Origin::name}},
         {"a blob column whose accessors another one has",
-         [](members::Table& t) { t.columns.push_back({"Photo", TYPE_DOUBLES, false}); }, {Origin::column, 3, Origin::name}},
+         [](members::Table& t) { t.columns.push_back({"Photo", TYPE_DOUBLES, false, "_Photo"}); }, {Origin::column, 3, Origin::name}},
         {"a second find interface of one signature",
          [](members::Table& t) {
              t.finds.push_back({"Q", std::vector<K>{{TYPE_INT, "code"}}});
@@ -154,9 +155,11 @@ TEST(WrapperMembers, JudgedAreTheMembersTheHeaderDeclares) {
         testing_support::TestModel model;
         M_EntityTableDAO* dao = model.addTable(c.name);
         wrapper_members::Table table{"/tables/0", c.name, {}, {}, {}};
+        std::deque<std::string> members;  // as the platform names them; the table's columns view them
         for (const ColumnCase& column : c.columns) {
             model.addColumn(dao, column.id, column.name, column.type, "", "", column.findable ? 1 : 0);
-            table.columns.push_back({column.name, column.type, column.findable});
+            const std::string& member = members.emplace_back(M_NormalColumnDAO::NameToDAOAttriName(column.name));
+            table.columns.push_back({column.name, column.type, column.findable, member});
         }
         auto addInterfaces = [&](const std::vector<InterfaceCase>& from, std::vector<wrapper_members::Interface>& to,
                                  bool isFind) {
@@ -218,7 +221,7 @@ TEST(WrapperMembers, ScaffoldArgumentsOfCallsOfMoreDigits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.firstKey) + " of call " + std::to_string(c.firstCall) + ", " + c.laterKey +
                      " of call " + std::to_string(c.laterCall));
-        members::Table table{"/tables/2", "Item", {{"title", TYPE_TEXT, false}}, {}, {}};
+        members::Table table{"/tables/2", "Item", {{"title", TYPE_TEXT, false, "_title"}}, {}, {}};
         // Q<n> makes call n, with the key k unless the case names another.
         std::vector<std::string> names;
         for (int call = 4; call <= std::max(c.firstCall, c.laterCall); ++call) names.emplace_back("Q").append(std::to_string(call));

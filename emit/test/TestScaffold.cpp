@@ -256,9 +256,7 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     // The name is checked before anything is created: it becomes part of the file name.
     ResultMsg rm = setDaoName();
     if (rm.rCode != 0) return rm;
-    makeOutputDirectory(outDir);
-    const std::string stamp = dateStamp(_dateSource());
-    fileName = outDir + "Test_" + _daoName + "Wrapper_" + stamp + ".cs";
+    fileName = outDir + "Test_" + _daoName + "Wrapper_" + _dateStamp + ".cs";
 
     OutputText content(_lineEnd, expectedScaffoldSize(_daoName, _columnList, _blobFuncList, _findFuncList,
                                                       _delFuncList));
