@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Compare.h"
 #include "Messages.h"
 #include "ModelFile.h"
 #include "Options.h"
@@ -9,15 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// How a generated file compares with the file at its target path.
-enum class Comparison {
-    Same,     // holds exactly the new bytes
-    Differs,  // another content
-    Missing,  // nothing there
-    Link,     // a symbolic link, which a run replaces by a regular file, whatever it leads to
-    Blocked,  // something that is no regular file is in the way
-};
 
 // One file of a run, as the user sees it.
 struct GeneratedFile {
@@ -45,13 +37,6 @@ enum class FileHandling {
     Stage,    // compare it, and write it into the staging directory unless it is the same (or
               // options.alwaysWrite)
 };
-
-// How bytes compare with the file at targetPath: by size first, then, only when the sizes match,
-// byte by byte, read into `held`, a buffer kept for the next file. A target that cannot be read
-// cannot be compared, whatever its size; unless only its kind is wanted (bytesToo false). When the
-// target cannot be looked at or read, reason says why.
-Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, bool bytesToo,
-                             std::string& held, std::string& reason);
 
 // Runs the generator for each of the model's tables, on up to options.jobs threads (fewer when no
 // more can be made), each table with a generator of its own; only `staging` writes anything. Every
