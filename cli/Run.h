@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One file of a run, as the user sees it.
@@ -46,9 +47,13 @@ enum class FileHandling {
 RunOutcome generateTables(const VantrelSpace::LoadedModel& model, const Options& options, FileHandling handling,
                           StagingArea* staging = nullptr);
 
-// What the run has done to DIR so far, as the report of a signal says it: "nothing was done" until
-// writeFiles has replaced files.
-std::string doneSoFar();
+// How a run ended: its exit code, and what it did to DIR, as the report of a signal that comes after
+// it says it. Only an ordinary run that succeeded has done anything.
+struct RunEnd {
+    RunEnd(int code, std::string state = "nothing was done") : exitCode(code), done(std::move(state)) {}
+    int exitCode;
+    std::string done;
+};
 
 // Prints the outcome's error on standard error.
 void printRunError(const RunOutcome& outcome);
@@ -71,4 +76,4 @@ int reportPaths(const RunOutcome& outcome);
 // before the paths are printed. The manifest (Manifest.h) is rewritten with the files when it
 // changes, and with options.prune the files that earlier runs wrote and this one does not make, still
 // as written, are moved away in the same batch (EarlierRuns.h). In WriteFiles.cpp.
-int writeFiles(const VantrelSpace::LoadedModel& model, const Options& options);
+RunEnd writeFiles(const VantrelSpace::LoadedModel& model, const Options& options);

@@ -47,9 +47,6 @@ std::string counted(std::size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-// What writeFiles has done, once it has done anything.
-std::string done = "nothing was done";
-
 // Why the file cannot be replaced, seen by one look at it: something that is no regular file is in
 // its way.
 std::string blockedReason(const GeneratedFile& file) {
@@ -113,9 +110,7 @@ void warnOfKeptFiles(const EarlierRuns& earlier) {
 
 }  // namespace
 
-std::string doneSoFar() { return done; }
-
-int writeFiles(const LoadedModel& model, const Options& options) {
+RunEnd writeFiles(const LoadedModel& model, const Options& options) {
     StagingArea staging(options.outDir);
     if (const std::string refused = staging.refusal(); !refused.empty()) {
         printFault(Fault::Output, refused);
@@ -215,8 +210,8 @@ int writeFiles(const LoadedModel& model, const Options& options) {
             return EXIT_FAILED;
         }
     }
-    done = changed.empty() ? "no file had changed, none was replaced"
-                           : counted(changed.size(), "changed file") + (changed.size() == 1 ? " was" : " were") + " replaced";
+    const std::string done = changed.empty() ? "no file had changed, none was replaced"
+                                             : counted(changed.size(), "changed file") + (changed.size() == 1 ? " was" : " were") + " replaced";
     // Before the paths are printed: a closed pipe on standard output must find nothing left to clean.
     // The files held for the check go first: on Windows an open file keeps its name until it is closed.
     earlier.closeLeftFiles();
@@ -232,5 +227,5 @@ int writeFiles(const LoadedModel& model, const Options& options) {
         if (options.prune) std::cerr << ", " << pruned.size() << " removed";
         std::cerr << '\n';
     }
-    return EXIT_OK;
+    return {EXIT_OK, done};
 }
