@@ -4,6 +4,7 @@
 #include "DateStamp.h"
 #include "ExitCode.h"
 #include "Files.h"
+#include "InterfaceRefusal.h"
 #include "Manifest.h"
 #include "Process.h"
 
@@ -87,15 +88,10 @@ std::string describe(const std::exception_ptr& caught) {
 }
 
 // Where the model file says what the generator refused: the paraSpec of the interface that its
-// message names ("interface NAME: ..."), else the table's name; the file alone when neither is known.
+// message names (InterfaceRefusal.h), else the table's name; the file alone when neither is known.
 FaultPlace generationFaultPlace(const LoadedModel& model, const std::string& modelPath, const M_EntityTableDAO* table,
                                 const std::string& generatorMessage) {
-    constexpr std::string_view kInterface = "interface ";
-    std::string interfaceName;
-    if (generatorMessage.starts_with(kInterface)) {
-        const std::size_t end = generatorMessage.find(':', kInterface.size());
-        if (end != std::string::npos) interfaceName = generatorMessage.substr(kInterface.size(), end - kInterface.size());
-    }
+    const std::string interfaceName = refusedInterface(generatorMessage);
     FaultPlace place{modelPath};
     if (const std::optional<ModelFilePlace> found = placeInModel(model, table, interfaceName)) {
         place.line = found->line;
