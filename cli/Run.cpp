@@ -197,7 +197,11 @@ int reportPaths(const RunOutcome& outcome) {
         printRunError(outcome);
         return EXIT_FAILED;
     }
-    for (const GeneratedFile& file : outcome.files) std::cout << file.targetPath << '\n';
-    std::cout.flush();
+    printPaths(outcome.files);
     return EXIT_OK;
+}
+
+void printPaths(const std::vector<GeneratedFile>& files) {
+    for (const GeneratedFile& file : files) std::cout << file.targetPath << '\n';
+    std::cout.flush();
 }

@@ -61,6 +61,9 @@ void printRunError(const RunOutcome& outcome);
 // Reports that `signal` stopped the run, in `state`; returns the exit code that it calls for.
 int reportInterruption(int signal, const std::string& state);
 
+// Prints the target path of each file on standard output, one a line, in run order.
+void printPaths(const std::vector<GeneratedFile>& files);
+
 // Prints each target path on standard output, or the failure, if any, on standard error; returns
 // the exit code that the outcome deserves.
 int reportPaths(const RunOutcome& outcome);

@@ -10,7 +10,6 @@
 #include "Run.h"
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
 using namespace VantrelSpace;
@@ -218,14 +217,13 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
     staging.finish();
     if (options.prune) warnOfKeptFiles(earlier);
 
-    for (const GeneratedFile& file : outcome.files) std::cout << file.targetPath << '\n';
-    std::cout.flush();
+    printPaths(outcome.files);
     if (!options.quiet) {
-        for (const LeftFile* left : pruned) std::cerr << "wrapgen: removed " << left->path << '\n';
-        std::cerr << "wrapgen: " << counted(outcome.files.size(), "file") << ": " << changed.size() << " written, "
-                  << outcome.files.size() - changed.size() << " up to date";
-        if (options.prune) std::cerr << ", " << pruned.size() << " removed";
-        std::cerr << '\n';
+        for (const LeftFile* left : pruned) printNote("removed " + left->path);
+        std::string summary = counted(outcome.files.size(), "file") + ": " + std::to_string(changed.size()) + " written, " +
+                              std::to_string(outcome.files.size() - changed.size()) + " up to date";
+        if (options.prune) summary += ", " + std::to_string(pruned.size()) + " removed";
+        printNote(summary);
     }
     return {EXIT_OK, done};
 }
