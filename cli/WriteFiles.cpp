@@ -84,12 +84,10 @@ std::string stageManifest(const std::string& text, const EarlierRuns& earlier, c
         manifest.comparison = Comparison::Same;
         return {};
     }
-    const sys::PathLook look = sys::lookAt(manifest.targetPath);
-    manifest.comparison = look.kind == sys::PathLook::Kind::Missing       ? Comparison::Missing
-                          : look.kind == sys::PathLook::Kind::Link        ? Comparison::Link
-                          : look.kind == sys::PathLook::Kind::RegularFile ? Comparison::Differs
-                                                                          : Comparison::Blocked;
-    if (look.error) return "cannot write " + manifest.targetPath + ": " + look.error.message();
+    // Only its kind matters: a regular file there is replaced whatever it holds.
+    std::string held, reason;
+    manifest.comparison = compareWithTarget(text, manifest.targetPath, false, held, reason);
+    if (!reason.empty()) return "cannot write " + manifest.targetPath + ": " + reason;
     if (manifest.comparison == Comparison::Blocked) return blockedReason(manifest);
     if (std::string error = staging.prepare(); !error.empty()) return error;
     manifest.stagedPath = staging.stagedPathOf(manifest.targetPath);
