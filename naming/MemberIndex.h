@@ -38,9 +38,9 @@ inline std::string declaration(const std::string& name, const std::string& param
 }
 
 // The members added so far, found by name and by the parameter types that a call can give.
-class Catalogue {
+class MemberIndex {
 public:
-    Catalogue(const Table& table, std::size_t members) : _table(table), _wrapper(names::wrapperClassName(table.dao)) {
+    MemberIndex(const Table& table, std::size_t members) : _table(table), _wrapper(names::wrapperClassName(table.dao)) {
         _byName.reserve(members);
         _byCall.reserve(members);
     }

@@ -58,7 +58,7 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
 // whether the last is defaulted, origin), which gives the message of a clash if the member clashes.
 // Ends at the first clash, or at an interface whose method would have two parameters of one name.
 template <typename Declare>
-std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, const Catalogue& places, Declare&& declare) {
+std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, const MemberIndex& places, Declare&& declare) {
     using K = Member::Kind;
     ScopeJudge scopes(table, wrapper);
     auto fault = [&](const Origin& origin, std::string message) { return Clash{places.placeOf(origin), std::move(message), origin}; };
@@ -160,13 +160,13 @@ std::optional<Clash> firstClash(const Table& table) {
     // and a method for each column, a method for each interface.
     const std::size_t members =
         3 + std::size(names::own::methods) + 2 * table.columns.size() + table.finds.size() + table.dels.size();
-    Catalogue catalogue(table, members);
+    MemberIndex index(table, members);
 
     // Only members of one name can clash. Most tables have none, which their names alone show.
     std::string all;                                          // the names, one after the other
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each name in all
     spans.reserve(members);
-    const auto noted = declareMembers(table, catalogue.wrapper(), catalogue,
+    const auto noted = declareMembers(table, index.wrapper(), index,
                                       [&](Member::Kind, std::string_view name, std::string_view,
                                           bool, Origin) -> std::optional<std::string> {
                                           const std::size_t start = all.size();
@@ -190,7 +190,7 @@ std::optional<Clash> firstClash(const Table& table) {
         if (!twice) return std::nullopt;
     }
 
-    return declareMembers(table, catalogue.wrapper(), catalogue,
+    return declareMembers(table, index.wrapper(), index,
                           [&](Member::Kind kind, std::string_view name, std::string_view params,
                               bool lastDefaulted, Origin origin) {
                               Member m;
@@ -199,12 +199,12 @@ std::optional<Clash> firstClash(const Table& table) {
                               m.params = params;
                               m.lastDefaulted = lastDefaulted;
                               m.origin = origin;
-                              return catalogue.add(std::move(m));
+                              return index.add(std::move(m));
                           });
 }
 
 std::vector<std::string> declaredMembers(const Table& table) {
-    const Catalogue places(table, 0);
+    const MemberIndex places(table, 0);
     std::vector<std::string> members;
     declareMembers(table, places.wrapper(), places,
                    [&](Member::Kind kind, std::string_view name, std::string_view params,
