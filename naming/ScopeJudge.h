@@ -32,10 +32,13 @@ struct ScaffoldCall {
 
 // The names that a table brings into the scopes of its generated code (WrapperScopes.h), judged
 // one record at a time, in the order of the model: each gives the message of the first name that
-// would not compile where it lands.
+// would not compile where it lands. A judge `prefiltered` first asks mayRefuse whether a body could
+// have a name it refuses, and reads in full only those that could; one that is not reads every
+// body, so that the tests can show the two verdicts the same.
 class ScopeJudge {
 public:
-    ScopeJudge(const Table& table, const std::string& wrapper) : _dao(table.dao), _wrapper(wrapper) {
+    ScopeJudge(const Table& table, const std::string& wrapper, bool prefiltered = true)
+        : _dao(table.dao), _wrapper(wrapper), _prefiltered(prefiltered) {
         std::size_t calls = table.finds.size() + table.dels.size();
         std::size_t params = 0;
         for (const Column& c : table.columns) {
@@ -98,7 +101,7 @@ public:
     std::optional<std::string> body(const names::BodyScope& scope, const Method& method,
                                     std::span<const std::string_view> params,
                                     std::span<const std::int32_t> types) const {
-        if (!mayRefuse(scope, params, types)) return std::nullopt;
+        if (_prefiltered && !mayRefuse(scope, params, types)) return std::nullopt;
         // The body's own parameters and locals are the generator's, fit for any model: only the
         // names that come from the model are judged on their own, and all of them against each other.
         std::string& nativeTexts = _nativeTexts;
@@ -300,6 +303,7 @@ private:
 
     std::string_view _dao;
     const std::string& _wrapper;
+    bool _prefiltered;
     std::size_t _blobAccessors = 0;
     int _callNumber = 0;
     // The scaffold's calls judged so far, by their number from the first, and their parameters one

@@ -57,10 +57,12 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
 // each column's, then the find and del interfaces'), each as declare(kind, name, parameters,
 // whether the last is defaulted, origin), which gives the message of a clash if the member clashes.
 // Ends at the first clash, or at an interface whose method would have two parameters of one name.
+// `prefiltered` is the scope judge's.
 template <typename Declare>
-std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, const MemberIndex& places, Declare&& declare) {
+std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, const MemberIndex& places,
+                                    Declare&& declare, bool prefiltered = true) {
     using K = Member::Kind;
-    ScopeJudge scopes(table, wrapper);
+    ScopeJudge scopes(table, wrapper, prefiltered);
     auto fault = [&](const Origin& origin, std::string message) { return Clash{places.placeOf(origin), std::move(message), origin}; };
 
     // The class's own, which no model can leave out, clash with the DAO class only.
@@ -153,9 +155,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
     return addInterfaces(table.dels, Origin::delInterface);
 }
 
-}  // namespace
-
-std::optional<Clash> firstClash(const Table& table) {
+std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered) {
     // The class's own members (its name, the DAO class's, the DAO pointer and the methods), a member
     // and a method for each column, a method for each interface.
     const std::size_t members =
@@ -173,7 +173,8 @@ std::optional<Clash> firstClash(const Table& table) {
                                           all += name;
                                           spans.emplace_back(start, all.size() - start);
                                           return std::nullopt;
-                                      });
+                                      },
+                                      prefiltered);
     if (!noted) {
         // Sorted by their hashes; names are compared only where two hashes are equal.
         std::vector<std::pair<std::size_t, std::string_view>> hashed;
@@ -200,8 +201,15 @@ std::optional<Clash> firstClash(const Table& table) {
                               m.lastDefaulted = lastDefaulted;
                               m.origin = origin;
                               return index.add(std::move(m));
-                          });
+                          },
+                          prefiltered);
 }
+
+}  // namespace
+
+std::optional<Clash> firstClash(const Table& table) { return firstClashJudged(table, true); }
+
+std::optional<Clash> firstClashInFull(const Table& table) { return firstClashJudged(table, false); }
 
 std::vector<std::string> declaredMembers(const Table& table) {
     const MemberIndex places(table, 0);
