@@ -10,6 +10,7 @@
 #include "FuncInfo.h"
 #include "OutputFile.h"
 #include "TextFormat.h"
+#include "WrapperNames.h"
 #include "WrapperScopes.h"
 
 using namespace VantrelSpace;
@@ -191,7 +192,7 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     if (rm.rCode != 0) return rm;
     makeOutputDirectory(outDir);
     const std::string stamp = dateStamp(_dateSource());
-    fileName = outDir + "Test_" + _daoName + "Wrapper_" + stamp + ".cs";
+    fileName = outDir + wrapper_names::scaffoldFileName(_daoName, stamp);
 
     OutputText content(_lineEnd, expectedScaffoldSize(_daoName, _columnList, _blobFuncList, _findFuncList,
                                                       _delFuncList));
@@ -230,10 +231,9 @@ void CodeGenerator::genBlobTestLines(OutputText& content, int instanceNo) {
         content.put<"\n"
                     "\t\tstring filePath%d = \"D:/1.bmp\";\n"
                     "\t\tbyte[] content%d = File.ReadAllBytes(filePath%d);\n">(blobNo, blobNo, blobNo);
-        if (func->funcName.starts_with("save")) {
+        if (wrapper_names::isSaveAccessor(func->funcName)) {
             content.put<"\t\tp%d.%s(content%d, content%d.Length);\n">(instanceNo, func->funcName, blobNo, blobNo);
-        }
-        if (func->funcName.starts_with("get")) {
+        } else {
             content.put<"\t\tbyte[] outData%d = null;\n"
                         "\t\tint count%d = 0;\n"
                         "\t\tp%d.%s(ref outData%d, ref count%d);\n">(blobNo, blobNo, instanceNo, func->funcName,

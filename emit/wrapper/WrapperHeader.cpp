@@ -140,6 +140,6 @@ ResultMsg CodeGenerator::genWrapperHeader(std::string& fileName, std::string out
 
     // The directory is made only once the whole text stands, so a refused table leaves none behind.
     makeOutputDirectory(outDir);
-    fileName = outDir + _daoName + "Wrapper.h";
+    fileName = outDir + names::headerFileName(_daoName);
     return writeFile(fileName, content);
 }
