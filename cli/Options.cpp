@@ -183,6 +183,12 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     app.add_option("--newline", newline, "the line ends of the files: crlf (the default) or lf")
         ->check(checked(oneOf({"crlf", "lf"})))
         ->type_name("crlf|lf");
+    std::string scaffold = "classic";
+    app.add_option("--scaffold", scaffold,
+                   "the form of the C# test scaffolds: classic (the default), a starting point to complete "
+                   "by hand, or compilable, the same test as C# that compiles against the wrappers")
+        ->check(checked(oneOf({"classic", "compilable"})))
+        ->type_name("classic|compilable");
     app.add_flag("--check", check, "write nothing; exit 1 unless every file is there and up to date");
     app.add_flag("--diff", diff, "like --check, and print a unified diff of each missing or stale file (CR LF read as LF)");
     app.add_flag("--dry-run", dryRun,
@@ -241,6 +247,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     options.outDir = sys::folderPrefix(outDir);
     options.mode = check ? Mode::Check : diff ? Mode::Diff : dryRun ? Mode::DryRun : Mode::Write;
     options.lineEnd = newline == "lf" ? LineEnd::Lf : LineEnd::CrLf;
+    options.scaffold = scaffold == "compilable" ? ScaffoldForm::Compilable : ScaffoldForm::Classic;
 
     if (!runDate(*dateOption, options.date)) return EXIT_USAGE;
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "CalendarDate.h"
 #include "LineEnd.h"
+#include "ScaffoldForm.h"
 
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ struct Options {
     std::optional<CalendarDate> date;  // of the test scaffolds' names; none: the generator's clock
     Mode mode = Mode::Write;
     LineEnd lineEnd = LineEnd::CrLf;   // of every file written, and of those that --check compares
+    ScaffoldForm scaffold = ScaffoldForm::Classic;  // of the test scaffolds
     bool alwaysWrite = false;          // replace files that already hold the new bytes, too
     bool quiet = false;                // no summary line
     unsigned jobs = 1;                 // tables generated at once

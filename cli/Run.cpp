@@ -191,6 +191,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             std::string held;  // what a target holds, while it is compared
             generator.setDateSource([date] { return date; });
             generator.setLineEnd(options.lineEnd);
+            generator.setScaffoldForm(options.scaffold);
             for (i = next++; i < tableCount && i < firstFailure && !sys::interruption(); i = next++) {
                 TableFiles& result = results[i];
                 generator.setFileSink([&](const std::string& path, const std::string& bytes) {

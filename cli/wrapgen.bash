@@ -16,11 +16,14 @@ _wrapgen() {
         --message-format)
             mapfile -t COMPREPLY < <(compgen -W "plain msbuild" -- "$cur")
             return ;;
+        --scaffold)
+            mapfile -t COMPREPLY < <(compgen -W "classic compilable" -- "$cur")
+            return ;;
         --table | --date | --jobs)
             COMPREPLY=()
             return ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "--model --out --table --date --check --diff --dry-run --newline
-        --always-write --quiet --jobs --message-format --help --version" -- "$cur")
+        --scaffold --always-write --quiet --jobs --message-format --help --version" -- "$cur")
 }
 complete -F _wrapgen wrapgen

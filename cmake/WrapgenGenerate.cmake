@@ -1,5 +1,5 @@
 # wrapgen_generate(TARGET <target> MODEL <model.json> OUT_DIR <dir>
-#                  [TABLES <name>...] [DATE <YYYY-MM-DD>])
+#                  [TABLES <name>...] [DATE <YYYY-MM-DD>] [SCAFFOLD classic|compilable])
 #
 # Generates the wrappers of a model's tables (all of them, or those named) into OUT_DIR at build
 # time and adds the generated sources to <target>. Their paths are asked of the tool (--dry-run)
@@ -9,7 +9,8 @@
 # not configure again, an added or renamed table does, at the next build. The tool leaves unchanged
 # files untouched, so only what really changed is recompiled, and a build with nothing changed
 # generates nothing. Without DATE the test scaffolds carry the date of the build; they are not among
-# the listed paths, whose names do not depend on the date.
+# the listed paths, whose names do not depend on the date. SCAFFOLD compilable writes them as C#
+# that compiles against the wrappers; the default, classic, is the scaffold to complete by hand.
 #
 # Run as a script (cmake -P) by the build step: LIST, the list file, and the tool's command line
 # (COMMAND, a list) with --dry-run added.
@@ -31,7 +32,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 function(wrapgen_generate)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;MODEL;OUT_DIR;DATE" "TABLES")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;MODEL;OUT_DIR;DATE;SCAFFOLD" "TABLES")
   foreach(required TARGET MODEL OUT_DIR)
     if(NOT ARG_${required})
       message(FATAL_ERROR "wrapgen_generate: ${required} is required")
@@ -52,6 +53,12 @@ function(wrapgen_generate)
   endforeach()
   if(ARG_DATE)
     list(APPEND args --date "${ARG_DATE}")
+  endif()
+  if(ARG_SCAFFOLD)
+    if(NOT ARG_SCAFFOLD MATCHES "^(classic|compilable)$")
+      message(FATAL_ERROR "wrapgen_generate: SCAFFOLD is classic or compilable, not ${ARG_SCAFFOLD}")
+    endif()
+    list(APPEND args --scaffold "${ARG_SCAFFOLD}")
   endif()
 
   # A cross build runs the tool, a program of the target system, through its emulator.

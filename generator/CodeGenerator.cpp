@@ -28,6 +28,8 @@ void CodeGenerator::setDateSource(DateSource source) {
 
 void CodeGenerator::setLineEnd(LineEnd lineEnd) { _lineEnd = lineEnd; }
 
+void CodeGenerator::setScaffoldForm(ScaffoldForm form) { _scaffoldForm = form; }
+
 void CodeGenerator::setFileSink(FileSink sink) { _fileSink = std::move(sink); }
 
 ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityModelDAO* model,

@@ -5,6 +5,7 @@
 #include "EntityDAO.h"
 #include "LineEnd.h"
 #include "ResultMsg.h"
+#include "ScaffoldForm.h"
 
 #include <functional>
 #include <string>
@@ -37,6 +38,8 @@ public:
     void setDateSource(DateSource source);
     // Chooses the stored line end (default CR LF, as the Windows builds that consume the files expect).
     void setLineEnd(LineEnd lineEnd);
+    // Chooses how the test scaffold is written (default Classic, the scaffold to complete by hand).
+    void setScaffoldForm(ScaffoldForm form);
 
     // Receives one generated file: the path it would be written to and its bytes as they would be
     // stored. Its result stands for the write: a non-zero rCode stops the run.
@@ -97,5 +100,6 @@ private:
 
     DateSource _dateSource;
     LineEnd _lineEnd = LineEnd::CrLf;
+    ScaffoldForm _scaffoldForm = ScaffoldForm::Classic;
     FileSink _fileSink;
 };

@@ -734,6 +734,42 @@ TEST_F(Cli, NewlineOptionChoosesTheLineEndsOfEveryFile) {
     EXPECT_EQ(with(lf, {}).err, "wrapgen: 12 files: 12 written, 0 up to date\n");
 }
 
+// --scaffold chooses the form of the test scaffolds only: classic, the default, or compilable.
+TEST_F(Cli, ScaffoldOptionChoosesTheFormOfTheTestScaffolds) {
+    const std::vector<std::string> args = {"--model", kShop, "--date", "2024-03-05", "--out"};
+    auto into = [&args](const std::string& out, std::vector<std::string> more) {
+        std::vector<std::string> all = args;
+        all.push_back(out);
+        all.insert(all.end(), more.begin(), more.end());
+        return wrapgen(all).exitCode;
+    };
+    const std::string plain = path("default") + "/";
+    const std::string classic = path("classic") + "/";
+    const std::string compilable = path("compilable") + "/";
+    ASSERT_EQ(into(plain, {}), 0);
+    ASSERT_EQ(into(classic, {"--scaffold", "classic"}), 0);
+    ASSERT_EQ(into(compilable, {"--scaffold=compilable"}), 0);
+
+    const auto names = namesIn(listing(plain));
+    ASSERT_EQ(names.size(), 12u);
+    EXPECT_EQ(namesIn(listing(compilable)), names);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readFile(classic + name), readFile(plain + name));
+        if (name.ends_with(".cs")) {
+            EXPECT_NE(readFile(compilable + name), readFile(plain + name));
+            EXPECT_EQ(readFile(plain + name).find("{\r\n\t\t\t"), std::string::npos);
+        } else {
+            EXPECT_EQ(readFile(compilable + name), readFile(plain + name));
+        }
+    }
+    EXPECT_NE(readFile(compilable + "Test_CustomerWrapper_20240305.cs").find("(Name5, ref pFindList2);\r\n"),
+              std::string::npos);
+    // --check compares with the form asked for.
+    EXPECT_EQ(into(compilable, {"--scaffold", "compilable", "--check"}), 0);
+    EXPECT_EQ(into(compilable, {"--check"}), 1);
+}
+
 // A run stopped by a signal leaves every file of DIR its old or its new version, never a mix of
 // both. SIGINT and SIGTERM leave no staging directory either; the one that SIGKILL leaves is
 // removed by the next run.
@@ -1563,6 +1599,8 @@ TEST_F(Cli, UsageErrorsExitTwoAndNameTheMistake) {
          "--jobs: \"99999999999999999999\" is not a number from 1 to 1024"},
         {{"--model", kShop, "--out", out, "--newline", "LF"}, "--newline: \"LF\" is neither crlf nor lf"},
         {{"--model", kShop, "--out", out, "--newline"}, "--newline needs a value: crlf|lf"},
+        {{"--model", kShop, "--out", out, "--scaffold", "csharp"},
+         "--scaffold: \"csharp\" is neither classic nor compilable"},
         {{"--model", "--out", out}, "--model needs a value: FILE"},
         {{"--model", kShop, "--out="}, "--out needs a value: DIR"},
         {{"--model", kShop, "--out", out, "--quiet=maybe"}, "--quiet takes no value"},
@@ -1598,6 +1636,7 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: wrapgen --model FILE --out DIR [OPTION]...\nWrites, for each entity table", 0), 0u)
         << help.out;
     for (const char* option : {"--model FILE", "--out DIR", "--table NAME", "--date YYYY-MM-DD", "--newline crlf|lf",
+                               "--scaffold classic|compilable",
                                "--check", "--diff", "--dry-run", "--always-write", "--quiet", "--jobs N",
                                "--message-format plain|msbuild", "-h, --help", "--version"}) {
         SCOPED_TRACE(option);

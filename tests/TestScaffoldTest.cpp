@@ -116,6 +116,45 @@ TEST(ScaffoldRun, RunWritesTheScaffoldLast) {
     testing_support::expectMatchesGolden("Test_SampleWrapper_20230405.cs", testing_support::readFile(files[2]));
 }
 
+// The compilable form of the worked example, through the library: the same sections, values and
+// calls as C# that compiles. Without the setting, and with Classic again, the classic bytes.
+TEST(ScaffoldRun, CompilableFormThroughTheLibrary) {
+    TestModel model;
+    M_EntityTableDAO* sample = model.addTable("Sample", kAllOn);
+    model.addColumn(sample, 1, "age", TYPE_INT, "", "", 1);
+    model.addColumn(sample, 2, "name", TYPE_TEXT);
+    model.addColumn(sample, 3, "photo", TYPE_BYTES);
+    model.addDelInterface(sample, "DelByName", "2");
+    CodeGenerator generator;
+    generator.setDateSource([] { return CalendarDate{2023, 4, 5}; });
+    std::map<std::string, std::string> files;
+    generator.setFileSink([&files](const std::string& path, const std::string& bytes) {
+        files[path] = bytes;
+        return ResultMsg{};
+    });
+    const std::string scaffold = "out/Test_SampleWrapper_20230405.cs";
+    auto run = [&] {
+        files.clear();
+        std::vector<std::string> paths;
+        const ResultMsg rm = generator.generateCSharpCode(sample, model.model, "out/", paths);
+        EXPECT_EQ(rm.rCode, 0) << rm.rMsg;
+        EXPECT_EQ(paths.back(), scaffold);
+        return files;
+    };
+    const auto classic = run();
+    testing_support::expectMatchesGolden("Test_SampleWrapper_20230405.cs", classic.at(scaffold));
+
+    generator.setScaffoldForm(ScaffoldForm::Compilable);
+    const auto compilable = run();
+    testing_support::expectMatchesGolden("Test_SampleWrapper_20230405.compilable.cs", compilable.at(scaffold));
+    // The wrapper's own files do not change with the form.
+    EXPECT_EQ(compilable.at("out/SampleWrapper.h"), classic.at("out/SampleWrapper.h"));
+    EXPECT_EQ(compilable.at("out/SampleWrapper.cpp"), classic.at("out/SampleWrapper.cpp"));
+
+    generator.setScaffoldForm(ScaffoldForm::Classic);
+    EXPECT_EQ(run().at(scaffold), classic.at(scaffold));
+}
+
 // Table T: an int column n, findable, with the del interface DelByN on it; no blob column.
 class ScaffoldSwitches : public Scaffold {
 protected:
@@ -214,6 +253,47 @@ TEST_F(ScaffoldSwitches, EachItemTurnsOnItsOwnSection) {
         expected += "}\n";
         const std::string actual = scaffoldFor(c.whiteBoxSet);
         EXPECT_EQ(visible(actual), visible(expected));
+    }
+}
+
+// The compilable form has the classic sections in the classic order: with the new instances off,
+// the instances that a later section uses are created, unsaved, where they would have been.
+TEST_F(ScaffoldSwitches, CompilableFormKeepsTheSectionsAndDeclaresWhatTheyUse) {
+    generator.setScaffoldForm(ScaffoldForm::Compilable);
+    const std::string unsaved = "\n"
+                                "\t\tTWrapper p1 = new TWrapper();\n"
+                                "\t\tTWrapper p2 = new TWrapper();\n";
+    const std::string findById = "\n"
+                                 "\t\tTWrapper pFind = null;\n"
+                                 "\t\trm = TWrapper.FindByID(p1._id, ref pFind);\n";
+    const std::string findAll = "\n"
+                                "\t\tList<TWrapper>\t   pFindList = new List<TWrapper>();\n"
+                                "\t\tTWrapper.FindAll(ref pFindList);\n";
+    const std::string findCall = "\n"
+                                 "\t\t{\n"
+                                 "\t\t\tint N4 = 0;\n"
+                                 "\t\t\tList<TWrapper>\t   pFindList2 = new List<TWrapper>();\n"
+                                 "\t\t\trm = TWrapper.FindByN(N4, ref pFindList2);\n"
+                                 "\t\t}\n";
+    const std::string delCall = "\n"
+                                "\t\t{\n"
+                                "\t\t\tint n4 = 0;\n"
+                                "\t\t\trm = TWrapper.DelByN(n4);\n"
+                                "\t\t}\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"", ""},
+        {"001", section(1, false)},
+        {"000,001", unsaved + section(2, false)},
+        {"000,000,001", unsaved + findById},
+        {"000,000,000,001", findAll},
+        {"000,000,000,000,001", findCall},
+        {"000,000,000,000,000,001", delCall},
+        {"000,000,000,000,000,000,001", unsaved + section(7, false)},
+        {"000,000,001,000,000,000,001", unsaved + findById + section(7, false)},
+    };
+    for (const auto& [whiteBoxSet, sections] : cases) {
+        SCOPED_TRACE(std::string("switch text \"") + whiteBoxSet + "\"");
+        EXPECT_EQ(visible(scaffoldFor(whiteBoxSet)), visible(kHead + sections + "}\n"));
     }
 }
 
@@ -365,6 +445,59 @@ TEST_F(ScaffoldCalls, VariablesAreNumberedAcrossFindAndDelCalls) {
                       "}\n"));
 }
 
+// The compilable form: the text attribute gets its two quotation marks in both assignments, an
+// unknown type the default value, and every call's locals a block of their own.
+TEST_F(ScaffoldCalls, CompilableFormFillsTheValuesAndPassesTheListByReference) {
+    addColumns();
+    model.addFindInterface(table, "QueryByAS", "1#2");
+    model.addFindInterface(table, "QueryAll", "");
+    model.addDelInterface(table, "DelByAS", "1,x#2");
+    generator.setScaffoldForm(ScaffoldForm::Compilable);
+    const std::string list2 = "\t\t\tList<TWrapper>\t   pFindList2 = new List<TWrapper>();\n";
+    EXPECT_EQ(visible(callsWith("000,001,000,000,001,001")),
+              visible(kHead +
+                      "\n"
+                      "\t\tTWrapper p1 = new TWrapper();\n"
+                      "\t\tTWrapper p2 = new TWrapper();\n"
+                      "\n"
+                      "\t\tp1._a = 1; \n"
+                      "\t\tp1._s = \"\"; \n"
+                      "\t\tp1._u = default; \n"
+                      "\t\trm = p1.save(); \n"
+                      "\n"
+                      "\t\tp2._a = 1; \n"
+                      "\t\tp2._s = \"\"; \n"
+                      "\t\tp2._u = default; \n"
+                      "\t\trm = p2.save(); \n"
+                      "\n"
+                      "\t\t{\n"
+                      "\t\t\tint A4 = 0;\n" + list2 +
+                      "\t\t\trm = TWrapper.FindByA(A4, ref pFindList2);\n"
+                      "\t\t}\n"
+                      "\n"
+                      "\t\t{\n"
+                      "\t\t\tobject U5 = null;\n" + list2 +
+                      "\t\t\trm = TWrapper.FindByU(U5, ref pFindList2);\n"
+                      "\t\t}\n"
+                      "\n"
+                      "\t\t{\n"
+                      "\t\t\tint a6 = 0;\n"
+                      "\t\t\tstring s6 = \"\";\n" + list2 +
+                      "\t\t\trm = TWrapper.QueryByAS(a6,s6, ref pFindList2);\n"
+                      "\t\t}\n"
+                      "\n"
+                      "\t\t{\n" + list2 +
+                      "\t\t\trm = TWrapper.QueryAll(ref pFindList2);\n"
+                      "\t\t}\n"
+                      "\n"
+                      "\t\t{\n"
+                      "\t\t\tint a8 = 0;\n"
+                      "\t\t\tstring s8 = \"\";\n"
+                      "\t\t\trm = TWrapper.DelByAS(a8,s8);\n"
+                      "\t\t}\n"
+                      "}\n"));
+}
+
 TEST_F(ScaffoldCalls, EntriesWithoutKeyParameters) {
     model.addFindInterface(table, "QueryAll", "");
     model.addDelInterface(table, "DelAllRows", "#");
@@ -392,16 +525,35 @@ TEST_F(ScaffoldCalls, ArgumentDeclarationByTypeCode) {
         {6, ""},
     };
     table->_whiteBoxSet = "000,000,000,000,001";
-    for (const auto& [code, declaration] : cases) {
-        SCOPED_TRACE("type code " + std::to_string(code));
+    const auto scaffoldWith = [&](std::int32_t code) {
         query.paraTypes[0] = code;
         std::string fileName;
         files.clear();
         inspect.genTestScaffold(fileName, "");
-        EXPECT_EQ(visible(files[fileName]),
+        return files[fileName];
+    };
+    for (const auto& [code, declaration] : cases) {
+        SCOPED_TRACE("type code " + std::to_string(code));
+        EXPECT_EQ(visible(scaffoldWith(code)),
                   visible(kHead + "\n" + declaration +
                           "\t\tList<TWrapper>\t   pFindList2 = new List<Twrapper>();\n"
                           "\t\trm = TWrapper.Q(k4, pFindList2);\n"
+                          "}\n"));
+    }
+
+    // Compiled, each code has a C# type and a value, and a code without a type an object.
+    generator.setScaffoldForm(ScaffoldForm::Compilable);
+    const std::pair<std::int32_t, std::string> compilable[] = {
+        {TYPE_INT, "int k4 = 0;"},           {TYPE_TEXT, "string k4 = \"\";"}, {TYPE_DOUBLE, "double k4 = 0;"},
+        {TYPE_BYTES, "byte[] k4 = null;"},   {TYPE_DOUBLES, "double[] k4 = null;"}, {0, "object k4 = null;"},
+    };
+    for (const auto& [code, declaration] : compilable) {
+        SCOPED_TRACE("compilable, type code " + std::to_string(code));
+        EXPECT_EQ(visible(scaffoldWith(code)),
+                  visible(kHead + "\n\t\t{\n\t\t\t" + declaration + "\n" +
+                          "\t\t\tList<TWrapper>\t   pFindList2 = new List<TWrapper>();\n"
+                          "\t\t\trm = TWrapper.Q(k4, ref pFindList2);\n"
+                          "\t\t}\n"
                           "}\n"));
     }
 }

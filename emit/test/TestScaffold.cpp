@@ -2,7 +2,10 @@
 // class. It creates and saves two instances, assigns and saves them again, reads them back, calls
 // every find and del method of the catalogue and the blob accessors, and deletes the first instance.
 // The table's switch text turns each of these seven sections on or off. The file is a scaffold to be
-// pasted into a test class: some of its lines are deliberately left for the tester to complete.
+// pasted into a test class. In its classic form some of its lines are deliberately left for the
+// tester to complete; its compilable form writes the same sections, values and calls as C# that
+// compiles against the wrappers. Each section below writes both forms, so that they keep one order
+// and one set of values; Form holds what differs between them.
 
 #include "CodeGenerator.h"
 
@@ -12,6 +15,8 @@
 #include "TextFormat.h"
 #include "WrapperNames.h"
 #include "WrapperScopes.h"
+
+#include <optional>
 
 using namespace VantrelSpace;
 
@@ -36,17 +41,59 @@ bool sectionOn(const std::vector<std::string>& items, Section section) {
     return at < items.size() && items[at].size() >= 3 && items[at][2] == '1';
 }
 
-// The value that an assignment gives a column's attribute. The second assignment leaves text
-// attributes without a value for the tester to fill in. Null for blob columns, which are no
+// What the compilable form writes differently from the classic one.
+class Form {
+public:
+    explicit Form(ScaffoldForm form) : compilable(form == ScaffoldForm::Compilable) {}
+
+    // The indent of a line that the compilable form puts in a block of its own: the locals of each
+    // blob accessor's calls and of each find and del call, which may repeat those of another.
+    std::string_view blockLine() const { return compilable ? "\t\t\t" : "\t\t"; }
+    void openBlock(OutputText& content) const {
+        if (compilable) content.put<"\t\t{\n">();
+    }
+    void closeBlock(OutputText& content) const {
+        if (compilable) content.put<"\t\t}\n">();
+    }
+    // The end of the wrapper's name in "new List<...>()": the classic form spells it with a
+    // lower-case w.
+    std::string_view listedWrapper() const { return compilable ? "Wrapper" : "wrapper"; }
+    // The find methods take their result list by reference.
+    std::string_view resultList() const { return compilable ? "ref pFindList2" : "pFindList2"; }
+
+    const bool compilable;
+};
+
+// The value that an assignment gives a column's attribute. The classic second assignment leaves
+// text attributes without a value for the tester to fill in. Null for blob columns, which are no
 // attributes: their accessors are called instead.
-const char* attributeValue(std::int32_t dataType, bool secondAssignment) {
+const char* attributeValue(std::int32_t dataType, bool secondAssignment, const Form& form) {
     switch (dataType) {
         case TYPE_INT: return "1";
-        case TYPE_TEXT: return secondAssignment ? "" : "\"\"";
+        case TYPE_TEXT: return secondAssignment && !form.compilable ? "" : "\"\"";
         case TYPE_DOUBLE: return "0.0";
         case TYPE_BYTES:
         case TYPE_DOUBLES: return nullptr;
-        default: return "";
+        default: return form.compilable ? "default" : "";
+    }
+}
+
+// The type and the value of a call's argument variable, by the parameter's type code. The classic
+// form leaves a text blank and has no declaration for a code it does not know; compiled, such an
+// argument is an object.
+struct Placeholder {
+    const char* type;
+    const char* value;
+};
+std::optional<Placeholder> argumentPlaceholder(std::int32_t paraType, const Form& form) {
+    const bool compilable = form.compilable;
+    switch (paraType) {
+        case TYPE_INT: return Placeholder{"int", "0"};
+        case TYPE_TEXT: return compilable ? Placeholder{"string", "\"\""} : Placeholder{"String^", ""};
+        case TYPE_DOUBLE: return Placeholder{"double", "0"};
+        case TYPE_BYTES: return compilable ? Placeholder{"byte[]", "null"} : Placeholder{"char*", "0"};
+        case TYPE_DOUBLES: return compilable ? Placeholder{"double[]", "null"} : Placeholder{"double*", "0"};
+        default: return compilable ? std::optional(Placeholder{"object", "null"}) : std::nullopt;
     }
 }
 
@@ -71,17 +118,11 @@ auto argumentName(const FuncInfo& func, int k, int callNo) {
 }
 
 // The declaration of a call's argument variable, by the parameter's type code; none for a code
-// without a declaration.
+// without a placeholder.
 template <typename Name>
-void genArgumentDecl(OutputText& content, std::int32_t paraType, const Name& name) {
-    switch (paraType) {
-        case TYPE_INT: content.put<"\t\tint %s = 0;\n">(name); break;
-        case TYPE_TEXT: content.put<"\t\tString^ %s = ;\n">(name); break;
-        case TYPE_DOUBLE: content.put<"\t\tdouble %s = 0;\n">(name); break;
-        case TYPE_BYTES: content.put<"\t\tchar* %s = 0;\n">(name); break;
-        case TYPE_DOUBLES: content.put<"\t\tdouble* %s = 0;\n">(name); break;
-        default: break;
-    }
+void genArgumentDecl(OutputText& content, const Form& form, std::int32_t paraType, const Name& name) {
+    if (const std::optional<Placeholder> p = argumentPlaceholder(paraType, form))
+        content.put<"%s%s %s = %s;\n">(form.blockLine(), p->type, name, p->value);
 }
 
 void genScaffoldHead(OutputText& content, const std::string& dao) {
@@ -99,9 +140,10 @@ struct Attributes {
     const std::vector<std::string>& names;
 };
 
-void genAttributeLines(OutputText& content, const Attributes& attributes, int instanceNo, bool secondAssignment) {
+void genAttributeLines(OutputText& content, const Form& form, const Attributes& attributes, int instanceNo,
+                       bool secondAssignment) {
     for (std::size_t i = 0; i < attributes.columns.size(); ++i) {
-        const char* newValue = attributeValue(attributes.columns[i]->_dataType, secondAssignment);
+        const char* newValue = attributeValue(attributes.columns[i]->_dataType, secondAssignment, form);
         if (!newValue) continue;
         content.put<"\t\tp%d.%s = %s; \n">(instanceNo, attributes.names[i], newValue);
     }
@@ -112,37 +154,55 @@ void genSaveLine(OutputText& content, int instanceNo) {
 }
 
 // Creation, attribute values and save of one instance; its blob accessor calls follow.
-void genNewInstance(OutputText& content, const std::string& dao, const Attributes& attributes, int instanceNo) {
+void genCreationLine(OutputText& content, const std::string& dao, int instanceNo) {
     content.put<"\t\t%sWrapper p%d = new %sWrapper();\n">(dao, instanceNo, dao);
-    genAttributeLines(content, attributes, instanceNo, false);
+}
+
+void genNewInstance(OutputText& content, const Form& form, const std::string& dao, const Attributes& attributes,
+                    int instanceNo) {
+    genCreationLine(content, dao, instanceNo);
+    genAttributeLines(content, form, attributes, instanceNo, false);
     genSaveLine(content, instanceNo);
 }
 
-void genSecondAssignment(OutputText& content, const Attributes& attributes) {
+// The compilable form's instances when the new instances are off but a later section uses them.
+void genUnsavedInstances(OutputText& content, const std::string& dao) {
+    content.put<"\n">();
+    for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) genCreationLine(content, dao, instanceNo);
+}
+
+void genSecondAssignment(OutputText& content, const Form& form, const Attributes& attributes) {
     for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) {
         content.put<"\n">();
-        genAttributeLines(content, attributes, instanceNo, true);
+        genAttributeLines(content, form, attributes, instanceNo, true);
         genSaveLine(content, instanceNo);
     }
 }
 
-void genFindByIdLines(OutputText& content, const std::string& dao) {
-    content.put<"\n"
-                "\t\t%sWrapper pFind = NULL;\n"
-                "\t\t%sWrapper FindByID(p1._id, ref pFind);\n">(dao, dao);
+// The classic form declares where the find by ID is meant.
+void genFindByIdLines(OutputText& content, const Form& form, const std::string& dao) {
+    if (form.compilable) {
+        content.put<"\n"
+                    "\t\t%sWrapper pFind = null;\n"
+                    "\t\trm = %sWrapper.FindByID(p1._id, ref pFind);\n">(dao, dao);
+    } else {
+        content.put<"\n"
+                    "\t\t%sWrapper pFind = NULL;\n"
+                    "\t\t%sWrapper FindByID(p1._id, ref pFind);\n">(dao, dao);
+    }
 }
 
-void genFindAllLines(OutputText& content, const std::string& dao) {
+void genFindAllLines(OutputText& content, const Form& form, const std::string& dao) {
     content.put<"\n"
-                "\t\tList<%sWrapper>\t   pFindList = new List<%swrapper>();\n"
-                "\t\t%sWrapper.FindAll(ref pFindList);\n">(dao, dao, dao);
+                "\t\tList<%sWrapper>\t   pFindList = new List<%s%s>();\n"
+                "\t\t%sWrapper.FindAll(ref pFindList);\n">(dao, dao, form.listedWrapper(), dao);
 }
 
 // Declares one argument variable per key parameter. A parameter whose type has no declaration
 // still takes its place in the call.
-void genArgumentDecls(OutputText& content, const FuncInfo& func, int callNo) {
+void genArgumentDecls(OutputText& content, const Form& form, const FuncInfo& func, int callNo) {
     for (int k = 0; k < func.keyParamCount(); ++k) {
-        genArgumentDecl(content, func.paraTypes[k], argumentName(func, k, callNo));
+        genArgumentDecl(content, form, func.paraTypes[k], argumentName(func, k, callNo));
     }
 }
 
@@ -154,28 +214,34 @@ auto callArgs(const FuncInfo& func, int callNo) {
 }
 
 // Each call gets its own result list, declared anew before every call.
-void genFindCalls(OutputText& content, const std::string& dao, const std::vector<FuncInfo*>& findFuncs,
-                  int& callNo) {
+void genFindCalls(OutputText& content, const Form& form, const std::string& dao,
+                  const std::vector<FuncInfo*>& findFuncs, int& callNo) {
+    const std::string_view line = form.blockLine();
     for (const FuncInfo* func : findFuncs) {
         ++callNo;
         content.put<"\n">();
-        genArgumentDecls(content, *func, callNo);
-        content.put<"\t\tList<%sWrapper>\t   pFindList2 = new List<%swrapper>();\n">(dao, dao);
+        form.openBlock(content);
+        genArgumentDecls(content, form, *func, callNo);
+        content.put<"%sList<%sWrapper>\t   pFindList2 = new List<%s%s>();\n">(line, dao, dao, form.listedWrapper());
         if (func->keyParamCount() == 0) {
-            content.put<"\t\trm = %sWrapper.%s(pFindList2);\n">(dao, func->funcName);
+            content.put<"%srm = %sWrapper.%s(%s);\n">(line, dao, func->funcName, form.resultList());
         } else {
-            content.put<"\t\trm = %sWrapper.%s(%s, pFindList2);\n">(dao, func->funcName, callArgs(*func, callNo));
+            content.put<"%srm = %sWrapper.%s(%s, %s);\n">(line, dao, func->funcName, callArgs(*func, callNo),
+                                                          form.resultList());
         }
+        form.closeBlock(content);
     }
 }
 
-void genDelCalls(OutputText& content, const std::string& dao, const std::vector<FuncInfo*>& delFuncs,
-                 int& callNo) {
+void genDelCalls(OutputText& content, const Form& form, const std::string& dao,
+                 const std::vector<FuncInfo*>& delFuncs, int& callNo) {
     for (const FuncInfo* func : delFuncs) {
         content.put<"\n">();
         ++callNo;
-        genArgumentDecls(content, *func, callNo);
-        content.put<"\t\trm = %sWrapper.%s(%s);\n">(dao, func->funcName, callArgs(*func, callNo));
+        form.openBlock(content);
+        genArgumentDecls(content, form, *func, callNo);
+        content.put<"%srm = %sWrapper.%s(%s);\n">(form.blockLine(), dao, func->funcName, callArgs(*func, callNo));
+        form.closeBlock(content);
     }
 }
 
@@ -200,45 +266,54 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
 
     std::vector<std::string> whiteBoxSet;
     splitString(_pTable->_whiteBoxSet, ',', whiteBoxSet);
+    const auto on = [&whiteBoxSet](Section section) { return sectionOn(whiteBoxSet, section); };
+    const Form form(_scaffoldForm);
 
-    if (sectionOn(whiteBoxSet, kNewInstances)) {
+    if (on(kNewInstances)) {
         content.put<"\n">();
         for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) {
-            genNewInstance(content, _daoName, {_columnList, _attNames}, instanceNo);
+            genNewInstance(content, form, _daoName, {_columnList, _attNames}, instanceNo);
             genBlobTestLines(content, instanceNo);
         }
+    } else if (form.compilable && (on(kSecondAssignment) || on(kFindById) || on(kDeleteFirst))) {
+        genUnsavedInstances(content, _daoName);
     }
-    if (sectionOn(whiteBoxSet, kSecondAssignment)) genSecondAssignment(content, {_columnList, _attNames});
-    if (sectionOn(whiteBoxSet, kFindById)) genFindByIdLines(content, _daoName);
-    if (sectionOn(whiteBoxSet, kFindAll)) genFindAllLines(content, _daoName);
+    if (on(kSecondAssignment)) genSecondAssignment(content, form, {_columnList, _attNames});
+    if (on(kFindById)) genFindByIdLines(content, form, _daoName);
+    if (on(kFindAll)) genFindAllLines(content, form, _daoName);
 
     // The argument variables of the find and del calls are numbered on from 4, so that each call
     // declares names of its own; the scopes (WrapperScopes.h) keep them apart from the other locals.
     int callNo = wrapper_names::scaffold::kFirstCallNumber - 1;
-    if (sectionOn(whiteBoxSet, kFindCalls)) genFindCalls(content, _daoName, _findFuncList, callNo);
-    if (sectionOn(whiteBoxSet, kDelCalls)) genDelCalls(content, _daoName, _delFuncList, callNo);
-    if (sectionOn(whiteBoxSet, kDeleteFirst)) genDeleteFirst(content);
+    if (on(kFindCalls)) genFindCalls(content, form, _daoName, _findFuncList, callNo);
+    if (on(kDelCalls)) genDelCalls(content, form, _daoName, _delFuncList, callNo);
+    if (on(kDeleteFirst)) genDeleteFirst(content);
 
     content.put<"}\n">();
     return writeFile(fileName, content);
 }
 
-// The blob accessor calls of one instance: each accessor gets a block of its own with a file to
-// read. The numbering starts afresh for each instance, so both instances use the same names.
+// The blob accessor calls of one instance: each accessor gets a part of its own with a file to
+// read, a block in the compilable form. The numbering starts afresh for each instance, so both
+// instances use the same names.
 void CodeGenerator::genBlobTestLines(OutputText& content, int instanceNo) {
+    const Form form(_scaffoldForm);
+    const std::string_view line = form.blockLine();
     int blobNo = 1;
     for (const FuncInfo* func : _blobFuncList) {
-        content.put<"\n"
-                    "\t\tstring filePath%d = \"D:/1.bmp\";\n"
-                    "\t\tbyte[] content%d = File.ReadAllBytes(filePath%d);\n">(blobNo, blobNo, blobNo);
+        content.put<"\n">();
+        form.openBlock(content);
+        content.put<"%sstring filePath%d = \"D:/1.bmp\";\n"
+                    "%sbyte[] content%d = File.ReadAllBytes(filePath%d);\n">(line, blobNo, line, blobNo, blobNo);
         if (wrapper_names::isSaveAccessor(func->funcName)) {
-            content.put<"\t\tp%d.%s(content%d, content%d.Length);\n">(instanceNo, func->funcName, blobNo, blobNo);
+            content.put<"%sp%d.%s(content%d, content%d.Length);\n">(line, instanceNo, func->funcName, blobNo, blobNo);
         } else {
-            content.put<"\t\tbyte[] outData%d = null;\n"
-                        "\t\tint count%d = 0;\n"
-                        "\t\tp%d.%s(ref outData%d, ref count%d);\n">(blobNo, blobNo, instanceNo, func->funcName,
-                                                                     blobNo, blobNo);
+            content.put<"%sbyte[] outData%d = null;\n"
+                        "%sint count%d = 0;\n"
+                        "%sp%d.%s(ref outData%d, ref count%d);\n">(line, blobNo, line, blobNo, line, instanceNo,
+                                                                 func->funcName, blobNo, blobNo);
         }
+        form.closeBlock(content);
         ++blobNo;
     }
     content.put<"\n">();

@@ -60,6 +60,12 @@ foreach(file IN LISTS wrappers ITEMS Test_PartWrapper_20240305.cs Test_BinWrappe
     message(FATAL_ERROR "${file} was not generated")
   endif()
 endforeach()
+# SCAFFOLD compilable reaches the tool.
+file(READ "${gen}/Test_PartWrapper_20240305.cs" scaffold)
+string(FIND "${scaffold}" "ref pFindList2);" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "Test_PartWrapper_20240305.cs is not the compilable scaffold:\n${scaffold}")
+endif()
 file(TIMESTAMP "${gen}/BinWrapper.h" binTime "%s")
 file(TIMESTAMP "${gen}/PartWrapper.h" partTime "%s")
 
