@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Digits.h"
+#include "Spelling.h"
 
 #include <algorithm>
 #include <charconv>
@@ -57,21 +58,6 @@ std::string lowered(std::string_view text) {
     return lower;
 }
 
-// The optimal string alignment distance: insertions, deletions, substitutions and swaps of two
-// neighbouring characters, each one step.
-std::size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i)
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
 // The options that a word naming none may have been meant as: those that the word, without its
 // dashes, begins or is the beginning of (-m, --mod, --output for --out), else those nearest to it
 // by a typing slip or two (--modle, --ouput).
@@ -80,19 +66,23 @@ std::vector<const OptionText*> meantBy(const std::vector<OptionText>& options, s
     const std::size_t start = word.find_first_not_of('-');
     if (start == std::string_view::npos) return meant;
     const std::string typed = lowered(word.substr(start));
-    std::size_t best = typed.size() >= 4 ? 2 : 1;
+    std::vector<std::string_view> names;  // without their dashes
+    std::vector<const OptionText*> owners;
     for (const OptionText& option : options)
-        for (const std::string& longName : option.names) {
-            if (longName.rfind("--", 0) != 0) continue;
-            const std::string name = longName.substr(2);
-            const bool begins = name.rfind(typed, 0) == 0 || (name.size() >= 3 && typed.rfind(name, 0) == 0);
-            const std::size_t distance = begins ? 0 : editDistance(typed, name);
-            if (distance < best) {
-                meant.clear();
-                best = distance;
+        for (const std::string& longName : option.names)
+            if (longName.starts_with("--")) {
+                names.push_back(std::string_view(longName).substr(2));
+                owners.push_back(&option);
             }
-            if (distance == best && std::find(meant.begin(), meant.end(), &option) == meant.end()) meant.push_back(&option);
-        }
+    auto add = [&meant](const OptionText* option) {
+        if (std::find(meant.begin(), meant.end(), option) == meant.end()) meant.push_back(option);
+    };
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].starts_with(typed) || (names[i].size() >= 3 && std::string_view(typed).starts_with(names[i])))
+            add(owners[i]);
+    if (!meant.empty()) return meant;
+    for (const std::string_view name : VantrelSpace::spelling::likelyMeant(typed, names))
+        add(owners[static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin())]);
     return meant;
 }
 
@@ -100,10 +90,9 @@ std::string unknownOption(const std::vector<OptionText>& options, std::string_vi
     const std::vector<const OptionText*> meant = meantBy(options, word);
     std::string message = "unknown option " + std::string(word);
     if (meant.empty()) return message + "; wrapgen --help lists the options";
-    message += "; did you mean ";
-    for (std::size_t i = 0; i < meant.size(); ++i)
-        message += (i == 0 ? "" : i + 1 == meant.size() ? " or " : ", ") + mainName(*meant[i]);
-    return message + "?";
+    std::vector<std::string> names;
+    for (const OptionText* option : meant) names.push_back(mainName(*option));
+    return message + "; " + VantrelSpace::spelling::didYouMean(names);
 }
 
 const OptionText* optionNamed(const std::vector<OptionText>& options, std::string_view name) {

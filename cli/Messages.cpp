@@ -9,7 +9,7 @@
 
 namespace {
 
-std::atomic<MessageFormat> chosenFormat{MessageFormat::Plain};
+std::atomic<MessageFormat> chosenFormat{MessageFormat::GNU};
 
 // Reads "line L, column C: " at the start of text into place; false, with text as it was, when it is
 // not there.
@@ -38,6 +38,7 @@ const char* faultCode(Fault fault) {
         case Fault::ModelJson: return "WG2002";
         case Fault::ModelUnreadable: return "WG2003";
         case Fault::UnknownTable: return "WG2004";
+        case Fault::ModelWarning: return "WG2005";
         case Fault::Usage: return "WG3001";
         case Fault::Output: return "WG4001";
         case Fault::Interrupted: return "WG5001";
@@ -50,28 +51,34 @@ void setMessageFormat(MessageFormat format) { chosenFormat = format; }
 
 MessageFormat messageFormat() { return chosenFormat; }
 
-std::string faultLine(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text) {
-    if (messageFormat() == MessageFormat::Plain) return "wrapgen: error: " + message;
+std::string faultLine(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text,
+                      Severity severity) {
+    const std::string kind = severity == Severity::Error ? "error" : "warning";
+    const std::string& placedText = text.empty() ? message : text;
+    const bool placed = !place.file.empty() && place.line > 0;
+    if (messageFormat() == MessageFormat::GNU) {
+        if (!placed) return "wrapgen: " + kind + ": " + message;
+        return place.file + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": " + kind + ": " +
+               placedText;
+    }
     // MSBuild reads "ORIGIN: error CODE: TEXT", the origin a file with "(line,column)" after it, or a
     // tool's name followed by a space.
     std::string origin = place.file.empty() ? "wrapgen " : place.file + " ";
-    if (!place.file.empty() && place.line > 0)
-        origin = place.file + "(" + std::to_string(place.line) + "," + std::to_string(place.column) + ")";
-    return origin + ": error " + faultCode(fault) + ": " + (text.empty() ? message : text);
+    if (placed) origin = place.file + "(" + std::to_string(place.line) + "," + std::to_string(place.column) + ")";
+    return origin + ": " + kind + " " + faultCode(fault) + ": " + placedText;
 }
 
-void printFault(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text) {
-    std::cerr << faultLine(fault, message, place, text) << '\n';
+void printFault(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text,
+                Severity severity) {
+    std::cerr << faultLine(fault, message, place, text, severity) << '\n';
 }
 
-void printModelRefusal(const VantrelSpace::ResultMsg& refusal, const std::string& modelPath) {
-    using namespace VantrelSpace;
-    const Fault fault = refusal.rCode == MODEL_FILE_INVALID  ? Fault::Model
-                        : refusal.rCode == MODEL_FILE_NOT_JSON ? Fault::ModelJson
-                                                               : Fault::ModelUnreadable;
-    // "PATH: line L, column C: /pointer: text", "PATH: parse error at line L, column C: text",
-    // "PATH: cannot read: reason".
-    std::string_view rest = refusal.rMsg;
+namespace {
+
+// Prints a message of the loader ("PATH: line L, column C: /pointer: text", "PATH: parse error at
+// line L, column C: text", "PATH: cannot read: reason") at its place.
+void printModelMessage(Fault fault, const std::string& message, const std::string& modelPath, Severity severity) {
+    std::string_view rest = message;
     std::string text;
     FaultPlace place{modelPath};
     const std::string prefix = modelPath + ": ";
@@ -89,5 +96,19 @@ void printModelRefusal(const VantrelSpace::ResultMsg& refusal, const std::string
     }
     if (place.line == 0) text.clear();
     text += rest;
-    printFault(fault, refusal.rMsg, place, text);
+    printFault(fault, message, place, text, severity);
+}
+
+}  // namespace
+
+void printModelRefusal(const VantrelSpace::ResultMsg& refusal, const std::string& modelPath) {
+    using namespace VantrelSpace;
+    const Fault fault = refusal.rCode == MODEL_FILE_INVALID  ? Fault::Model
+                        : refusal.rCode == MODEL_FILE_NOT_JSON ? Fault::ModelJson
+                                                               : Fault::ModelUnreadable;
+    printModelMessage(fault, refusal.rMsg, modelPath, Severity::Error);
+}
+
+void printModelWarning(const std::string& warning, const std::string& modelPath) {
+    printModelMessage(Fault::ModelWarning, warning, modelPath, Severity::Warning);
 }

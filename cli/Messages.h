@@ -1,8 +1,12 @@
 #pragma once
 
-// How the tool words its errors on standard error: in its own form, "wrapgen: error: MESSAGE", or in
-// the canonical form that MSBuild reads from a tool's output and Visual Studio lists with its file,
-// line and column, each kind of error with a code of its own:
+// How the tool words its errors and warnings on standard error. By default a fault with a place in
+// the model file comes in the form that compilers write and editors jump to, the rest in the tool's
+// own form:
+//   models/shop.json:4:21: error: /tables/0/columns/2/type: must be 1..5 or one of ...
+//   wrapgen: error: cannot replace gen/CustomerWrapper.h: ...
+// or else in the canonical form that MSBuild reads from a tool's output and Visual Studio lists with
+// its file, line and column, each kind of error with a code of its own:
 //   models\shop.json(4,21): error WG2001: /tables/0/columns/2/type: must be 1..5 or one of ...
 //   models\shop.json : error WG2003: cannot read: No such file or directory
 //   wrapgen : error WG4001: cannot replace gen/CustomerWrapper.h: ...
@@ -12,7 +16,7 @@
 #include <cstddef>
 #include <string>
 
-enum class MessageFormat { Plain, MSBuild };
+enum class MessageFormat { GNU, MSBuild };
 
 // The kinds of error. The codes are for good: build scripts and users may match them.
 enum class Fault {
@@ -21,6 +25,7 @@ enum class Fault {
     ModelJson,        // WG2002 a model file that is not JSON
     ModelUnreadable,  // WG2003 a model file that cannot be read
     UnknownTable,     // WG2004 --table names a table that the model lacks
+    ModelWarning,     // WG2005 (a warning) a value that the loader takes but that does nothing
     Usage,            // WG3001 the command line or the environment
     Output,           // WG4001 a file or directory that cannot be written, replaced or compared
     Interrupted,      // WG5001 a signal stopped the run
@@ -37,18 +42,23 @@ struct FaultPlace {
     std::size_t column = 0;
 };
 
-// The form of every error printed from now on; Plain until set.
+// An error fails the run; a warning is only said.
+enum class Severity { Error, Warning };
+
+// The form of every error printed from now on; GNU until set.
 void setMessageFormat(MessageFormat format);
 MessageFormat messageFormat();
 
-// The line that reports an error. message is the whole of it in the tool's own form, its place
-// included; text is what the MSBuild form says after its place (the message when empty).
+// The line that reports an error (or a warning). message is the whole of it in the tool's own form,
+// its place included; text is what the forms with a place say after it (the message when empty).
 std::string faultLine(Fault fault, const std::string& message, const FaultPlace& place = {},
-                      const std::string& text = {});
+                      const std::string& text = {}, Severity severity = Severity::Error);
 
 // Prints faultLine(...) on standard error.
-void printFault(Fault fault, const std::string& message, const FaultPlace& place = {}, const std::string& text = {});
+void printFault(Fault fault, const std::string& message, const FaultPlace& place = {}, const std::string& text = {},
+                Severity severity = Severity::Error);
 
-// Prints the model file loader's refusal of the file at modelPath: its message names the path, then
-// the line and column it found the fault at.
+// Prints a message of the model file loader about the file at modelPath, a refusal or a warning:
+// it names the path, then the line and column of the fault.
 void printModelRefusal(const VantrelSpace::ResultMsg& refusal, const std::string& modelPath);
+void printModelWarning(const std::string& warning, const std::string& modelPath);

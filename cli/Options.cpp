@@ -88,14 +88,14 @@ public:
 CLI::Validator checked(ValueCheck check) { return CLI::Validator(std::move(check), ""); }
 
 // The form that --message-format asks for among the words, as "--message-format msbuild" or
-// "--message-format=msbuild"; plain unless it asks for msbuild.
+// "--message-format=msbuild"; the GNU form unless it asks for msbuild.
 MessageFormat messageFormatIn(const std::vector<std::string>& words) {
     const std::string option = "--message-format";
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i] == option && i + 1 < words.size() && words[i + 1] == "msbuild") return MessageFormat::MSBuild;
         if (words[i] == option + "=msbuild") return MessageFormat::MSBuild;
     }
-    return MessageFormat::Plain;
+    return MessageFormat::GNU;
 }
 
 }  // namespace
@@ -161,7 +161,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     bool check = false;
     bool dryRun = false;
     bool diff = false;
-    app.add_option("--model", options.modelPath, "the model file (JSON, 1 GiB at most; a pipe or FIFO too)")
+    app.add_option("--model", options.modelPath,
+                   "the model file (JSON, 1 GiB at most; a pipe or FIFO too), or - for standard input, named "
+                   "<stdin> in messages")
         ->required()
         ->type_name("FILE");
     app.add_option("--out", outDir, "the output directory, made with its parents when missing")
@@ -203,12 +205,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                    "(default: one for each processor the tool may use)")
         ->check(checked(wholeNumberFromTo(1, 1024)))
         ->type_name("N");
-    std::string messageFormatName = "plain";
+    std::string messageFormatName = "gnu";
     app.add_option("--message-format", messageFormatName,
-                   "the form of error lines: plain (the default), or msbuild, the form that MSBuild "
+                   "the form of error and warning lines: gnu (the default; plain is its old name), "
+                   "FILE:LINE:COLUMN: error: message, as compilers write it, where the fault has a place "
+                   "in the model file, else wrapgen: error: message; or msbuild, the form that MSBuild "
                    "reads: FILE(LINE,COLUMN): error CODE: message")
-        ->check(checked(oneOf({"plain", "msbuild"})))
-        ->type_name("plain|msbuild");
+        ->check(checked(oneOf({"gnu", "msbuild", "plain"})))
+        ->type_name("gnu|msbuild");
 
     // The form of error lines is taken first, so that every fault of the command line comes in it.
     const std::vector<std::string> words(argv + 1, argv + argc);
@@ -221,6 +225,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     }
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RequiredError& e) {
+        printError(std::string(e.what()) + " (see wrapgen --help)");
+        return EXIT_USAGE;
     } catch (const CLI::ParseError& e) {
         // --help and --version end here too, with their text on standard output.
         if (e.get_exit_code() == 0) return app.exit(e) == 0 ? EXIT_OK : EXIT_USAGE;
@@ -245,6 +252,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         return EXIT_USAGE;
     }
     options.outDir = sys::folderPrefix(outDir);
+    // "-" is standard input, as other tools take it; a file of that name is "./-".
+    if (options.modelPath == "-") {
+        options.modelFromStandardInput = true;
+        options.modelPath = "<stdin>";
+    }
     options.mode = check ? Mode::Check : diff ? Mode::Diff : dryRun ? Mode::DryRun : Mode::Write;
     options.lineEnd = newline == "lf" ? LineEnd::Lf : LineEnd::CrLf;
     options.scaffold = scaffold == "compilable" ? ScaffoldForm::Compilable : ScaffoldForm::Classic;

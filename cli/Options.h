@@ -11,7 +11,8 @@
 enum class Mode { Write, Check, Diff, DryRun };
 
 struct Options {
-    std::string modelPath;
+    std::string modelPath;             // "<stdin>" for --model -
+    bool modelFromStandardInput = false;
     std::string outDir;                // ends with a separator, so the generator can use it as a prefix
     std::vector<std::string> tables;   // empty: every table
     std::optional<CalendarDate> date;  // of the test scaffolds' names; none: the generator's clock

@@ -147,9 +147,8 @@ std::string describe(const std::exception_ptr& caught) {
 }
 
 // Where the model file says what the generator refused: the paraSpec of the interface that its
-// message names ("interface NAME: ..."), else the table's name; the file alone when neither can be
-// found there.
-FaultPlace generationFaultPlace(const std::string& modelPath, const std::string& tableName,
+// message names ("interface NAME: ..."), else the table's name; the file alone when neither is known.
+FaultPlace generationFaultPlace(const LoadedModel& model, const std::string& modelPath, const M_EntityTableDAO* table,
                                 const std::string& generatorMessage) {
     constexpr std::string_view kInterface = "interface ";
     std::string interfaceName;
@@ -158,7 +157,7 @@ FaultPlace generationFaultPlace(const std::string& modelPath, const std::string&
         if (end != std::string::npos) interfaceName = generatorMessage.substr(kInterface.size(), end - kInterface.size());
     }
     FaultPlace place{modelPath};
-    if (const std::optional<ModelFilePlace> found = placeInModelFile(modelPath, tableName, interfaceName)) {
+    if (const std::optional<ModelFilePlace> found = placeInModel(model, table, interfaceName)) {
         place.line = found->line;
         place.column = found->column;
     }
@@ -237,8 +236,8 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
         if (!table.error.empty()) {
             outcome.error = table.error;
             outcome.errorFault = table.fault;
-            if (table.fault == Fault::Generation && messageFormat() == MessageFormat::MSBuild)
-                outcome.errorPlace = generationFaultPlace(options.modelPath, model.tables[i]->_name, table.generatorMessage);
+            if (table.fault == Fault::Generation)
+                outcome.errorPlace = generationFaultPlace(model, options.modelPath, model.tables[i], table.generatorMessage);
             break;
         }
         for (GeneratedFile& file : table.files) outcome.files.push_back(std::move(file));

@@ -30,7 +30,7 @@ struct RunOutcome {
     std::vector<GeneratedFile> files;  // in run order: header, source, scaffold of each table
     std::string error;                 // of the first table, in file order, that failed, or of its files
     Fault errorFault = Fault::Internal;  // what kind of error that is
-    FaultPlace errorPlace;             // where in the model file, for a generation fault in the MSBuild form
+    FaultPlace errorPlace;             // of a generation fault: where in the model file
     int signal = 0;                    // the signal that stopped the runs early, if one did
 };
 

@@ -178,7 +178,11 @@ std::string StagingArea::prepare() {
         }
         removeStagingDirectory(*_home, name, std::move(made), nullptr);
     }
-    return _error = "cannot create a staging directory in " + sys::narrowPath(home) + ": " + reason;
+    // The folder the user gave, which the staging directory is in or beside: without the separator
+    // that the run put at its end.
+    std::string given = _outDir;
+    if (given.size() > 1 && (given.back() == '/' || given.back() == '\\') && given[given.size() - 2] != ':') given.pop_back();
+    return _error = "cannot write the output folder " + given + ": " + reason;
 }
 
 std::string StagingArea::stagedPathOf(const std::string& targetPath) const {

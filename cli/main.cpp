@@ -8,10 +8,13 @@
 #include "Options.h"
 #include "Process.h"
 #include "Run.h"
+#include "Spelling.h"
 #include "StandardOutput.h"
 
 #include <algorithm>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 using namespace VantrelSpace;
 
@@ -27,6 +30,23 @@ public:
     CurrentWorkDB& operator=(const CurrentWorkDB&) = delete;
 };
 
+// What is said of a table name that the model lacks: the tables it may be a misspelling of, else
+// the model's tables.
+std::string noTableNamed(const std::string& name, const LoadedModel& model) {
+    std::vector<std::string_view> names;
+    names.reserve(model.tables.size());
+    for (const M_EntityTableDAO* t : model.tables) names.push_back(t->_name);
+    const std::vector<std::string_view> meant = spelling::likelyMeant(name, names);
+    std::string text = "no table named " + name;
+    if (!meant.empty()) return text + "; " + spelling::didYouMean(std::vector<std::string>(meant.begin(), meant.end()));
+    // A big model's names would fill the screen: the first few tell the user enough.
+    constexpr std::size_t kShown = 10;
+    text += " (the tables are: ";
+    for (std::size_t i = 0; i < names.size() && i < kShown; ++i) text += (i ? ", " : "") + std::string(names[i]);
+    if (names.size() > kShown) text += ", and " + std::to_string(names.size() - kShown) + " more";
+    return text + ")";
+}
+
 // Keeps the tables named on the command line, in file order; false after reporting a name that
 // the model lacks.
 bool selectTables(LoadedModel& model, const Options& options) {
@@ -35,14 +55,8 @@ bool selectTables(LoadedModel& model, const Options& options) {
         const bool known = std::any_of(model.tables.begin(), model.tables.end(),
                                        [&name](const M_EntityTableDAO* t) { return t->_name == name; });
         if (!known) {
-            // A big model's names would fill the screen: the first few tell the user enough.
-            constexpr std::size_t kShown = 10;
-            std::string names;
-            for (std::size_t i = 0; i < model.tables.size() && i < kShown; ++i)
-                names += (i ? ", " : "") + model.tables[i]->_name;
-            if (model.tables.size() > kShown) names += ", and " + std::to_string(model.tables.size() - kShown) + " more";
-            printFault(Fault::UnknownTable, options.modelPath + ": no table named " + name + " (the tables are: " + names + ")",
-                       {options.modelPath}, "no table named " + name + " (the tables are: " + names + ")");
+            const std::string said = noTableNamed(name, model);
+            printFault(Fault::UnknownTable, options.modelPath + ": " + said, {options.modelPath}, said);
             return false;
         }
     }
@@ -66,12 +80,14 @@ int run(const Options& options) {
     ModelFileReading reading;
     reading.stopRequested = [] { return sys::interruption() != 0; };
     reading.threads = options.jobs;
+    reading.standardInput = options.modelFromStandardInput;
     const ResultMsg loaded = loadModelFile(options.modelPath, db, model, reading);
     if (const int signal = sys::interruption()) return reportInterruption(signal, "nothing was done");
     if (loaded.rCode != 0) {
         printModelRefusal(loaded, options.modelPath);
         return EXIT_USAGE;
     }
+    for (const std::string& warning : model.warnings) printModelWarning(warning, options.modelPath);
     if (!selectTables(model, options)) return EXIT_USAGE;
 
     switch (options.mode) {

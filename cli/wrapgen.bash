@@ -14,7 +14,7 @@ _wrapgen() {
             mapfile -t COMPREPLY < <(compgen -W "crlf lf" -- "$cur")
             return ;;
         --message-format)
-            mapfile -t COMPREPLY < <(compgen -W "plain msbuild" -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W "gnu msbuild" -- "$cur")
             return ;;
         --scaffold)
             mapfile -t COMPREPLY < <(compgen -W "classic compilable" -- "$cur")

@@ -3,13 +3,14 @@
 // model into a scratch directory. The loader must refuse what it cannot take with one of its codes;
 // what it accepts must generate, or be refused by the generator with one of its documented codes.
 // Where the build has the fast reader, every input is read by it and by the checking reader too,
-// which must agree on whether it is a valid model and on what it holds.
+// which must agree on whether it is a valid model, on what it holds and on where its values are.
 
 #include "CheckingReader.h"
 #include "CodeGenerator.h"
 #include "FuzzScratch.h"
 #include "ModelFile.h"
 #include "ModelDescription.h"
+#include "Places.h"
 #include "Rules.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace VantrelSpace;
@@ -31,13 +33,34 @@ namespace {
     std::abort();
 }
 
+#if WRAPGEN_FAST_MODEL_READER
+// The places that a loaded model keeps, one after another; each must have a line and column from 1.
+std::vector<std::size_t> placesOf(const model_file::ModelDescription& model, std::string_view text) {
+    std::vector<std::size_t> places;
+    auto add = [&places](const ModelFilePlace& p) {
+        if (p.line == 0 || p.column == 0) {
+            std::fprintf(stderr, "a place at line %zu, column %zu\n", p.line, p.column);
+            std::abort();
+        }
+        places.insert(places.end(), {p.line, p.column});
+    };
+    for (const TablePlaces& table : model_file::tablePlaces(model, text)) {
+        add(table.name);
+        for (const auto* list : {&table.findInterfaces, &table.delInterfaces})
+            for (const ModelFilePlace& p : *list) add(p);
+    }
+    return places;
+}
+#endif
+
 void expectReadersAgree(const std::string& text) {
 #if WRAPGEN_FAST_MODEL_READER
     std::string padded = text + std::string(model_file::kReadPadding, ' ');
     model_file::ModelDescription fast, checked;
     const bool fastAccepted = model_file::readFast(std::string_view(padded).substr(0, text.size()), fast);
     const std::optional<model_file::Refusal> refusal = model_file::readChecking(text, checked);
-    if (fastAccepted != !refusal || (fastAccepted && !model_file::sameModel(fast, checked))) {
+    if (fastAccepted != !refusal || (fastAccepted && !model_file::sameModel(fast, checked)) ||
+        (fastAccepted && placesOf(fast, text) != placesOf(checked, text))) {
         std::fprintf(stderr, "model file readers disagree: fast reader %s, checking reader %s\n",
                      fastAccepted ? "accepted" : "refused", refusal ? refusal->message.c_str() : "accepted");
         std::abort();

@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -174,7 +175,28 @@ private:
         return keys;
     }
 
+    // The first ID of a table's paraSpecs that names a column neither the file nor the database has:
+    // the generator could not declare that interface's method.
+    std::optional<Fault> unknownColumnIn(std::size_t t, std::vector<std::int32_t>& ids) const {
+        const TableDescription& table = _model.tables[t];
+        const std::pair<const char*, const std::vector<InterfaceDescription>*> lists[] = {
+            {"/findInterfaces/", &table.findInterfaces}, {"/delInterfaces/", &table.delInterfaces}};
+        for (const auto& [key, interfaces] : lists)
+            for (std::size_t i = 0; i < interfaces->size(); ++i) {
+                const InterfaceDescription& iface = (*interfaces)[i];
+                readParaSpec(text(iface.paraSpec), ids);  // read before, and fine
+                std::int32_t type = 0;
+                std::string_view name;
+                for (const std::int32_t id : ids)
+                    if (!column(id, type, name))
+                        return Fault{iface.paraSpecAt, tablePlace(t) + key + std::to_string(i) + "/paraSpec",
+                                     says::noColumnHasTheID(id)};
+            }
+        return std::nullopt;
+    }
+
     std::optional<Fault> clashIn(std::size_t t, std::vector<std::int32_t>& ids) const {
+        if (std::optional<Fault> unknown = unknownColumnIn(t, ids)) return unknown;
         const TableDescription& described = _model.tables[t];
         wrapper_members::Table table{tablePlace(t), text(described.name), {}, {}, {}};
         table.columns.reserve(described.columns.size());

@@ -4,9 +4,11 @@
 
 #include "ModelFile.h"
 #include "Rules.h"
+#include "Spelling.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -97,7 +99,7 @@ public:
         Frame& object = top();
         return withMembers(object.shape, [&](auto members) {
             const std::size_t i = memberIndex(members, name);
-            if (i == members.size()) return refuse(nextToken(), placeOfTop() / name, says::unknownKey(keyList(members)));
+            if (i == members.size()) return refuse(nextToken(), placeOfTop() / name, unknownKey(members, name));
             if (object.seen & (1u << i)) return refuse(nextToken(), placeOfTop() / name, says::duplicateKey());
             object.seen |= 1u << i;
             object.member = i;
@@ -125,11 +127,17 @@ public:
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
         std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its bracket.
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its bracket,
+        // and without the parser's place, which counts bytes: the place is counted here, by
+        // characters. A number beyond every number type (1e999) comes without a place.
         if (const std::size_t end = what.find("] "); what.front() == '[' && end != std::string::npos) what.erase(0, end + 2);
-        // A number beyond every number type (1e999) comes without its place.
-        if (what.rfind("parse error", 0) != 0) what = "parse error at " + positionText(_text, position) + ": " + what;
-        _refusal = Refusal{MODEL_FILE_NOT_JSON, position, {}, what};
+        if (const std::size_t end = what.find(": "); what.starts_with("parse error at ") && end != std::string::npos)
+            what.erase(0, end + 2);
+        // The parser reads a comment's "/" as the start of a word it does not know, and stops there.
+        const bool atComment = position > 0 && position < _text.size() && _text[position - 1] == '/' &&
+                               (_text[position] == '/' || _text[position] == '*');
+        if (atComment) what = says::noComments();
+        _refusal = Refusal{MODEL_FILE_NOT_JSON, position, {}, "parse error at " + positionText(_text, position) + ": " + what};
         return false;
     }
 
@@ -156,6 +164,15 @@ private:
             case Shape::column: return read(std::span(kColumnMembers));
             default: return read(std::span(kInterfaceMembers));
         }
+    }
+
+    // What is said of a key that none of members has: what it may be a misspelling of, else the keys.
+    template <typename Members>
+    static std::string unknownKey(Members members, std::string_view key) {
+        std::vector<std::string_view> keys;
+        for (const auto& m : members) keys.push_back(m.key);
+        const std::vector<std::string_view> meant = spelling::likelyMeant(key, keys);
+        return meant.empty() ? says::unknownKey(keyList(members)) : says::unknownKeyMeant(meant);
     }
 
     // The JSON pointer of what the first `frames` frames hold: the object or list at that depth,
@@ -309,7 +326,30 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The encoding of a text that is UTF-16 or UTF-32, told by its byte order mark or else by where the
+// NUL bytes of its first four are (JSON text starts with two ASCII characters); none when it is not
+// one of them.
+const char* otherEncodingOf(std::string_view text) {
+    const std::size_t n = std::min<std::size_t>(text.size(), 4);
+    unsigned char b[4] = {1, 1, 1, 1};  // a byte beyond the text is no NUL
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(text[i]);
+    if (b[0] == 0xFF && b[1] == 0xFE) return b[2] == 0 && b[3] == 0 ? "UTF-32 (little-endian)" : "UTF-16 (little-endian)";
+    if (b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) return "UTF-32 (big-endian)";
+    if (b[0] == 0xFE && b[1] == 0xFF) return "UTF-16 (big-endian)";
+    if (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] != 0) return "UTF-32 (big-endian)";
+    if (b[0] != 0 && b[1] == 0 && b[2] == 0 && b[3] == 0) return "UTF-32 (little-endian)";
+    if (b[0] == 0 && b[1] != 0 && b[2] == 0) return "UTF-16 (big-endian)";
+    if (b[0] != 0 && b[1] == 0 && b[2] != 0 && b[3] == 0) return "UTF-16 (little-endian)";
+    return nullptr;
+}
+
+}  // namespace
+
 std::optional<Refusal> readChecking(std::string_view text, ModelDescription& described) {
+    if (const char* encoding = otherEncodingOf(text))
+        return Refusal{MODEL_FILE_NOT_JSON, 0, {}, "parse error at " + positionText(text, 1) + ": " + says::otherEncoding(encoding)};
     // A NUL byte outside a string would end the text for the parser. What comes before the first
     // one is read, and the NUL is the fault unless one comes before it.
     const void* nulAt = std::memchr(text.data(), '\0', text.size());

@@ -44,16 +44,20 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
     auto stopped = [&reading] { return reading.stopRequested && reading.stopRequested(); };
     const std::string tooLarge = "larger than " + sizeText(reading.sizeLimit) + ", the limit of a model file";
     // Opening a FIFO waits for a writer: a signal ends the wait with EINTR.
-    std::FILE* file = nullptr;
+    std::FILE* file = reading.standardInput ? sys::standardInputStream() : nullptr;
     while (!file) {
         if (stopped()) return "interrupted";
         file = sys::openStream(path);
         if (!file && errno != EINTR) return std::generic_category().message(errno);
     }
+    // Standard input stays open; a file the reading opened is closed.
+    auto done = [&reading](std::FILE* opened) {
+        if (!reading.standardInput) std::fclose(opened);
+    };
     // Room for the whole file at once, if its size is known: a large model is read without copies.
     const std::optional<std::uint64_t> size = sys::regularFileSize(file);
     if (size && *size > reading.sizeLimit) {
-        std::fclose(file);
+        done(file);
         return tooLarge;
     }
     // One byte more than the size, so that the read that finds the end needs no more room; and one
@@ -79,7 +83,7 @@ std::string readModelBytes(const std::string& path, const ModelFileReading& read
             std::clearerr(file);
         }
     }
-    std::fclose(file);
+    done(file);
     bytes.clearPadding();
     return reason;
 }

@@ -108,7 +108,7 @@ struct ColumnDescription {
 
 struct TableDescription {
     Text name, whiteBoxSet;
-    FileOffset nameAt = 0;
+    FileOffset nameAt = 0, whiteBoxSetAt = 0;
     std::vector<ColumnDescription> columns;
     std::vector<InterfaceDescription> findInterfaces;
     std::vector<InterfaceDescription> delInterfaces;

@@ -9,11 +9,14 @@
 #include "CheckingReader.h"
 #include "FileBytes.h"
 #include "Loading.h"
+#include "Places.h"
 #include "Store.h"
+#include "Warnings.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -48,9 +51,16 @@ ResultMsg loadText(std::string_view text, bool padded, const std::string& fileNa
     ModelDescription described;
     if (const std::optional<Refusal> refusal = readModel(text, padded, db, described, threads))
         return refusalMessage(*refusal, text, fileName);
+    std::vector<TablePlaces> places = tablePlaces(described, text);
+    std::vector<std::string> warnings = warningsOf(described, text, fileName);
     // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
     if (ownTexts(described)) releaseText();
-    return storeModel(described, db, loaded);
+    const ResultMsg stored = storeModel(described, db, loaded);
+    if (stored.rCode != 0) return stored;
+    for (std::size_t t = 0; t < places.size(); ++t) places[t].table = loaded.tables[t];
+    loaded.places = std::move(places);
+    loaded.warnings = std::move(warnings);
+    return stored;
 }
 
 }  // namespace
@@ -73,25 +83,29 @@ ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& 
                                 [&bytes] { bytes = model_file::FileBytes(); });
 }
 
-std::optional<ModelFilePlace> placeInModelFile(const std::string& path, const std::string& tableName,
-                                              const std::string& interfaceName) {
-    model_file::FileBytes bytes;
-    if (!model_file::readModelBytes(path, {}, bytes).empty()) return std::nullopt;
-    const std::string_view text = bytes.view();
-    // The checking reader keeps the byte each value starts at; the checks across records are not
-    // needed for that.
-    model_file::ModelDescription described;
-    if (text.size() > model_file::Texts::kMostBytes || model_file::readChecking(text, described)) return std::nullopt;
-    const model_file::Texts& texts = described.texts;
-    for (const model_file::TableDescription& table : described.tables) {
-        if (texts(table.name) != tableName) continue;
-        for (const auto* interfaces : {&table.findInterfaces, &table.delInterfaces})
-            for (const model_file::InterfaceDescription& iface : *interfaces)
-                if (!interfaceName.empty() && texts(iface.name) == interfaceName)  // no paraSpec: its name
-                    return model_file::positionOf(text, std::size_t{iface.paraSpecAt ? iface.paraSpecAt : iface.nameAt} + 1);
-        return model_file::positionOf(text, std::size_t{table.nameAt} + 1);
+std::optional<ModelFilePlace> placeInModel(const LoadedModel& loaded, const M_EntityTableDAO* table,
+                                          const std::string& interfaceName) {
+    const auto of = std::find_if(loaded.places.begin(), loaded.places.end(),
+                                 [table](const TablePlaces& p) { return p.table == table; });
+    if (of == loaded.places.end()) return std::nullopt;
+    if (!interfaceName.empty()) {
+        // The interfaces' records, in file order as the places are; the copies are this function's.
+        std::vector<M_FindByInterfaceDAO*> finds;
+        std::vector<M_DelByInterfaceDAO*> dels;
+        table->getFindByInterfaceDAOList(loaded.model, finds);
+        table->getDelByInterfaceDAOList(loaded.model, dels);
+        std::optional<ModelFilePlace> found;
+        auto look = [&](const auto& records, const std::vector<ModelFilePlace>& places) {
+            for (std::size_t i = 0; i < records.size() && i < places.size() && !found; ++i)
+                if (records[i]->_name == interfaceName) found = places[i];
+        };
+        look(finds, of->findInterfaces);
+        look(dels, of->delInterfaces);
+        for (const auto* f : finds) delete f;
+        for (const auto* d : dels) delete d;
+        if (found) return found;
     }
-    return std::nullopt;
+    return of->name;
 }
 
 }  // namespace VantrelSpace

@@ -14,10 +14,30 @@
 
 namespace VantrelSpace {
 
+// A place in a model file, counted as the loader's messages count: lines from 1, columns from 1,
+// each character (UTF-8 code point) one column.
+struct ModelFilePlace {
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
+// Where a table that was loaded is written in its model file, for messages about it after the file
+// is gone (the generator's refusal of an interface, say).
+struct TablePlaces {
+    const M_EntityTableDAO* table = nullptr;
+    ModelFilePlace name;
+    // Of each find and each del interface, in file order: its paraSpec, or its name when it has none.
+    std::vector<ModelFilePlace> findInterfaces, delInterfaces;
+};
+
 // A model read from a model file: the database's records, which stay the database's.
 struct LoadedModel {
     M_EntityModelDAO* model = nullptr;
     std::vector<M_EntityTableDAO*> tables;  // in file order
+    std::vector<TablePlaces> places;        // of each table loaded, in file order
+    // What the loader took but doubts, each worded as a refusal is, its place included:
+    //   "shop.json: line 3, column 40: /tables/0/whiteBoxSet: switches no section on; ..."
+    std::vector<std::string> warnings;
 };
 
 // Result codes of the model file loader. Of several faults, the first in the file is reported;
@@ -40,6 +60,8 @@ struct ModelFileReading {
     // At most that many threads judge the tables of a large model, the calling one included; 0: one
     // for each processor of the machine.
     unsigned threads = 0;
+    // Read the model from standard input, not from the file at path; the path names it in messages.
+    bool standardInput = false;
 };
 
 // Reads the model file at path into db: one model, its tables, their columns and interfaces, each in
@@ -53,17 +75,11 @@ MODELFILE_API ResultMsg loadModelFile(const std::string& path, WorkDatabase& db,
 MODELFILE_API ResultMsg loadModelText(const std::string& text, const std::string& fileName,
                                      WorkDatabase& db, LoadedModel& loaded);
 
-// A place in a model file, counted as the loader's messages count: lines from 1, columns from 1.
-struct ModelFilePlace {
-    std::size_t line = 0;
-    std::size_t column = 0;
-};
-
-// Where the table named tableName is written in the model file at path: at the paraSpec of its find
-// or del interface named interfaceName, when it has one of that name, else at the table's name. None
-// when the file cannot be read, is no model, or has no such table. For messages about a model loaded
-// from that file, such as the generator's refusal of an interface: it reads the file again.
-MODELFILE_API std::optional<ModelFilePlace> placeInModelFile(const std::string& path, const std::string& tableName,
-                                                            const std::string& interfaceName = {});
+// Where in its model file a table of a loaded model says what interfaceName names: the paraSpec of
+// its find or del interface of that name, when it has one (its name, when that has no paraSpec),
+// else the table's name. None when the table is not one of loaded's. It asks the current work
+// database for the table's interfaces.
+MODELFILE_API std::optional<ModelFilePlace> placeInModel(const LoadedModel& loaded, const M_EntityTableDAO* table,
+                                                        const std::string& interfaceName = {});
 
 }  // namespace VantrelSpace

@@ -3,8 +3,8 @@
 #include "Refusal.h"
 
 #include "ModelFile.h"
+#include "Spelling.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace VantrelSpace::model_file {
@@ -18,23 +18,17 @@ std::string found(JsonType type) {
 
 }  // namespace
 
+std::string placedMessage(const std::string& fileName, PlaceCounter& counter, std::size_t offset, const std::string& place,
+                          const std::string& message) {
+    const ModelFilePlace at = counter.placeOf(offset + 1);
+    return fileName + ": line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " + place + ": " +
+           message;
+}
+
 ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const std::string& fileName) {
     if (refusal.code != MODEL_FILE_INVALID) return {refusal.code, fileName + ": " + refusal.message};
-    return {refusal.code, fileName + ": " + positionText(text, refusal.offset + 1) + ": " + refusal.place + ": " +
-                              refusal.message};
-}
-
-ModelFilePlace positionOf(std::string_view text, std::size_t count) {
-    const std::string_view read = text.substr(0, count);
-    const std::size_t lineBreak = read.rfind('\n');
-    const std::size_t lineStart = lineBreak == std::string_view::npos ? 0 : lineBreak + 1;
-    const auto lines = static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
-    return {lines + 1, read.size() - lineStart};
-}
-
-std::string positionText(std::string_view text, std::size_t count) {
-    const ModelFilePlace place = positionOf(text, count);
-    return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
+    PlaceCounter counter(text);
+    return {refusal.code, placedMessage(fileName, counter, refusal.offset, refusal.place, refusal.message)};
 }
 
 std::string shown(std::string_view s) {
@@ -90,14 +84,39 @@ std::string paraSpecNamesAColumnTwice(std::int32_t id) {
     return "names the column " + std::to_string(id) + " twice; a method takes each key column once";
 }
 
+std::string noColumnHasTheID(std::int32_t id) { return "no column has the ID " + std::to_string(id); }
+
 std::string beyondTheTextStore() { return "is beyond the 2 GiB of texts that a model may have"; }
 std::string unknownKey(std::string_view expectedKeys) { return "unknown key; expected one of " + std::string(expectedKeys); }
+std::string unknownKeyMeant(const std::vector<std::string_view>& meant) {
+    std::vector<std::string> quoted;
+    for (const std::string_view key : meant) quoted.push_back("\"" + shown(key) + "\"");
+    return "unknown key; " + spelling::didYouMean(quoted);
+}
+
 std::string duplicateKey() { return "duplicate key"; }
 std::string missingKey() { return "missing; it is required"; }
 
 std::string nulByte(std::string_view text, std::size_t offset) {
     return "parse error at " + positionText(text, offset + 1) +
            ": a NUL byte; JSON text has none (in a string it is written \\u0000)";
+}
+
+std::string noComments() { return "JSON has no comments"; }
+
+std::string turnsNoSectionOn(std::string_view whiteBoxSet) {
+    return "\"" + shown(whiteBoxSet) +
+           "\" turns no section of the test scaffold on: item n of the first seven turns section n on when its third "
+           "character is \"1\" (\"..1\"); \"\" turns every section off";
+}
+
+std::string moreTurnNoSectionOn(std::size_t more) {
+    return "this table and " + std::to_string(more - 1) +
+           " more after it have a whiteBoxSet that turns no section of the test scaffold on";
+}
+
+std::string otherEncoding(std::string_view encoding) {
+    return "the file is in " + std::string(encoding) + "; a model file is UTF-8: save it as UTF-8";
 }
 
 std::string duplicateTableName(std::string_view name, const std::string& firstPlace) {

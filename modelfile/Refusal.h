@@ -5,12 +5,14 @@
 // same way, and each places its fault by the byte it starts at.
 
 #include "ModelFile.h"
+#include "Places.h"
 #include "ResultMsg.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace VantrelSpace::model_file {
 
@@ -24,17 +26,16 @@ struct Refusal {
     std::string message;
 };
 
+// A message about the value at `offset` of the file named fileName, whose text is text, at the place
+// that counter counts in it (a refusal's, or a warning's):
+//   "shop.json: line 4, column 21: /tables/0/columns/2/type: must be 1..5 or one of ..."
+std::string placedMessage(const std::string& fileName, PlaceCounter& counter, std::size_t offset, const std::string& place,
+                          const std::string& message);
+
 // The whole message of a refusal of the file named fileName, whose text is text:
 //   "shop.json: line 4, column 21: /tables/0/columns/2/type: must be 1..5 or one of ..."
 //   "shop.json: parse error at line 3, column 2: syntax error ..."
 ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const std::string& fileName);
-
-// The line and column of the character that ends the first `count` bytes of text, counted as the
-// parser counts in its messages: lines from 1, columns from 1, a line break at column 0 of the
-// line it starts.
-ModelFilePlace positionOf(std::string_view text, std::size_t count);
-// The same as "line 3, column 5".
-std::string positionText(std::string_view text, std::size_t count);
 
 // A text as a message shows it: a long one (a key or name of a hostile file can be a megabyte) is
 // cut to its start and its end, between UTF-8 characters.
@@ -62,11 +63,17 @@ std::string mustBeAColumnName();
 std::string controlCharacter(unsigned char c);
 std::string paraSpecItemIsNoID(std::string_view item);
 std::string paraSpecNamesAColumnTwice(std::int32_t id);
+std::string noColumnHasTheID(std::int32_t id);
 std::string beyondTheTextStore();
 std::string unknownKey(std::string_view expectedKeys);
+std::string unknownKeyMeant(const std::vector<std::string_view>& meant);
 std::string duplicateKey();
 std::string missingKey();
 std::string nulByte(std::string_view text, std::size_t offset);
+std::string noComments();
+std::string turnsNoSectionOn(std::string_view whiteBoxSet);
+std::string moreTurnNoSectionOn(std::size_t more);
+std::string otherEncoding(std::string_view encoding);
 std::string duplicateTableName(std::string_view name, const std::string& firstPlace);
 std::string tableNamesDifferInCase(std::string_view name, std::string_view earlier, const std::string& firstPlace);
 std::string duplicateColumnID(std::int32_t id, const std::string& firstPlace);

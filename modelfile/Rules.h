@@ -57,7 +57,7 @@ inline constexpr MemberRule<ModelDescription> kModelMembers[] = {
 };
 inline constexpr MemberRule<TableDescription> kTableMembers[] = {
     {"name", Kind::identifier, true, &TableDescription::name, nullptr, &TableDescription::nameAt},
-    {"whiteBoxSet", Kind::text, false, &TableDescription::whiteBoxSet},
+    {"whiteBoxSet", Kind::text, false, &TableDescription::whiteBoxSet, nullptr, &TableDescription::whiteBoxSetAt},
     {"columns", Kind::columns},
     {"findInterfaces", Kind::interfaces, false, nullptr, nullptr, nullptr, &TableDescription::findInterfaces},
     {"delInterfaces", Kind::interfaces, false, nullptr, nullptr, nullptr, &TableDescription::delInterfaces},

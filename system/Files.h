@@ -75,6 +75,10 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 // std::fopen(path, "rb"), for a path of any length.
 std::FILE* openStream(const std::string& path);
 
+// Standard input as a stream of bytes: on Windows switched to binary mode, so that CR LF and Ctrl+Z
+// come through as they are. It stays open.
+std::FILE* standardInputStream();
+
 // Reads the first size bytes of the file at path into buffer, with one open and, for a file of at
 // least that size, usually one read; got says how many came (fewer when the file is shorter).
 std::error_code readFileStart(const std::string& path, char* buffer, std::size_t size, std::size_t& got);

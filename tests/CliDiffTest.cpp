@@ -352,9 +352,10 @@ TEST_F(CliDiff, ExitCodes) {
          "--- /dev/null\n+++ b/" + shown(gone) + testing_support::kFolderSeparator + "BinWrapper.h\n", ""},
         {"with --check", itemModel("0"), {"--check"}, "", 2, "", "wrapgen: error: "},
         {"with --dry-run", itemModel("0"), {"--dry-run"}, "", 2, "", "wrapgen: error: "},
-        {"a refused model", "{", {}, "", 2, "", "wrapgen: error: "},
-        {"a failing table", R"({"tables": [{"name": "T", "findInterfaces": [{"name": "Q", "paraSpec": "99"}]}]})", {}, "", 1,
-         "", "wrapgen: error: table T: "},
+        {"a refused model", "{", {}, "", 2, "", ":1:2: error: parse error: "},
+        {"a failing table",
+         R"({"tables": [{"name": "T", "columns": [{"id": 1, "name": "b", "type": 4}], "findInterfaces": [{"name": "Q", "paraSpec": "1"}]}]})",
+         {}, "", 1, "", ":1:120: error: table T: interface Q: column 1 (b) has type code 4"},
     };
     const auto before = files();
     for (const Case& c : cases) {
@@ -364,7 +365,9 @@ TEST_F(CliDiff, ExitCodes) {
         const auto run = wrapgen(c.model, args, c.out);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
         EXPECT_EQ(run.out.substr(0, c.outStart.size()), c.outStart) << run.out;
-        EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
+        // An error in the model file comes after its path.
+        const std::size_t errAt = c.errStart.starts_with(":") ? run.err.find(c.errStart) : 0;
+        EXPECT_EQ(run.err.substr(errAt == std::string::npos ? 0 : errAt, c.errStart.size()), c.errStart) << run.err;
         if (c.errStart.empty()) {
             EXPECT_EQ(run.err, "");
         }

@@ -1359,8 +1359,16 @@ TEST_F(Cli, TableOptionSelectsTablesInFileOrder) {
     const Outcome unknown = wrapgen({"--model", kShop, "--out", out, "--table", "Item", "--table", "item"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_EQ(unknown.err, "wrapgen: error: " + kShop +
-                               ": no table named item (the tables are: Customer, Item, SalesOrder, OrderLine)\n");
+    EXPECT_EQ(unknown.err, "wrapgen: error: " + kShop + ": no table named item; did you mean Item?\n");
+    // A slip or two, in case too, is named as what it was likely meant as; a name like none lists them.
+    for (const auto& [name, said] : std::vector<std::pair<std::string, std::string>>{
+             {"Custmer", "no table named Custmer; did you mean Customer?"},
+             {"salesorder", "no table named salesorder; did you mean SalesOrder?"},
+             {"Order", "no table named Order (the tables are: Customer, Item, SalesOrder, OrderLine)"}}) {
+        const Outcome misspelt = wrapgen({"--model", kShop, "--out", out, "--table", name});
+        EXPECT_EQ(misspelt.exitCode, 2);
+        EXPECT_EQ(misspelt.err, "wrapgen: error: " + kShop + ": " + said + "\n");
+    }
     EXPECT_EQ(listing(out), before);
 }
 
@@ -1426,19 +1434,19 @@ TEST_F(Cli, BadModelFilesExitTwoAndLeaveTheOutputAlone) {
     const struct {
         const char* what;
         std::string text;  // empty: no file at all
-        std::string place;
+        std::string place;  // after the file's path; of a fault without a place, after "wrapgen: error: " and the path
     } cases[] = {
         {"no file", "", ": cannot read: "},
-        {"invalid JSON", "{\"tables\": [\n  {\"name\": \"Item\",}\n]}", ": parse error at line 2, column 19: "},
-        {"misspelt key", R"({"tables": [{"name": "Item", "findInterface": []}]})", ": line 1, column 30: /tables/0/findInterface: unknown key"},
+        {"invalid JSON", "{\"tables\": [\n  {\"name\": \"Item\",}\n]}", ":2:19: error: parse error: syntax error"},
+        {"misspelt key", R"({"tables": [{"name": "Item", "findInterface": []}]})", ":1:30: error: /tables/0/findInterface: unknown key"},
         {"wrong type", R"({"tables": [{"name": "Item", "columns": [)" + column + R"(, {"id": 2, "name": "n", "type": "string"}]}]})",
-         ": line 1, column 111: /tables/0/columns/1/type: must be 1..5 or one of int, text, double, bytes, doubles\n"},
+         ":1:111: error: /tables/0/columns/1/type: must be 1..5 or one of int, text, double, bytes, doubles\n"},
         {"duplicate ID", R"({"tables": [{"name": "Item", "columns": [)" + column + R"(]}, {"name": "Order", "columns": [)" +
                              column + R"(]}]})",
-         ": line 1, column 119: /tables/1/columns/0/id: duplicate column ID 1"},
+         ":1:119: error: /tables/1/columns/0/id: duplicate column ID 1"},
         {"line break in a remark", R"({"tables": [{"name": "Item", "columns": [{"id": 1, "name": "code", "type": 1, "remark": "a\nb"}]}]})",
-         ": line 1, column 89: /tables/0/columns/0/remark: contains the control character U+000A"},
-        {"duplicate key", R"({"tables": [{"name": "Item", "name": "Order"}]})", ": line 1, column 30: /tables/0/name: duplicate key\n"},
+         ":1:89: error: /tables/0/columns/0/remark: contains the control character U+000A"},
+        {"duplicate key", R"({"tables": [{"name": "Item", "name": "Order"}]})", ":1:30: error: /tables/0/name: duplicate key\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1449,7 +1457,7 @@ TEST_F(Cli, BadModelFilesExitTwoAndLeaveTheOutputAlone) {
             const Outcome run = wrapgen(args);
             EXPECT_EQ(run.exitCode, 2) << mode;
             EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err.rfind("wrapgen: error: " + file + c.place, 0), 0u) << run.err;
+            EXPECT_EQ(run.err.rfind((c.text.empty() ? "wrapgen: error: " : "") + file + c.place, 0), 0u) << run.err;
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         }
         EXPECT_EQ(listing(out), before);
@@ -1462,9 +1470,10 @@ TEST_F(Cli, FailedRunLeavesTheOutputDirectoryExactlyAsItWas) {
     const std::string good = R"({"name": "Good", "columns": [{"id": 1, "name": "code", "type": 1}]})";
     const std::string goodModel = model("good.json", R"({"tables": [)" + good + R"(, {"name": "After"}]})");
     const std::string badModel = model("bad.json", R"({"tables": [)" + good + R"(,
-        {"name": "Bad", "findInterfaces": [{"name": "QueryByGhost", "paraSpec": "99"}]},
+        {"name": "Bad", "columns": [{"id": 2, "name": "photo", "type": 4}], "findInterfaces": [{"name": "QueryByPhoto", "paraSpec": "2"}]},
         {"name": "After"}]})");
-    const std::string tableError = "wrapgen: error: table Bad: interface QueryByGhost: no column has the ID 99\n";
+    const std::string tableError = badModel + ":2:133: error: table Bad: interface QueryByPhoto: column 2 (photo) has type "
+                                              "code 4; key parameters must be of type 1, 2 or 3\n";
     const std::string out = path("out") + "/";
     const struct {
         const char* what;
@@ -1515,8 +1524,9 @@ TEST_F(Cli, ParallelRunsAreTheSameAsOneJob) {
         for (int t = 0; t < tables; ++t) {
             const std::string id = std::to_string(t + 1);
             text += std::string(t ? "," : "") + R"({"name": "T)" + std::to_string(t) +
-                    R"(", "columns": [{"id": )" + id + R"(, "name": "c", "type": 1, "findable": 1}],
-                    "findInterfaces": [{"name": "Q", "paraSpec": ")" + (failing.count(t) ? "999" : id) + R"("}]})";
+                    R"(", "columns": [{"id": )" + id + R"(, "name": "c", "type": )" + (failing.count(t) ? "4" : "1") +
+                    R"(, "findable": 1}],
+                    "findInterfaces": [{"name": "Q", "paraSpec": ")" + id + R"("}]})";
         }
         return text + "]}";
     };
@@ -1540,7 +1550,8 @@ TEST_F(Cli, ParallelRunsAreTheSameAsOneJob) {
     const auto before = listing(many);
     const Outcome failed = wrapgen({"--model", bad, "--out", many, "--date", "2024-03-05", "--jobs", "8"});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.err, "wrapgen: error: table T7: interface Q: no column has the ID 999\n");
+    EXPECT_EQ(failed.err, bad + ":9:66: error: table T7: interface Q: column 8 (c) has type code 4; key parameters must be of "
+                                "type 1, 2 or 3\n");
     EXPECT_EQ(listing(many), before);
 
     // Naming a table the model lacks lists only the first few of its forty tables.
@@ -1609,8 +1620,8 @@ TEST_F(Cli, UsageErrorsExitTwoAndNameTheMistake) {
         {{"--model", kShop, "--out", out, "--", "x"}, "unexpected argument --; wrapgen --help lists the options"},
         {{"--model", kShop, "--out", out, "--table", "Item", "Customer"},
          "unexpected argument Customer; give --table once for each NAME"},
-        {{}, "--model is required"},
-        {{"--model", kShop}, "--out is required"},
+        {{}, "--model is required (see wrapgen --help)"},
+        {{"--model", kShop}, "--out is required (see wrapgen --help)"},
         {{"--model", kShop, "--out", out, "--check", "--dry-run"}, "--check and --dry-run cannot be used together"},
         {{"--model", kShop, "--out", out, "--dry-run", "--diff"}, "--diff and --dry-run cannot be used together"},
         {{"--model", kShop, "--out", ""}, "--out: the output directory must not be empty"},
@@ -1638,7 +1649,7 @@ TEST_F(Cli, HelpAndVersion) {
     for (const char* option : {"--model FILE", "--out DIR", "--table NAME", "--date YYYY-MM-DD", "--newline crlf|lf",
                                "--scaffold classic|compilable",
                                "--check", "--diff", "--dry-run", "--always-write", "--quiet", "--jobs N",
-                               "--message-format plain|msbuild", "-h, --help", "--version"}) {
+                               "--message-format gnu|msbuild", "-h, --help", "--version"}) {
         SCOPED_TRACE(option);
         std::size_t items = 0;
         // The description follows on the line, or on the next one after a long option.
@@ -2035,6 +2046,8 @@ TEST_F(Cli, MSBuildMessageFormatPlacesEachFaultWithItsCode) {
     const std::string good = "{\"name\": \"Good\", \"columns\": [{\"id\": 1, \"name\": \"code\", \"type\": 1}],\n"
                              "  \"findInterfaces\": [{\"name\": \"Q\", \"paraSpec\": \"1\"}]}";
     const std::string columns = R"("columns": [{"id": 2, "name": "code", "type": 1}, {"id": 3, "name": "photo", "type": 4}])";
+    const std::string blobFind = "{\n  \"tables\": [\n  " + good + ",\n  {\"name\": \"Bad\", " + columns +
+                                 ",\n   \"findInterfaces\": [{\"name\": \"Q\", \"paraSpec\": \"2#3\"}]}]}";
     const std::string ghost = "{\n  \"tables\": [\n  " + good + ",\n  {\"name\": \"Bad\", " + columns +
                               ",\n   \"findInterfaces\": [{\"name\": \"Q\", \"paraSpec\": \"2#99\"}]}]}";
     const std::string blobKey = "{\"tables\": [\n  " + good + ",\n  {\"name\": \"Bad\", " + columns +
@@ -2049,8 +2062,10 @@ TEST_F(Cli, MSBuildMessageFormatPlacesEachFaultWithItsCode) {
         std::string origin;  // after the model file's path, or the whole origin when that is not in it
         std::string rest;
     } cases[] = {
-        {"a find interface the generator refuses", ghost, {}, placeOf(ghost, "\"2#99\""),
-         ": error WG1001: table Bad: interface Q: no column has the ID 99"},
+        {"a find interface the generator refuses", blobFind, {}, placeOf(blobFind, "\"2#3\""),
+         ": error WG1001: table Bad: interface Q: column 3 (photo) has type code 4; key parameters must be of type 1, 2 or 3"},
+        {"a find interface that names no column", ghost, {}, placeOf(ghost, "\"2#99\""),
+         ": error WG2001: /tables/1/findInterfaces/0/paraSpec: no column has the ID 99"},
         {"a del interface the generator refuses", blobKey, {}, placeOf(blobKey, "\"3\"}]}]}"),
          ": error WG1001: table Bad: interface Q: column 3 (photo) has type code 4; key parameters must be of type 1, 2 or 3"},
         {"a model fault", wrongType, {}, placeOf(wrongType, "\"string\""),
@@ -2073,10 +2088,11 @@ TEST_F(Cli, MSBuildMessageFormatPlacesEachFaultWithItsCode) {
 
     // A JSON fault at the place the tool's own form gives it; a file that cannot be read, named alone.
     const std::string notJson = model("broken.json", "{\"tables\": [\n  {\"name\": \"Item\",}\n]}");
-    const std::string plain = wrapgen({"--model", notJson, "--out", out}).err;
+    const std::string gnu = wrapgen({"--model", notJson, "--out", out}).err;
+    const std::string gnuPlace = notJson + ":2:19: error: ";
+    ASSERT_EQ(gnu.rfind(gnuPlace + "parse error: ", 0), 0u) << gnu;
     EXPECT_EQ(wrapgen({"--model", notJson, "--out", out, "--message-format", "msbuild"}).err,
-              notJson + "(2,19): error WG2002: parse error: " +
-                  plain.substr(plain.find("column 19: ") + std::string_view("column 19: ").size()));
+              notJson + "(2,19): error WG2002: " + gnu.substr(gnuPlace.size()));
     const Outcome missing = wrapgen({"--model", path("missing.json"), "--out", out, "--message-format", "msbuild"});
     EXPECT_EQ(missing.err.rfind(path("missing.json") + " : error WG2003: cannot read: ", 0), 0u) << missing.err;
 
@@ -2086,5 +2102,123 @@ TEST_F(Cli, MSBuildMessageFormatPlacesEachFaultWithItsCode) {
     EXPECT_EQ(blocked.exitCode, 1);
     EXPECT_EQ(blocked.err, "wrapgen : error WG4001: cannot replace " + out + "GoodWrapper.h: a directory is in the way\n");
 }
+
+// A switch text that turns no section of the test scaffold on is warned of at its place, in either
+// form; the run goes on and succeeds.
+TEST_F(Cli, SwitchTextThatTurnsNoSectionOnIsWarnedOf) {
+    const std::string file = model("m.json", "{\"tables\": [{\"name\": \"A\",\n  \"whiteBoxSet\": \"1,1,1\"}]}");
+    const std::string said = "/tables/0/whiteBoxSet: \"1,1,1\" turns no section of the test scaffold on: item n of the "
+                             "first seven turns section n on when its third character is \"1\" (\"..1\"); \"\" turns every "
+                             "section off\n";
+    const std::string out = path("out") + "/";
+    const Outcome run = wrapgen({"--model", file, "--out", out, "--date", "2024-03-05", "--quiet"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, pathsOf(out, {"A"}, "20240305"));
+    EXPECT_EQ(run.err, file + ":2:18: warning: " + said);
+    const Outcome msbuild = wrapgen({"--model", file, "--out", out, "--date", "2024-03-05", "--check", "--message-format", "msbuild"});
+    EXPECT_EQ(msbuild.exitCode, 0);
+    EXPECT_EQ(msbuild.err, file + "(2,18): warning WG2005: " + said);
+}
+
+// An output folder that cannot be written, or one to be made in a folder that cannot be written, is
+// named as the user gave it.
+TEST_F(Cli, OutputFolderThatCannotBeWrittenIsNamedAsGiven) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "takes the write permission of a folder away with chmod";
+#else
+    // Root may write anywhere: a root test runs the tool as nobody, from a copy that nobody can reach.
+    const std::vector<std::string> prefix = asNobody();
+    std::vector<std::string> tool = {WRAPGEN_EXE};
+    std::string shop = kShop;
+    fs::permissions(_scratch.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    if (!prefix.empty()) {
+        tool = testing_support::copyForEveryUser(WRAPGEN_EXE, _scratch.path() / "tool");
+        if (const std::string why = testing_support::whyUserCannotRun(kNobody, tool); !why.empty())
+            GTEST_SKIP() << "nobody cannot run the tool copied to " << tool.back() << ": " << why;
+        shop = model("shop.json", readFile(kShop));
+        fs::permissions(shop, fs::perms::others_read, fs::perm_options::add);
+    }
+    const std::string readOnly = path("ro");
+    fs::create_directory(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    for (const std::string& out : {readOnly + "/x", readOnly}) {
+        SCOPED_TRACE(out);
+        std::vector<std::string> words = prefix;
+        words.insert(words.end(), tool.begin(), tool.end());
+        for (const std::string& arg : {std::string("--model"), shop, std::string("--out"), out}) words.push_back(arg);
+        const Outcome run = runProgram(words.front(), std::vector<std::string>(words.begin() + 1, words.end()));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "wrapgen: error: cannot write the output folder " + out + ": Permission denied\n");
+    }
+    EXPECT_TRUE(fs::is_empty(readOnly));
+#endif
+}
+
+// --model - reads the model from standard input, named <stdin> in messages; its bytes come as they
+// are (on Windows too, where a stream in text mode would end at a Ctrl+Z).
+TEST_F(Cli, ModelFromStandardInput) {
+    using testing_support::OutputTo;
+    const std::string out = path("out") + "/";
+    const Outcome good = runProgram(WRAPGEN_EXE, {"--model", "-", "--out", out, "--date", "2024-03-05"}, OutputTo::File, kShop);
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(good.out, pathsOf(out, kShopTables, "20240305"));
+    const Outcome same = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-05", "--check"});
+    EXPECT_EQ(same.exitCode, 0) << same.out << same.err;
+
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;  // its start
+    } cases[] = {
+        {"a model fault", "{\"tables\": [{\"name\": \"Item\",\r\n \"colums\": []}]}", {}, 2,
+         "<stdin>:2:2: error: /tables/0/colums: unknown key; did you mean \"columns\"?\n"},
+        {"a Ctrl+Z after the model", "{\"tables\": []}\x1A", {}, 2, "<stdin>:1:15: error: parse error: syntax error"},
+        {"a generation fault",
+         R"({"tables": [{"name": "T", "columns": [{"id": 1, "name": "b", "type": 4}], "findInterfaces": [{"name": "Q", "paraSpec": "1"}]}]})",
+         {}, 1, "<stdin>:1:120: error: table T: interface Q: column 1 (b) has type code 4"},
+        {"a table it lacks", R"({"tables": [{"name": "Item"}]})", {"--table", "Itme"}, 2,
+         "wrapgen: error: <stdin>: no table named Itme; did you mean Item?\n"},
+        {"in the MSBuild form", "{\"tables\": 1}", {"--message-format", "msbuild"}, 2,
+         "<stdin>(1,12): error WG2001: /tables: must be an array (found number)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string input = model("input.json", c.text);
+        std::vector<std::string> args = {"--model", "-", "--out", path("bad")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome run = runProgram(WRAPGEN_EXE, args, OutputTo::File, input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(path("bad")));
+}
+
+#if !defined(_WIN32)
+// A generation fault is placed by what the run loaded: the model file is read once, so a model that
+// cannot be read again, from a FIFO, is placed too (a second reading would wait for a writer).
+TEST_F(Cli, GenerationFaultOfAModelFromAFifoIsPlacedWithoutReadingItAgain) {
+    const std::string text = "{\"tables\": [{\"name\": \"T\", \"columns\": [{\"id\": 1, \"name\": \"b\", \"type\": 4}],\n"
+                             " \"findInterfaces\": [{\"name\": \"Q\", \"paraSpec\": \"1\"}]}]}";
+    const std::string fault = "table T: interface Q: column 1 (b) has type code 4; key parameters must be of type 1, 2 or 3\n";
+    const std::string fifo = path("model.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    for (const std::string form : {"gnu", "msbuild"}) {
+        SCOPED_TRACE(form);
+        // The writer's open waits for the run's.
+        std::thread writer([&] { std::ofstream(fifo) << text; });
+        BackgroundRun run({"--model", fifo, "--out", path("out"), "--message-format", form}, _scratch.path());
+        if (!run.started()) close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK));  // lets the writer go
+        writer.join();
+        ASSERT_TRUE(run.started());
+        const std::optional<int> status = run.waitAtMost(std::chrono::seconds(60));
+        ASSERT_TRUE(status.has_value()) << "the run did not end";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+        EXPECT_EQ(run.err(), form == "gnu" ? fifo + ":2:47: error: " + fault : fifo + "(2,47): error WG1001: " + fault);
+    }
+}
+#endif
 
 }  // namespace

@@ -38,7 +38,7 @@ inline const char* const kEveryField = R"({
            {"id": 3, "name": "photo", "type": "bytes"},
            {"id": 4, "name": "_9", "type": "doubles", "findable": -1}],
          "findInterfaces": [{"name": "QueryByCode", "paraSpec": "7"}, {"name": "All"}],
-         "delInterfaces": [{"name": "DelByCode", "paraSpec": "7#99,ignored"}]},
+         "delInterfaces": [{"name": "DelByCode", "paraSpec": "7#3,ignored"}]},
         {"name": "Bare"}
       ]})";
 
@@ -49,16 +49,16 @@ inline const BadModel kBadModels[] = {
     {"top level null", R"(null)", "(top level): must be an object (found null)"},
     {"no tables", R"({"name": "Shop"})", "/tables: missing; it is required"},
     {"misspelt top key", R"({"tables": [], "nmae": "Shop"})",
-     "/nmae: unknown key; expected one of name, tables, $schema"},
+     "/nmae: unknown key; did you mean \"name\"?"},
     // The whole key is shown, the NUL in it too, spelt out.
     {"top key with a NUL", R"({"tables": [], "name\u0000x": ""})",
-     "/name\\u0000x: unknown key; expected one of name, tables, $schema"},
+     "/name\\u0000x: unknown key; did you mean \"name\"?"},
     {"tables not an array", R"({"tables": {}})", "/tables: must be an array (found object)"},
     {"model name not text", R"({"name": 1, "tables": []})", "/name: must be a string (found number)"},
     {"model name a boolean", R"({"name": true, "tables": []})", "/name: must be a string (found boolean)"},
     {"table not an object", R"({"tables": ["Item"]})", "/tables/0: must be an object (found string)"},
     {"misspelt table key", R"({"tables": [{"name": "A", "colums": []}]})",
-     "/tables/0/colums: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
+     "/tables/0/colums: unknown key; did you mean \"columns\"?"},
     {"table without name", R"({"tables": [{"columns": []}]})", "/tables/0/name: missing; it is required"},
     {"table name with a space", R"({"tables": [{"name": "My Table"}]})",
      "/tables/0/name: must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"},
@@ -81,7 +81,13 @@ inline const BadModel kBadModels[] = {
     {"columns not an array", R"({"tables": [{"name": "A", "columns": null}]})",
      "/tables/0/columns: must be an array (found null)"},
     {"misspelt column key", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remarks": ""}]}]})",
-     "/tables/0/columns/0/remarks: unknown key; expected one of id, name, type, default, remark, findable"},
+     "/tables/0/columns/0/remarks: unknown key; did you mean \"remark\"?"},
+    {"column key like none", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "colour": "red"}]}]})",
+     "/tables/0/columns/0/colour: unknown key; expected one of id, name, type, default, remark, findable"},
+    {"column key like two", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "taxe": 1}]}]})",
+     "/tables/0/columns/0/taxe: unknown key; did you mean \"name\" or \"type\"?"},
+    {"column key misspelt in case and a letter", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "Findabel": 1}]}]})",
+     "/tables/0/columns/0/Findabel: unknown key; did you mean \"findable\"?"},
     {"column without ID", R"({"tables": [{"name": "A", "columns": [{"name": "a", "type": 1}]}]})",
      "/tables/0/columns/0/id: missing; it is required"},
     {"ID as text", R"({"tables": [{"name": "A", "columns": [{"id": "7", "name": "a", "type": 1}]}]})",
@@ -162,7 +168,7 @@ inline const BadModel kBadModels[] = {
     {"control character in a paraSpec", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "1\u0000"}]}]})",
      "/tables/0/findInterfaces/0/paraSpec: contains the control character U+0000; line breaks and control characters other than tab are not allowed"},
     {"misspelt interface key", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraspec": "1"}]}]})",
-     "/tables/0/delInterfaces/0/paraspec: unknown key; expected one of name, paraSpec"},
+     "/tables/0/delInterfaces/0/paraspec: unknown key; did you mean \"paraSpec\"?"},
     {"interface without name", R"({"tables": [{"name": "A", "findInterfaces": [{"paraSpec": "1"}]}]})",
      "/tables/0/findInterfaces/0/name: missing; it is required"},
     {"interface name with a space", R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Query By"}]}]})",
@@ -187,6 +193,15 @@ inline const BadModel kBadModels[] = {
      "/tables/0/findInterfaces/0/paraSpec: names the column 1 twice; a method takes each key column once", kBeyondSchema},
     {"paraSpec naming a column twice, once with zeros", R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraSpec": "-0#7,a##007,b"}]}]})",
      "/tables/0/delInterfaces/0/paraSpec: names the column 7 twice; a method takes each key column once", kBeyondSchema},
+    // A column ID that no table has, in this file or before it: the generator could not declare the method.
+    {"paraSpec naming a column that no table has",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}],
+                     "findInterfaces": [{"name": "Q", "paraSpec": "1"}, {"name": "R", "paraSpec": "1#299,member"}]}]})",
+     "/tables/0/findInterfaces/1/paraSpec: no column has the ID 299", kBeyondSchema},
+    {"del paraSpec naming a column that no table has",
+     R"({"tables": [{"name": "A", "delInterfaces": [{"name": "D", "paraSpec": "7"}]},
+                    {"name": "B", "columns": [{"id": 8, "name": "b", "type": 1}]}]})",
+     "/tables/0/delInterfaces/0/paraSpec: no column has the ID 7", kBeyondSchema},
     // Nested 16 levels deep, as deep as a file may: refused for its type only.
     {"nested as deep as allowed", R"({"tables": [{"name": "A", "whiteBoxSet": [[[[[[[[[[[[{}]]]]]]]]]]]]}]})",
      "/tables/0/whiteBoxSet: must be a string (found array)"},
@@ -222,7 +237,7 @@ inline const BadModel kBadModels[] = {
     {"unknown key deep before one at the top", R"({"tables": [{"name": "A", "columns": [{"id": 1, "x": 1}]}], "a": 2})",
      "/tables/0/columns/0/x: unknown key; expected one of id, name, type, default, remark, findable"},
     {"unknown key after a duplicate table name", R"({"tables": [{"name": "A"}, {"name": "A"}], "nmae": 1})",
-     "/nmae: unknown key; expected one of name, tables, $schema"},
+     "/nmae: unknown key; did you mean \"name\"?"},
     {"bad value before a duplicate table name", R"({"tables": [{"name": "A"}, {"name": "A"}, {"name": "B", "whiteBoxSet": 1}]})",
      "/tables/2/whiteBoxSet: must be a string (found number)"},
     {"unknown key after a bad table", R"({"tables": [{"name": "9Lives"}], "nmae": 1})",
@@ -230,7 +245,7 @@ inline const BadModel kBadModels[] = {
     {"unknown key after a duplicate ID",
      R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1}]},
                     {"name": "B", "columns": [{"id": 1, "name": "a", "type": 1}], "nmae": 2}]})",
-     "/tables/1/nmae: unknown key; expected one of name, whiteBoxSet, columns, findInterfaces, delInterfaces"},
+     "/tables/1/nmae: unknown key; did you mean \"name\"?"},
     {"columns after a bad interface",
      R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": 1}], "columns": [{"id": "1"}]}]})",
      "/tables/0/findInterfaces/0/paraSpec: must be a string (found number)"},
@@ -285,7 +300,7 @@ inline std::string largeModel() {
         for (int c = 0; c < 25; ++c)
             text += (c ? ", " : "") + std::string(R"({"id": )") + std::to_string((200 - t) * 100 - c) +
                     R"(, "name": "c)" + std::to_string(c) + R"(", "type": )" + std::to_string(c % 5 + 1) + "}";
-        text += R"(], "findInterfaces": [{"name": "Q", "paraSpec": "1"}]})";
+        text += R"(], "findInterfaces": [{"name": "Q", "paraSpec": ")" + std::to_string((200 - t) * 100) + R"("}]})";
     }
     return text + "]}";
 }
@@ -320,6 +335,24 @@ inline std::vector<GoodModel> goodModels() {
         {"many tables", largeModel()},
     };
 }
+
+// Valid models whose switch text turns no section of the test scaffold on: the loader takes them with
+// a warning, and the schema refuses them, so that an editor marks them.
+inline const GoodModel kWarnedModels[] = {
+    {"switches that are ones", R"({"tables": [{"name": "A", "whiteBoxSet": "1,1,1"}]})"},
+    {"switches all off", R"({"tables": [{"name": "A", "whiteBoxSet": "..0,..0,..0,..0,..0,..0,..0"}]})"},
+    {"a switch on after the seventh item", R"({"tables": [{"name": "A", "whiteBoxSet": "a,b,c,d,e,f,g,..1"}]})"},
+    {"commas only", R"({"tables": [{"name": "B"}, {"name": "A", "whiteBoxSet": ",,"}]})"},
+    {"a switch of two characters", R"({"tables": [{"name": "A", "whiteBoxSet": "x1"}]})"},
+};
+
+// Valid models whose switch text turns a section on, near those above; the schema takes them too.
+inline const GoodModel kSwitchedModels[] = {
+    {"the seventh switch on", R"({"tables": [{"name": "A", "whiteBoxSet": "a,b,c,d,e,f,xx1"}]})"},
+    {"a switch on after empty items", R"({"tables": [{"name": "A", "whiteBoxSet": ",,..1,"}]})"},
+    {"a switch on with more after its third character", R"({"tables": [{"name": "A", "whiteBoxSet": "ab,xx1yy"}]})"},
+    {"no switch text", R"({"tables": [{"name": "A", "whiteBoxSet": ""}]})"},
+};
 
 // Models whose wrapper class would declare a member twice, or make a call ambiguous, or whose
 // tables' files would be one on a file system that ignores case. Table Item has the columns code
@@ -605,7 +638,10 @@ inline const GoodModel kCloseButLegalModels[] = {
                                                                                        {"name": "_pDao"}, {"name": "Save"}])")},
     // The generator refuses these interfaces when it declares them; the loader does not judge their members.
     {"interfaces whose keys the generator refuses",
-     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "FindAll", "paraSpec": "99"}], "delInterfaces": [{"name": "save", "paraSpec": "3"}])")},
+     WRAPGEN_ITEM("", R"("findInterfaces": [{"name": "FindAll", "paraSpec": "3"}], "delInterfaces": [{"name": "save", "paraSpec": "3"}])")},
+    {"a paraSpec naming a column of a later table",
+     R"({"tables": [{"name": "A", "findInterfaces": [{"name": "Q", "paraSpec": "8"}]},
+                    {"name": "B", "columns": [{"id": 8, "name": "b", "type": 1}]}]})"},
     // Names close to those that would not compile: the same words where nothing collides with them.
     {"columns named like locals where they name no parameter of that body",
      WRAPGEN_ITEM(R"(, {"id": 5, "name": "data", "type": "int", "findable": true}, {"id": 6, "name": "rm", "type": "bytes"},

@@ -2,7 +2,9 @@
 #include "CheckingReader.h"
 #include "ModelFile.h"
 #include "ModelDescription.h"
+#include "Places.h"
 #include "Rules.h"
+#include "Warnings.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
 #endif
@@ -109,7 +111,7 @@ TEST(ModelFile, LoadsEveryFieldInFileOrder) {
     const std::vector<M_DelByInterfaceDAO> dels = delsOf(item, loaded.model);
     ASSERT_EQ(dels.size(), 1u);
     EXPECT_EQ(dels[0]._name, "DelByCode");
-    EXPECT_EQ(dels[0]._paraSpec, "7#99,ignored");  // the generator judges the IDs, not the loader
+    EXPECT_EQ(dels[0]._paraSpec, "7#3,ignored");  // the generator judges the key types, not the loader
 
     const M_EntityTableDAO* bare = loaded.tables[1];
     EXPECT_EQ(bare->_name, "Bare");
@@ -228,8 +230,29 @@ TEST(ModelFile, RefusesTheFirstFaultInTheFileWithItsLineAndColumn) {
         {"{\n  \"tables\": [\n    }\n", MODEL_FILE_NOT_JSON, "m.json: parse error at line 3, column 5: "},
         {"", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: "},
         {"{\"tables\": []} x", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 16: "},
-        // A raw line break inside a string is no JSON either.
-        {"{\"name\": \"a\nb\", \"tables\": []}", MODEL_FILE_NOT_JSON, "m.json: parse error at line 2, column 0: "},
+        // A raw line break inside a string is no JSON either: it is placed at the end of its line.
+        {"{\"name\": \"\xC3\xA9\nb\", \"tables\": []}", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 12: "},
+        // Columns count characters, as editors do: "é" is one, a tab is one, a byte order mark none.
+        {"{\"name\": \"\xC3\xA9\xC3\xA9\xC3\xA9\", \"tables\": [], \"x\": 1}", MODEL_FILE_INVALID,
+         "m.json: line 1, column 31: /x: unknown key"},
+        {"{\t\"tables\": 1}", MODEL_FILE_INVALID, "m.json: line 1, column 13: /tables: must be an array"},
+        {"\xEF\xBB\xBF{\"tables\": 1}", MODEL_FILE_INVALID, "m.json: line 1, column 12: /tables: must be an array"},
+        {"{\"tables\": [], \"name\": \"\xE2\x82\xAC\xF0\x9F\x98\x80\"}  x", MODEL_FILE_NOT_JSON,
+         "m.json: parse error at line 1, column 31: syntax error"},
+        // Comments, which JSON has not.
+        {"{\n  // the shop\n  \"tables\": []}", MODEL_FILE_NOT_JSON, "m.json: parse error at line 2, column 3: JSON has no comments"},
+        {"{\"tables\": [] /* none yet */}", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 15: JSON has no comments"},
+        // A file saved as UTF-16 or UTF-32 (with a byte order mark or without), which Windows tools call
+        // "Unicode".
+        {std::string("\xFF\xFE{\0}\0", 6), MODEL_FILE_NOT_JSON,
+         "m.json: parse error at line 1, column 1: the file is in UTF-16 (little-endian); a model file is UTF-8: save it as UTF-8"},
+        {std::string("{\0\n\0}\0", 6), MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: the file is in UTF-16 (little-endian)"},
+        {std::string("\xFE\xFF\0{\0}", 6), MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: the file is in UTF-16 (big-endian)"},
+        {std::string("\0{\0}", 4), MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: the file is in UTF-16 (big-endian)"},
+        {std::string("\xFF\xFE\0\0{\0\0\0", 8), MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: the file is in UTF-32 (little-endian)"},
+        {std::string("{\0\0\0}\0\0\0", 8), MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: the file is in UTF-32 (little-endian)"},
+        {std::string("\0\0\xFE\xFF\0\0\0{", 8), MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: the file is in UTF-32 (big-endian)"},
+        {std::string("\0\0\0{\0\0\0}", 8), MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 1: the file is in UTF-32 (big-endian)"},
         // A number too large for any number type (found by fuzzing: it used to escape as an exception).
         {"{\"tables\": [{\"name\": \"T\", \"columns\": [{\"id\": -21474e83648}]}]}", MODEL_FILE_NOT_JSON,
          "m.json: parse error at line 1, column 57: number overflow parsing '-21474e83648'"},
@@ -265,6 +288,8 @@ TEST(ModelFile, RefusesTheFirstFaultInTheFileWithItsLineAndColumn) {
         {"{\"tables\": [{\"name\": \"A\", \"columns\": [{\"id\": 1, \"name\": \"a\", \"type\": 1},\n"
          "  {\"id\":   1, \"name\": \"b\", \"type\": 1}]}]}",
          MODEL_FILE_INVALID, "m.json: line 2, column 12: /tables/0/columns/1/id: duplicate column ID 1"},
+        {"{\"tables\": [{\"name\": \"A\",\n \"findInterfaces\": [{\"name\": \"Q\", \"paraSpec\": \"299\"}]}]}", MODEL_FILE_INVALID,
+         "m.json: line 2, column 47: /tables/0/findInterfaces/0/paraSpec: no column has the ID 299"},
         {"{\"tables\": [{\"name\": \"A\", \"columns\": [{\"id\": 1, \"name\": \"a\", \"type\": 1}],\n"
          " \"findInterfaces\": [{\"paraSpec\": \"1\", \"name\": \"AWrapper\"}]}]}",
          MODEL_FILE_INVALID, "m.json: line 2, column 47: /tables/0/findInterfaces/0/name: AWrapper is the name of the class"},
@@ -279,6 +304,80 @@ TEST(ModelFile, RefusesTheFirstFaultInTheFileWithItsLineAndColumn) {
         EXPECT_EQ(rm.rMsg.find('\n'), std::string::npos) << rm.rMsg;
         EXPECT_EQ(loaded.model, nullptr);
     }
+}
+
+// A loaded model keeps where its tables and interfaces are written, counted in characters, so that
+// a fault found later (the generator's) is placed without reading the file again: in a file that has
+// gone too, and whichever of a table's interface lists comes first.
+TEST(ModelFile, KeepsThePlacesOfTablesAndInterfaces) {
+    const std::string model = "{\"name\": \"\xC3\xA9t\xC3\xA9\", \"tables\": [\n"
+                              "  {\"name\": \"A\", \"columns\": [{\"id\": 1, \"name\": \"a\", \"type\": 1}],\n"
+                              "   \"delInterfaces\": [{\"name\": \"D\", \"paraSpec\": \"1\"}],\n"
+                              "\t\"findInterfaces\": [{\"name\": \"All\"}, {\"name\": \"Q\", \"paraSpec\": \"1\"}]},\n"
+                              "  {\"name\": \"B\"}]}";
+    for (const std::string& written : {model, "\xEF\xBB\xBF" + model}) {
+        SCOPED_TRACE(written.substr(0, 3));
+        TestModel work;
+        LoadedModel loaded;
+        ASSERT_EQ(loadModelText(written, "m.json", work.db, loaded).rCode, 0);
+        ASSERT_EQ(loaded.places.size(), 2u);
+        auto place = [](const std::optional<ModelFilePlace>& p) {
+            return p ? std::to_string(p->line) + ":" + std::to_string(p->column) : std::string("none");
+        };
+        const M_EntityTableDAO* a = loaded.tables[0];
+        EXPECT_EQ(loaded.places[0].table, a);
+        EXPECT_EQ(place(placeInModel(loaded, a)), "2:12");
+        EXPECT_EQ(place(placeInModel(loaded, a, "D")), "3:48");
+        EXPECT_EQ(place(placeInModel(loaded, a, "Q")), "4:64");
+        EXPECT_EQ(place(placeInModel(loaded, a, "All")), "4:30");  // no paraSpec: at its name
+        EXPECT_EQ(place(placeInModel(loaded, a, "Nope")), "2:12");
+        EXPECT_EQ(place(placeInModel(loaded, loaded.tables[1])), "5:12");
+        // A table of another load has no place in this one.
+        LoadedModel other;
+        ASSERT_EQ(loadModelText(R"({"tables": [{"name": "C"}]})", "n.json", work.db, other).rCode, 0);
+        EXPECT_EQ(place(placeInModel(loaded, other.tables[0])), "none");
+    }
+}
+
+// A switch text that turns no section of the test scaffold on is taken, with a warning at its place;
+// one that turns a section on, or none at all, is taken without. Many such tables get a few warnings,
+// the last of which counts the rest.
+TEST(ModelFile, WarnsOfASwitchTextThatTurnsNoSectionOn) {
+    for (const GoodModel& warned : kWarnedModels) {
+        SCOPED_TRACE(warned.what);
+        TestModel work;
+        LoadedModel loaded;
+        ASSERT_EQ(loadModelText(warned.text, "m.json", work.db, loaded).rCode, 0);
+        EXPECT_EQ(loaded.warnings.size(), 1u);
+    }
+    for (const GoodModel& switched : kSwitchedModels) {
+        SCOPED_TRACE(switched.what);
+        TestModel work;
+        LoadedModel loaded;
+        ASSERT_EQ(loadModelText(switched.text, "m.json", work.db, loaded).rCode, 0);
+        EXPECT_EQ(loaded.warnings, std::vector<std::string>());
+    }
+    {
+        TestModel work;
+        LoadedModel loaded;
+        ASSERT_EQ(loadModelText("{\"tables\": [{\"name\": \"A\",\n  \"whiteBoxSet\": \"1,1,1\"}]}", "m.json", work.db, loaded).rCode, 0);
+        EXPECT_EQ(loaded.warnings,
+                  std::vector<std::string>{"m.json: line 2, column 18: /tables/0/whiteBoxSet: \"1,1,1\" turns no section of the "
+                                           "test scaffold on: item n of the first seven turns section n on when its third "
+                                           "character is \"1\" (\"..1\"); \"\" turns every section off"});
+    }
+    std::string many = R"({"tables": [{"name": "On", "whiteBoxSet": "..1"})";
+    for (int t = 0; t < 25; ++t) many += R"(, {"name": "T)" + std::to_string(t) + R"(", "whiteBoxSet": "1"})";
+    TestModel work;
+    LoadedModel loaded;
+    ASSERT_EQ(loadModelText(many + "]}", "m.json", work.db, loaded).rCode, 0);
+    ASSERT_EQ(loaded.warnings.size(), 10u);
+    EXPECT_EQ(loaded.warnings[0].rfind("m.json: line 1, column 81: /tables/1/whiteBoxSet: \"1\" turns no section", 0), 0u)
+        << loaded.warnings[0];
+    EXPECT_NE(loaded.warnings[9].find("/tables/10/whiteBoxSet: this table and 15 more after it have a whiteBoxSet that "
+                                      "turns no section of the test scaffold on"),
+              std::string::npos)
+        << loaded.warnings[9];
 }
 
 // Every valid model loads, however it is written, beside columns already in the database.
@@ -306,6 +405,8 @@ TEST(ModelFile, ReadersAgreeOnEveryModel) {
     std::vector<std::string> texts;
     for (const GoodModel& good : goodModels()) texts.push_back(good.text);
     for (const GoodModel& good : kCloseButLegalModels) texts.push_back(good.text);
+    for (const GoodModel& good : kWarnedModels) texts.push_back(good.text);
+    for (const GoodModel& good : kSwitchedModels) texts.push_back(good.text);
     for (const BadModel& bad : kBadModels) texts.push_back(bad.text);
     for (const BadModel& bad : kClashingModels) texts.push_back(bad.text);
     texts.push_back("{\"tables\": [{\"name\": \"A\", \"whiteBoxSet\": \"a\tb\"}]}");  // a raw tab
@@ -320,6 +421,19 @@ TEST(ModelFile, ReadersAgreeOnEveryModel) {
         EXPECT_EQ(fastAccepted, !refusal) << (refusal ? refusal->message : "");
         if (fastAccepted && !refusal) {
             EXPECT_TRUE(model_file::sameModel(fast, checked));
+            // The places that a loaded model keeps, and its warnings, whichever reader read it.
+            auto placesOf = [&text](const model_file::ModelDescription& model) {
+                std::string places;
+                auto add = [&places](const ModelFilePlace& p) { places += std::to_string(p.line) + ":" + std::to_string(p.column) + " "; };
+                for (const TablePlaces& table : model_file::tablePlaces(model, text)) {
+                    add(table.name);
+                    for (const auto* list : {&table.findInterfaces, &table.delInterfaces})
+                        for (const ModelFilePlace& p : *list) add(p);
+                }
+                return places;
+            };
+            EXPECT_EQ(placesOf(fast), placesOf(checked));
+            EXPECT_EQ(model_file::warningsOf(fast, text, "m.json"), model_file::warningsOf(checked, text, "m.json"));
         }
     }
 #else

@@ -1,8 +1,9 @@
 // Prints the loader's verdict on every model of the loader tests' tables, and on each model file
 // named as an argument, one JSON object a line,
 // for the test that the model file's JSON schema agrees with the loader (schema_agreement.py):
-//   {"what": "...", "text": "<the file's bytes in hex>", "accepted": false, "schema": "cannotTell"}
-// "schema" says whether a JSON schema can tell the fault of a refused model.
+//   {"what": "...", "text": "<the file's bytes in hex>", "accepted": false, "warned": false, "schema": "cannotTell"}
+// "warned": the loader accepted it with a warning; "schema" says whether a JSON schema can tell the
+// fault of a refused model.
 
 #include "ModelCases.h"
 #include "ModelFile.h"
@@ -42,8 +43,9 @@ void printVerdict(const std::string& what, const std::string& text, Schema schem
     LoadedModel loaded;
     const bool accepted = loadModelText(text, "m.json", db, loaded).rCode == 0;
     setCurrentWorkDB(nullptr);
-    std::printf("{\"what\": %s, \"text\": \"%s\", \"accepted\": %s, \"schema\": \"%s\"}\n", jsonString(what).c_str(),
-                hex(text).c_str(), accepted ? "true" : "false", schema == Schema::tells ? "tells" : "cannotTell");
+    std::printf("{\"what\": %s, \"text\": \"%s\", \"accepted\": %s, \"warned\": %s, \"schema\": \"%s\"}\n",
+                jsonString(what).c_str(), hex(text).c_str(), accepted ? "true" : "false",
+                loaded.warnings.empty() ? "false" : "true", schema == Schema::tells ? "tells" : "cannotTell");
 }
 
 }  // namespace
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     for (const BadModel& m : kClashingModels) printVerdict(m.what, m.text, m.schema);
     for (const GoodModel& m : goodModels()) printVerdict(m.what, m.text, Schema::tells);
     for (const GoodModel& m : kCloseButLegalModels) printVerdict(m.what, m.text, Schema::tells);
+    for (const GoodModel& m : kWarnedModels) printVerdict(m.what, m.text, Schema::tells);
+    for (const GoodModel& m : kSwitchedModels) printVerdict(m.what, m.text, Schema::tells);
     for (int i = 1; i < argc; ++i) {
         std::ifstream file(argv[i], std::ios::binary);
         if (!file) return 1;

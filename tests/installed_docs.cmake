@@ -43,7 +43,7 @@ set(shown "${out}")
 # The sections of the page: a heading is a line of capitals at the left margin.
 string(REGEX MATCHALL "\n[A-Z][A-Z ]*\n" headings "\n${shown}")
 string(REPLACE "\n" "" headings "${headings}")
-set(expected NAME SYNOPSIS DESCRIPTION OPTIONS "MODEL FILE" "EXIT STATUS" ENVIRONMENT EXAMPLES "SEE ALSO")
+set(expected NAME SYNOPSIS DESCRIPTION OPTIONS "MODEL FILE" DIAGNOSTICS "EXIT STATUS" ENVIRONMENT EXAMPLES "SEE ALSO")
 if(NOT headings STREQUAL expected)
   message(FATAL_ERROR "the page's sections are\n  ${headings}\nnot\n  ${expected}:\n${shown}")
 endif()
@@ -103,6 +103,9 @@ foreach(object "" "$defs;table" "$defs;column" "$defs;interface")
     endif()
   endforeach()
 endforeach()
+
+section(DIAGNOSTICS)
+expect_in("${text}" "the DIAGNOSTICS section" "shop.json:10:47: error: " "wrapgen: error: " "shop.json(10,47): error WG2001: ")
 
 section("EXIT STATUS")
 expect_in("${text}" "the EXIT STATUS section" "\n       0  " "\n       1  " "\n       2  " "\n       128+N  ")

@@ -4,7 +4,8 @@ Usage: schema_agreement.py MODEL_VERDICTS SCHEMA EXAMPLES_DIR [EMULATOR...]
 
 Every model of the loader tests' tables (printed with the loader's verdict by MODEL_VERDICTS) and
 every example model is validated against SCHEMA. Where the schema can tell a model's fault, it must
-accept exactly what the loader accepts; where it cannot (uniqueness, duplicate keys, the columns
+accept exactly what the loader accepts without a warning (a model that the loader takes with a
+warning, the schema refuses, so that an editor marks it); where it cannot (uniqueness, duplicate keys, the columns
 that paraSpecs name, integers written as 1.0), the loader must refuse and the schema accept, so
 that such a mark hides nothing that the schema could check. MODEL_VERDICTS runs under EMULATOR when
 one is given (a cross-built program, such as one for Windows under Wine). Every key the schema describes must
@@ -71,8 +72,8 @@ def main():
         case["bytes"] = bytes.fromhex(case["text"])
     # The examples are the models that users copy: the loader must take them.
     for path in examples:
-        if not any(c["what"] == path and c["accepted"] for c in cases):
-            faults.append(path + ": the loader refuses the example")
+        if not any(c["what"] == path and c["accepted"] and not c["warned"] for c in cases):
+            faults.append(path + ": the loader refuses the example, or warns of it")
 
     judged = 0
     for case in cases:
@@ -83,11 +84,12 @@ def main():
             continue
         judged += 1
         schema_accepts = validator.is_valid(document)
-        if case["schema"] == "tells" and schema_accepts != case["accepted"]:
+        loader_accepts = case["accepted"] and not case["warned"]
+        if case["schema"] == "tells" and schema_accepts != loader_accepts:
             errors = "; ".join(e.message[:120] for e in validator.iter_errors(document))
+            loader = "warns of" if case["warned"] else "accepts" if case["accepted"] else "refuses"
             faults.append("%s: the loader %s it, the schema %s it %s" % (
-                case["what"], "accepts" if case["accepted"] else "refuses",
-                "accepts" if schema_accepts else "refuses", errors))
+                case["what"], loader, "accepts" if schema_accepts else "refuses", errors))
         if case["schema"] == "cannotTell" and (case["accepted"] or not schema_accepts):
             faults.append(case["what"] + ": marked as beyond the schema, but the " +
                           ("loader accepts it" if case["accepted"] else "schema refuses it"))

@@ -12,6 +12,7 @@
 #include "DateStamp.h"
 #include "FuncInfo.h"
 #include "OutputFile.h"
+#include "ScaffoldSwitches.h"
 #include "TextFormat.h"
 #include "WrapperNames.h"
 #include "WrapperScopes.h"
@@ -32,13 +33,13 @@ enum Section {
     kDelCalls,
     kDeleteFirst,
 };
+static_assert(kDeleteFirst + 1 == scaffold_switches::kSections);
 
-// The switch text's items are separated by "," (empty items skipped) and are not trimmed. An item
-// is on when its third character is "1"; an item that is missing or too short leaves its section
-// off.
+// The switch text's items are separated by "," (empty items skipped) and are not trimmed; an item
+// that is missing leaves its section off, as one that does not turn it on does (ScaffoldSwitches.h).
 bool sectionOn(const std::vector<std::string>& items, Section section) {
     const auto at = static_cast<std::size_t>(section);
-    return at < items.size() && items[at].size() >= 3 && items[at][2] == '1';
+    return at < items.size() && scaffold_switches::turnsOn(items[at]);
 }
 
 // What the compilable form writes differently from the classic one.

@@ -92,10 +92,12 @@ int runWithStandardHandles(std::string commandLine, HANDLE in, HANDLE out, HANDL
     return known ? static_cast<int>(exitCode) : -1;
 }
 
-// Runs the command line with standard input from NUL and standard output and error into out and err.
+// Runs the command line with standard input from input (NUL when empty) and standard output and error
+// into out and err.
 int runCommand(const std::string& command, const std::filesystem::path& out, const std::filesystem::path& err,
-               OutputTo output) {
-    const HANDLE in = inheritedFile("NUL", GENERIC_READ, OPEN_EXISTING);
+               OutputTo output, const std::string& input) {
+    const HANDLE in = inheritedFile(input.empty() ? std::filesystem::path("NUL") : std::filesystem::path(input),
+                                    GENERIC_READ, OPEN_EXISTING);
     HANDLE outFile = inheritedFile(out, GENERIC_WRITE, CREATE_ALWAYS);
     if (output == OutputTo::ReadOnlyFile) {
         CloseHandle(outFile);
@@ -122,9 +124,11 @@ std::string shellQuoted(const std::string& arg) {
     return quoted + "'";
 }
 
-// Runs the command line through the shell with standard output and error into out and err.
+// Runs the command line through the shell with standard input from input (when one is named) and
+// standard output and error into out and err.
 int runCommand(std::string command, const std::filesystem::path& out, const std::filesystem::path& err,
-               OutputTo output) {
+               OutputTo output, const std::string& input) {
+    if (!input.empty()) command += " <" + shellQuoted(input);
     if (output == OutputTo::ReadOnlyFile) writeFile(out, "");
     command += (output == OutputTo::ReadOnlyFile ? " 1<" : " >") + shellQuoted(out.string()) + " 2>" +
                shellQuoted(err.string());
@@ -151,13 +155,14 @@ std::string consoleText(const std::string& stored) {
     return text;
 }
 
-ProgramOutcome runProgram(const std::string& program, const std::vector<std::string>& args, OutputTo output) {
+ProgramOutcome runProgram(const std::string& program, const std::vector<std::string>& args, OutputTo output,
+                          const std::string& input) {
     const ScratchDir capture;
     const std::filesystem::path out = capture.path() / "stdout";
     const std::filesystem::path err = capture.path() / "stderr";
     std::string command = shellQuoted(program);
     for (const std::string& arg : args) command += " " + shellQuoted(arg);
-    const int exitCode = runCommand(command, out, err, output);
+    const int exitCode = runCommand(command, out, err, output, input);
     return {exitCode, consoleText(readFile(out)), consoleText(readFile(err))};
 }
 
