@@ -3,6 +3,7 @@
 #include "DateStamp.h"
 #include "FuncInfo.h"
 #include "OutputFile.h"
+#include "TableVerdict.h"
 #include "TextFormat.h"
 #include "WrapperNames.h"
 
@@ -36,32 +37,55 @@ ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityMod
                                             std::string outDir, std::vector<std::string>& fileList) {
     if (!table) return {1, "no table given"};
     if (!model) return {1, "no model given"};
+    ResultMsg rm = takeDateStamp();
+    if (rm.rCode != 0) return rm;
     _pTable = table;
     _pModel = model;
 
-    ResultMsg rm = fetchTableInfo();
+    rm = fetchTableInfo();
+    if (rm.rCode == 0) rm = setDaoName();
+    if (rm.rCode == 0) rm = judgeNames();
     if (rm.rCode != 0) return rm;
 
     // Each emitter relies on the one before: the header sets the DAO name and fills the catalogue.
+    // The three files are written together at the end, and listed only once they all are.
     using Emitter = ResultMsg (CodeGenerator::*)(std::string&, std::string);
+    std::vector<std::string> written;
+    _stagedFiles.clear();
     for (Emitter emit : {&CodeGenerator::genWrapperHeader, &CodeGenerator::genWrapperSource,
                          &CodeGenerator::genTestScaffold}) {
         std::string newfileName;
         rm = (this->*emit)(newfileName, outDir);
-        if (rm.rCode != 0) return rm;
-        fileList.push_back(newfileName);
+        if (rm.rCode != 0) break;
+        written.push_back(newfileName);
     }
+    if (rm.rCode == 0 && !_fileSink) rm = writeOutputFiles(outDir, _stagedFiles);
+    _stagedFiles.clear();
+    if (rm.rCode != 0) return rm;
+    fileList.insert(fileList.end(), written.begin(), written.end());
     return rm;
 }
 
+// A fetch that fails stops the run before any file, with a code of its own: the platform's codes
+// would be taken for the generator's.
 ResultMsg CodeGenerator::fetchTableInfo() {
     clearLists();
+    const char* what = "columns";
     ResultMsg rm = _pTable->getNormalColumnDAOList(_pModel, _columnList);
     // The members are named like the DAO's attributes that load() and savetoDao() copy.
-    for (const M_NormalColumnDAO* pColumn : _columnList) _attNames.push_back(wrapper_names::memberName(pColumn->_name));
-    if (rm.rCode == 0) rm = _pTable->getFindByInterfaceDAOList(_pModel, _findInterfaceList);
-    if (rm.rCode == 0) rm = _pTable->getDelByInterfaceDAOList(_pModel, _delInterfaceList);
-    return rm;
+    for (const M_NormalColumnDAO* pColumn : _columnList)
+        _attNames.push_back(M_NormalColumnDAO::NameToDAOAttriName(pColumn->_name));
+    if (rm.rCode == 0) {
+        what = "find interfaces";
+        rm = _pTable->getFindByInterfaceDAOList(_pModel, _findInterfaceList);
+    }
+    if (rm.rCode == 0) {
+        what = "del interfaces";
+        rm = _pTable->getDelByInterfaceDAOList(_pModel, _delInterfaceList);
+    }
+    if (rm.rCode == 0) return rm;
+    return {5, "table " + _pTable->_name + ": the platform could not give its " + what + " (rCode " +
+                   std::to_string(rm.rCode) + "): " + rm.rMsg};
 }
 
 void CodeGenerator::clearLists() {
@@ -84,12 +108,47 @@ ResultMsg CodeGenerator::setDaoName() {
     return {};
 }
 
-void CodeGenerator::makeOutputDirectory(const std::string& outDir) const {
-    if (!_fileSink) ensureOutputDirectory(outDir);
+// The naming rules over the table's records, as a model file's tables are judged when they are
+// read: a name that would not compile is refused before anything is written.
+ResultMsg CodeGenerator::judgeNames() const {
+    wrapper_members::TableRecords records;
+    records.dao = _daoName;
+    records.whiteBoxSet = _pTable->_whiteBoxSet;
+    records.columns.reserve(_columnList.size());
+    for (std::size_t i = 0; i < _columnList.size(); ++i) {
+        const M_NormalColumnDAO& c = *_columnList[i];
+        records.columns.push_back({c._name, _attNames[i], c._dataType, c._findable != 0, c._defaultValue, c._remark});
+    }
+    for (const M_FindByInterfaceDAO* i : _findInterfaceList) records.finds.push_back({i->_name, i->_paraSpec});
+    for (const M_DelByInterfaceDAO* i : _delInterfaceList) records.dels.push_back({i->_name, i->_paraSpec});
+    records.column = [](std::int32_t id, std::int32_t& type, std::string_view& name) {
+        M_NormalColumnDAO* pColumn = nullptr;
+        M_NormalColumnDAO::FindByID(id, pColumn);
+        if (!pColumn) return false;
+        type = pColumn->_dataType;
+        name = pColumn->_name;
+        return true;
+    };
+    if (std::optional<wrapper_members::Fault> fault = wrapper_members::firstFault(records))
+        return {2, "table " + _pTable->_name + ": " + fault->place + ": " + fault->message};
+    return {};
 }
 
-// The text holds its stored line ends already: written with LF, it is written as it is.
-ResultMsg CodeGenerator::writeFile(const std::string& path, const OutputText& content) const {
+// The date of the run's test scaffold, taken once, before anything else: the clock of a host may
+// give anything.
+ResultMsg CodeGenerator::takeDateStamp() {
+    const CalendarDate date = _dateSource();
+    if (!isCalendarDate(date)) {
+        return {1, "the date source gave " + std::to_string(date.year) + "-" + std::to_string(date.month) + "-" +
+                       std::to_string(date.day) + ", which is no calendar date of a year 1 to 9999"};
+    }
+    _dateStamp = dateStamp(date);
+    return {};
+}
+
+// The text holds its stored line ends already. Without a sink it waits for the run's other files.
+ResultMsg CodeGenerator::writeFile(const std::string& path, OutputText& content) {
     if (_fileSink) return _fileSink(path, content.text());
-    return writeOutputFile(path, content.text(), LineEnd::Lf);
+    _stagedFiles.emplace_back(path, content.take());
+    return {};
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct FuncInfo;
@@ -25,16 +26,18 @@ public:
     CodeGenerator(const CodeGenerator&) = delete;
     CodeGenerator& operator=(const CodeGenerator&) = delete;
 
-    // Writes the three files of `table` into `outDir` (used as a prefix: end it with a separator)
-    // and appends each path written to `fileList`. Stops at the first failure:
-    //   1 no table or model; 2 the DAO name is not a C++ identifier; 3 an interface that cannot be
-    //   declared; 4 a file that cannot be written; a failed platform fetch returns its own result.
+    // Writes the three files of `table` into `outDir` (used as a prefix: end it with a separator),
+    // all or nothing, and then appends their paths to `fileList`. Stops at the first failure:
+    //   1 no table or model, or a date that is no calendar date; 2 a name that would not compile (the
+    //   naming rules, as a model file's are judged); 3 an interface that cannot be declared; 4 a file
+    //   or the output directory that cannot be written; 5 a failed platform fetch.
     VantrelSpace::ResultMsg generateCSharpCode(VantrelSpace::M_EntityTableDAO* table,
                                                VantrelSpace::M_EntityModelDAO* model,
                                                std::string outDir,
                                                std::vector<std::string>& fileList);
 
-    // Replaces the clock of the test scaffold's date stamp (default: today's local date).
+    // Replaces the clock of the test scaffold's date stamp (default: today's local date). A run whose
+    // date is no calendar date of a year from 1 to 9999 is refused.
     void setDateSource(DateSource source);
     // Chooses the stored line end (default CR LF, as the Windows builds that consume the files expect).
     void setLineEnd(LineEnd lineEnd);
@@ -54,9 +57,10 @@ private:
     // The run.
     VantrelSpace::ResultMsg fetchTableInfo();
     void clearLists();
-    void makeOutputDirectory(const std::string& outDir) const;
-    VantrelSpace::ResultMsg writeFile(const std::string& path, const OutputText& content) const;
+    VantrelSpace::ResultMsg takeDateStamp();
+    VantrelSpace::ResultMsg writeFile(const std::string& path, OutputText& content);
     VantrelSpace::ResultMsg setDaoName();
+    VantrelSpace::ResultMsg judgeNames() const;
 
     // The method catalogue, built while the header is written.
     // The methods of a column, named after it by the naming rules (WrapperNames.h).
@@ -99,6 +103,9 @@ private:
     std::vector<FuncInfo*> _blobFuncList;
 
     DateSource _dateSource;
+    std::string _dateStamp;  // of the current run: "YYYYMMDD"
+    // The files of the current run, path and stored bytes, until they are written together.
+    std::vector<std::pair<std::string, std::string>> _stagedFiles;
     LineEnd _lineEnd = LineEnd::CrLf;
     ScaffoldForm _scaffoldForm = ScaffoldForm::Classic;
     FileSink _fileSink;

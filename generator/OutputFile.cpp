@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -16,29 +17,104 @@ ResultMsg cannotWrite(const std::string& path, const std::string& reason) {
     return {4, "cannot write " + path + ": " + reason};
 }
 
-// Writes bytes into a new, uniquely named file beside path; never into an existing one.
-std::error_code writeTemporaryBeside(const std::string& path, const std::string& bytes, std::string& tempPath) {
-    std::random_device entropy;
-    std::error_code ec;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(entropy()));
-        tempPath = path + suffix;
-        ec = sys::writeNewFile(tempPath, bytes);
-        if (ec != std::errc::file_exists) return ec;
+// A name no generated file can have: theirs start with a letter or "_", the first of a C++ name.
+const std::string kStagingPrefix = ".wrapgen-writing-";
+// In the staging directory, the file that a new one replaced, until every file is in place.
+const std::string kOldPrefix = "old-";
+
+// The directory outDir, when no entry of that name is there: made, one level, and removed again
+// (when still empty) unless the files were written.
+class OutputDirectory {
+public:
+    ResultMsg make(const std::string& outDir) {
+        if (outDir.empty()) return {};
+        const fs::path dir = sys::nativePath(outDir);
+        std::error_code ec;
+        // As the C++ library takes it, whatever its length (the system's seam does that itself).
+        if (fs::exists(sys::systemPath(dir), ec) || ec) return {};
+        ec = sys::makeDirectory(dir);
+        if (ec && ec != std::errc::file_exists) return {4, "cannot create the output directory " + outDir + ": " + ec.message()};
+        if (!ec) _made = dir;
+        return {};
     }
-    return ec;
+    void keep() { _made.clear(); }
+    ~OutputDirectory() {
+        if (!_made.empty()) sys::removeEmptyDirectory(_made);
+    }
+
+private:
+    fs::path _made;
+};
+
+// The folder of a file's path: "." for a bare name.
+fs::path folderOf(const std::string& path) {
+    const fs::path folder = sys::nativePath(path).parent_path();
+    return folder.empty() ? fs::path(".") : folder;
+}
+
+std::string nameOf(const std::string& path) { return sys::narrowPath(sys::nativePath(path).filename()); }
+
+// A private directory in the folder of the files, which holds the new files until they are renamed
+// into place, and the replaced ones until every file is; it goes with everything in it. Everything
+// in it is done through its handle.
+class Staging {
+public:
+    ResultMsg open(const fs::path& folder, const std::string& firstPath) {
+        std::error_code ec;
+        _folder = sys::Directory::open(folder, ec);
+        if (!_folder) return cannotWrite(firstPath, ec.message());
+        std::random_device entropy;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            char suffix[32];
+            std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(entropy()));
+            _name = kStagingPrefix + suffix;
+            _dir = _folder->makeSubdirectory(_name, ec);
+            if (_dir || ec != std::errc::file_exists) break;
+        }
+        if (!_dir) return cannotWrite(firstPath, ec.message());
+        return {};
+    }
+    ~Staging() {
+        if (!_dir) return;
+        _dir->removeEntriesExcept({});
+        _folder->removeSubdirectory(_name, std::move(_dir));
+    }
+    const sys::Directory& dir() const { return *_dir; }
+
+private:
+    std::unique_ptr<sys::Directory> _folder;
+    std::unique_ptr<sys::Directory> _dir;
+    std::string _name;
+};
+
+// A file renamed into place: whether the file it replaced waits in the staging directory.
+struct Placed {
+    std::string path;
+    std::string name;
+    bool oldKept;
+};
+
+// Puts back what the files placed so far replaced, the last first: an old file over its new one, a
+// new file where there was none back into the staging directory. Empty, or what could not be put back.
+std::string putBack(const sys::Directory& staging, const std::vector<Placed>& placed) {
+    std::string failed;
+    for (auto file = placed.rbegin(); file != placed.rend(); ++file) {
+        const std::string reason = file->oldKept ? staging.moveFileOut(kOldPrefix + file->name, file->path, false)
+                                                 : staging.moveFileIn(file->path, file->name);
+        if (!reason.empty()) failed += "; " + file->path + " could not be put back: " + reason;
+    }
+    return failed;
+}
+
+// Why a target cannot be replaced by a file, if it cannot.
+std::string whyNotReplaceable(const sys::PathLook& look) {
+    if (look.error) return look.error.message();
+    if (look.kind == sys::PathLook::Kind::Directory) return "a directory is in the way";
+    if (look.kind == sys::PathLook::Kind::Other) return "not a regular file";
+    return {};
 }
 
 }  // namespace
-
-void ensureOutputDirectory(const std::string& outDir) {
-    if (outDir.empty()) return;
-    std::error_code ec;
-    // As the system's calls take it, whatever its length.
-    const fs::path dir = sys::systemPath(sys::nativePath(outDir));
-    if (!fs::exists(dir, ec) && !ec) fs::create_directory(dir, ec);
-}
 
 std::string storedText(const std::string& content, LineEnd lineEnd) {
     OutputText stored(lineEnd, content.size() + content.size() / 16);
@@ -46,17 +122,41 @@ std::string storedText(const std::string& content, LineEnd lineEnd) {
     return stored.take();
 }
 
-ResultMsg writeOutputFile(const std::string& path, const std::string& content, LineEnd lineEnd) {
-    std::string tempPath;
-    // Text already in its stored form (as the generator hands it over) is written as it is, uncopied.
-    const std::error_code ec = lineEnd == LineEnd::Lf ? writeTemporaryBeside(path, content, tempPath)
-                                                      : writeTemporaryBeside(path, storedText(content, lineEnd), tempPath);
-    if (ec) return cannotWrite(path, ec.message());
-    const std::string reason = sys::replaceFile(tempPath, path);
-    if (!reason.empty()) {
-        std::error_code ignored;
-        fs::remove(sys::systemPath(sys::nativePath(tempPath)), ignored);
-        return cannotWrite(path, reason);
+ResultMsg writeOutputFiles(const std::string& outDir, const OutputFiles& files) {
+    OutputDirectory made;
+    if (ResultMsg rm = made.make(outDir); rm.rCode != 0) return rm;
+    if (files.empty()) return {};
+
+    Staging staging;
+    if (ResultMsg rm = staging.open(folderOf(files.front().first), files.front().first); rm.rCode != 0) return rm;
+    for (const auto& [path, bytes] : files) {
+        if (const std::error_code ec = staging.dir().writeNewFile(nameOf(path), bytes)) return cannotWrite(path, ec.message());
     }
+    // All that can be found wrong before a file is replaced.
+    std::vector<bool> missing;
+    for (const auto& [path, bytes] : files) {
+        const sys::PathLook look = sys::lookAt(path);
+        if (const std::string reason = whyNotReplaceable(look); !reason.empty()) return cannotWrite(path, reason);
+        missing.push_back(look.kind == sys::PathLook::Kind::Missing);
+    }
+
+    std::vector<Placed> placed;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = files[i].first;
+        const std::string name = nameOf(path);
+        const sys::Directory::Replacement done = staging.dir().replaceKeepingOld(name, path, kOldPrefix + name, missing[i]);
+        if (!done.reason.empty()) {
+            // Renamed aside and not back: the old file is put back with the others.
+            if (done.oldKept) placed.push_back({path, name, true});
+            std::string failed = putBack(staging.dir(), placed);
+            return cannotWrite(path, done.reason + (failed.empty() ? "" : failed));
+        }
+        placed.push_back({path, name, done.oldKept});
+    }
+    made.keep();
     return {};
+}
+
+ResultMsg writeOutputFile(const std::string& path, const std::string& content, LineEnd lineEnd) {
+    return writeOutputFiles({}, {{path, storedText(content, lineEnd)}});
 }

@@ -199,8 +199,16 @@ private:
         if (std::optional<Fault> unknown = unknownColumnIn(t, ids)) return unknown;
         const TableDescription& described = _model.tables[t];
         wrapper_members::Table table{tablePlace(t), text(described.name), {}, {}, {}};
+        // The members are named as the platform names the DAO's attributes.
+        std::vector<std::string> members;
+        members.reserve(described.columns.size());
+        for (const ColumnDescription& c : described.columns)
+            members.push_back(M_NormalColumnDAO::NameToDAOAttriName(std::string(text(c.name))));
         table.columns.reserve(described.columns.size());
-        for (const ColumnDescription& c : described.columns) table.columns.push_back({text(c.name), c.dataType, c.findable != 0});
+        for (std::size_t c = 0; c < described.columns.size(); ++c) {
+            const ColumnDescription& column = described.columns[c];
+            table.columns.push_back({text(column.name), column.dataType, column.findable != 0, members[c]});
+        }
         for (const InterfaceDescription& i : described.findInterfaces) table.finds.push_back({text(i.name), keysOf(i, ids)});
         for (const InterfaceDescription& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i, ids)});
         std::optional<wrapper_members::Clash> clash = wrapper_members::firstClash(table);

@@ -31,16 +31,6 @@ ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const st
     return {refusal.code, placedMessage(fileName, counter, refusal.offset, refusal.place, refusal.message)};
 }
 
-std::string shown(std::string_view s) {
-    constexpr std::size_t kEnds = 60;
-    if (s.size() <= 2 * kEnds + 20) return std::string(s);
-    auto isContinuation = [&](std::size_t i) { return (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; };
-    std::size_t head = kEnds, tail = s.size() - kEnds;
-    while (head > 0 && isContinuation(head)) --head;
-    while (tail < s.size() && isContinuation(tail)) ++tail;
-    return std::string(s.substr(0, head)) + "..." + std::string(s.substr(tail));
-}
-
 std::string placeText(const std::string& pointer) {
     if (pointer.empty()) return "(top level)";
     std::string text;
@@ -65,24 +55,6 @@ std::string mustBeAnInteger(JsonType type) { return "must be an integer" + found
 std::string mustBeAnIntegerOrABoolean(JsonType type) { return "must be an integer or a boolean" + found(type); }
 std::string mustFitIn32Bits() { return "must fit in 32 bits (-2147483648..2147483647)"; }
 std::string mustBeATypeCode() { return "must be 1..5 or one of int, text, double, bytes, doubles"; }
-std::string mustBeAnIdentifier() { return "must be a C++ identifier ([A-Za-z_][A-Za-z0-9_]*)"; }
-std::string mustBeAColumnName() { return "must be non-empty, of letters, digits and _ only"; }
-
-std::string controlCharacter(unsigned char c) {
-    char code[8];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    return std::string("contains the control character ") + code +
-           "; line breaks and control characters other than tab are not allowed";
-}
-
-std::string paraSpecItemIsNoID(std::string_view item) {
-    return "item \"" + shown(item) +
-           "\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note";
-}
-
-std::string paraSpecNamesAColumnTwice(std::int32_t id) {
-    return "names the column " + std::to_string(id) + " twice; a method takes each key column once";
-}
 
 std::string noColumnHasTheID(std::int32_t id) { return "no column has the ID " + std::to_string(id); }
 

@@ -7,6 +7,7 @@
 #include "ModelFile.h"
 #include "Places.h"
 #include "ResultMsg.h"
+#include "TableVerdict.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,9 +38,8 @@ std::string placedMessage(const std::string& fileName, PlaceCounter& counter, st
 //   "shop.json: parse error at line 3, column 2: syntax error ..."
 ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const std::string& fileName);
 
-// A text as a message shows it: a long one (a key or name of a hostile file can be a megabyte) is
-// cut to its start and its end, between UTF-8 characters.
-std::string shown(std::string_view s);
+// A text as a message shows it, as the naming rules' messages show it (TableVerdict.h).
+using wrapper_names::shown;
 
 // A JSON pointer (as it is written, "/tables/0/name") as a message shows it: cut to a readable
 // length, control characters in keys spelt out so that a message stays on one line, and the top
@@ -58,11 +58,6 @@ std::string mustBeAnInteger(JsonType found);
 std::string mustBeAnIntegerOrABoolean(JsonType found);
 std::string mustFitIn32Bits();
 std::string mustBeATypeCode();
-std::string mustBeAnIdentifier();
-std::string mustBeAColumnName();
-std::string controlCharacter(unsigned char c);
-std::string paraSpecItemIsNoID(std::string_view item);
-std::string paraSpecNamesAColumnTwice(std::int32_t id);
 std::string noColumnHasTheID(std::int32_t id);
 std::string beyondTheTextStore();
 std::string unknownKey(std::string_view expectedKeys);

@@ -3,50 +3,11 @@
 #include "Rules.h"
 
 #include "Refusal.h"
-#include "WrapperTexts.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace VantrelSpace::model_file {
-
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool decimalInt32(std::string_view text, std::int32_t& id) {
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return false;
-    std::int64_t value = 0;
-    for (const char c : digits) {
-        value = value * 10 + (c - '0');
-        if (value > std::int64_t{INT32_MAX} + 1) return false;
-    }
-    if (negative) value = -value;
-    if (!fitsInt32(value)) return false;
-    id = static_cast<std::int32_t>(value);
-    return true;
-}
-
-// The lowest ID that ids holds twice, if any. A method has a few key columns: those are compared
-// in place, more are sorted.
-std::optional<std::int32_t> idTwice(const std::vector<std::int32_t>& ids) {
-    constexpr std::size_t kComparedInPlace = 16;
-    std::optional<std::int32_t> twice;
-    if (ids.size() <= kComparedInPlace) {
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            for (std::size_t j = i + 1; j < ids.size(); ++j)
-                if (ids[i] == ids[j] && (!twice || ids[i] < *twice)) twice = ids[i];
-        return twice;
-    }
-    std::vector<std::int32_t> sorted = ids;
-    std::sort(sorted.begin(), sorted.end());
-    if (const auto at = std::adjacent_find(sorted.begin(), sorted.end()); at != sorted.end()) twice = *at;
-    return twice;
-}
-
-}  // namespace
 
 std::int32_t typeNamed(std::string_view name) {
     constexpr std::string_view names[] = {"int", "text", "double", "bytes", "doubles"};  // codes 1..5
@@ -55,46 +16,16 @@ std::int32_t typeNamed(std::string_view name) {
     return 0;
 }
 
-TextVerdict readParaSpec(std::string_view paraSpec, std::vector<std::int32_t>& ids) {
-    ids.clear();
-    for (std::size_t start = 0; start <= paraSpec.size();) {
-        const std::size_t end = std::min(paraSpec.find('#', start), paraSpec.size());
-        const std::string_view item = paraSpec.substr(start, end - start);
-        start = end + 1;
-        if (item.empty()) continue;
-        std::int32_t id = 0;
-        if (!decimalInt32(item.substr(0, item.find(',')), id)) return {.what = TextVerdict::itemIsNoID, .item = item};
-        ids.push_back(id);
-    }
-    if (const std::optional<std::int32_t> twice = idTwice(ids)) return {.what = TextVerdict::columnTwice, .id = *twice};
-    return {};
-}
-
 TextVerdict judgeText(Kind kind, std::string_view s, std::vector<std::int32_t>& ids) {
-    if (kind == Kind::anyString) return {};
-    if (const std::size_t i = controlCharacterIn(s); i != std::string_view::npos) return {.what = TextVerdict::controlCharacter, .at = i};
+    using wrapper_names::TextRule;
     switch (kind) {
-        case Kind::identifier: return wrapper_names::isIdentifier(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notIdentifier};
-        case Kind::columnName: return wrapper_names::isColumnName(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notColumnName};
-        case Kind::paraSpec: return readParaSpec(s, ids);
-        case Kind::initializer:
-            return wrapper_texts::defaultFault(s) ? TextVerdict{.what = TextVerdict::badDefault} : TextVerdict{};
-        case Kind::remark:
-            return wrapper_texts::remarkFault(s) ? TextVerdict{.what = TextVerdict::badRemark} : TextVerdict{};
-        default: return {};
-    }
-}
-
-std::string textFault(const TextVerdict& verdict, std::string_view s) {
-    switch (verdict.what) {
-        case TextVerdict::controlCharacter: return says::controlCharacter(static_cast<unsigned char>(s[verdict.at]));
-        case TextVerdict::notIdentifier: return says::mustBeAnIdentifier();
-        case TextVerdict::notColumnName: return says::mustBeAColumnName();
-        case TextVerdict::itemIsNoID: return says::paraSpecItemIsNoID(verdict.item);
-        case TextVerdict::columnTwice: return says::paraSpecNamesAColumnTwice(verdict.id);
-        case TextVerdict::badDefault: return *wrapper_texts::defaultFault(s);
-        case TextVerdict::badRemark: return *wrapper_texts::remarkFault(s);
-        default: return {};
+        case Kind::anyString: return {};
+        case Kind::identifier: return wrapper_names::judgeText(TextRule::identifier, s, ids);
+        case Kind::columnName: return wrapper_names::judgeText(TextRule::columnName, s, ids);
+        case Kind::paraSpec: return wrapper_names::judgeText(TextRule::paraSpec, s, ids);
+        case Kind::initializer: return wrapper_names::judgeText(TextRule::initializer, s, ids);
+        case Kind::remark: return wrapper_names::judgeText(TextRule::remark, s, ids);
+        default: return wrapper_names::judgeText(TextRule::text, s, ids);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "EntityDAO.h"
 #include "ModelDescription.h"
+#include "TableVerdict.h"
 #include "WrapperNames.h"
 
 #include <cstdint>
@@ -23,8 +24,8 @@ namespace VantrelSpace::model_file {
 // What a member's value must be.
 enum class Kind : unsigned char {
     text,        // a string without control characters other than tab
-    identifier,  // a text that is a C++ identifier: table and interface names (WrapperNames.h)
-    columnName,  // a text of letters, digits and _: column names, members after a "_" (WrapperNames.h)
+    identifier,  // a text that is a C++ identifier: table and interface names (TableVerdict.h)
+    columnName,  // a text of letters, digits and _: column names (TableVerdict.h)
     paraSpec,    // a text of column IDs (readParaSpec)
     initializer, // a text that the constructor's line takes as it stands: a column's default (WrapperTexts.h)
     remark,      // a text that ends a member's line as its comment (WrapperTexts.h)
@@ -123,21 +124,12 @@ void forEachText(Model& model, Visit&& visit) {
 // readers of one file must agree on.
 bool sameModel(const ModelDescription& a, const ModelDescription& b);
 
-// Where a string has a control character other than tab, if it has one: a line break in a remark or
-// a default value would end the comment or line of generated code that it is written into.
-// Eight bytes at a time are passed over while none of them is below 0x20.
-inline std::size_t controlCharacterIn(std::string_view s) {
-    constexpr std::uint64_t ones = 0x0101010101010101, highBits = 0x8080808080808080;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, s.data() + i, 8);
-        if (((word - 0x20 * ones) & ~word & highBits) != 0) break;  // a byte below 0x20 (a tab maybe)
-    }
-    for (; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) < 0x20 && s[i] != '\t') return i;
-    return std::string_view::npos;
-}
+// The rules of the values that go into the generated code are the naming rules' (TableVerdict.h),
+// which the generator applies to the tables of a host's work database too.
+using wrapper_names::controlCharacterIn;
+using wrapper_names::readParaSpec;
+using wrapper_names::textFault;
+using wrapper_names::TextVerdict;
 
 inline bool fitsInt32(std::int64_t n) { return n >= INT32_MIN && n <= INT32_MAX; }
 inline bool fitsInt32(std::uint64_t n) { return n <= static_cast<std::uint64_t>(INT32_MAX); }
@@ -147,36 +139,7 @@ inline bool isTypeCode(std::int32_t code) { return code >= TYPE_INT && code <= T
 // The type code of a type name, or 0 for a name that is none.
 std::int32_t typeNamed(std::string_view name);
 
-// What is wrong with a text of its kind, if anything.
-struct TextVerdict {
-    enum What : unsigned char {
-        fine,
-        controlCharacter,  // at
-        notIdentifier,
-        notColumnName,
-        itemIsNoID,     // a paraSpec's item
-        columnTwice,    // a paraSpec's id
-        badDefault,     // textFault words why
-        badRemark,      // textFault words why
-    } what = fine;
-    std::size_t at = 0;
-    std::string_view item{};
-    std::int32_t id = 0;
-
-    bool isFine() const { return what == fine; }
-};
-
-// A paraSpec's column IDs, in parameter order, into ids (the caller's, so that its room serves
-// many), and what is wrong with it. Its items are separated by "#" (empty items are skipped, as the
-// generator skips them); each is a decimal 32-bit column ID, optionally followed by "," and a note.
-// The generator reads any text as an ID (an item "x" would name the column 0), so the loader
-// refuses what is none, and a column named twice, which would be two parameters of one name.
-TextVerdict readParaSpec(std::string_view paraSpec, std::vector<std::int32_t>& ids);
-
 // Whether s is a text of that kind; ids is room for a paraSpec's IDs.
 TextVerdict judgeText(Kind kind, std::string_view s, std::vector<std::int32_t>& ids);
-
-// The message of a text's fault.
-std::string textFault(const TextVerdict& verdict, std::string_view s);
 
 }  // namespace VantrelSpace::model_file

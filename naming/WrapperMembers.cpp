@@ -31,9 +31,10 @@ std::string_view codesOf(const names::ParamList& list) {
 // methods'.
 enum class Naming { member, findBy, save, get };
 
-void appendName(std::string& to, Naming naming, std::string_view name) {
+void appendName(std::string& to, Naming naming, const Column& column) {
+    const std::string_view name = column.name;
     switch (naming) {
-        case Naming::member: names::appendMemberName(to, name); return;
+        case Naming::member: to += column.member; return;
         case Naming::findBy: names::appendColumnMethodName(to, names::ColumnMethod::findBy, name); return;
         case Naming::save: names::appendColumnMethodName(to, names::ColumnMethod::save, name); return;
         case Naming::get: names::appendColumnMethodName(to, names::ColumnMethod::get, name); return;
@@ -83,7 +84,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
         // Names the column's member in `name`, and judges it.
         auto named = [&](K kind, Naming naming) {
             name.clear();
-            appendName(name, naming, c.name);
+            appendName(name, naming, c);
             return scopes.member(kind, name);
         };
         if (names::isBlobColumn(c.type)) {

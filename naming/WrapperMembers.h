@@ -23,6 +23,8 @@ struct Column {
     std::string_view name;
     std::int32_t type;
     bool findable;
+    // Its data member's name: the DAO attribute's, as the platform's NameToDAOAttriName gives it.
+    std::string_view member;
 };
 
 struct Interface {

@@ -24,7 +24,8 @@ namespace VantrelSpace::wrapper_names {
 constexpr bool isIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 constexpr bool isIdentifierCharacter(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
-// Column names become member names after a "_" (memberName), so they may start with a digit:
+// Column names become member names after a "_" (as the stand-in platform names the DAO's
+// attributes), so they may start with a digit:
 // [A-Za-z0-9_]+.
 constexpr bool isColumnName(std::string_view name) {
     for (const char c : name)
@@ -53,17 +54,9 @@ std::string scaffoldFileName(std::string_view dao, std::string_view stamp);
 
 // The members and methods of a column.
 
-// A column other than a blob is a data member named like the DAO attribute it mirrors: "_" and the
-// column's name, "_code" of "code".
-inline void appendMemberName(std::string& to, std::string_view column) {
-    to += '_';
-    to += column;
-}
-inline std::string memberName(std::string_view column) {
-    std::string name;
-    appendMemberName(name, column);
-    return name;
-}
+// A column other than a blob is a data member named like the DAO attribute it mirrors, as the
+// platform's NameToDAOAttriName names it ("_code" of "code" on the stand-in platform): the callers
+// of the rules ask the platform, and hand its names in (WrapperMembers.h).
 
 // The column's name with its first letter upper-cased, as method names carry it and as a find-by
 // method names its parameter: "Photo" of "photo"; a first character other than a-z stays.

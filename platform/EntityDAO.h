@@ -49,8 +49,9 @@ public:
     std::string _whiteBoxSet;  // test switches: items separated by ","
 
     // Each list operation appends heap copies of the table's records, in model order; the copies
-    // become the caller's to delete. A table (or model) that is not in the current work database
-    // gives a non-zero rCode and appends nothing.
+    // become the caller's to delete. A table (or model) that is not a record of the current work
+    // database (another database's, even of the same _ID, or a copy) gives a non-zero
+    // rCode and appends nothing.
     ResultMsg getNormalColumnDAOList(const M_EntityModelDAO* model,
                                      std::vector<M_NormalColumnDAO*>& list) const;
     ResultMsg getFindByInterfaceDAOList(const M_EntityModelDAO* model,

@@ -139,6 +139,10 @@ void WorkDatabase::swap(WorkDatabase& other) noexcept { _impl.swap(other._impl);
 
 bool WorkDatabase::empty() const { return _impl->models.empty(); }
 
+bool WorkDatabase::holds(const M_EntityModelDAO* model) const { return _impl->ownsModel(model); }
+
+bool WorkDatabase::holds(const M_EntityTableDAO* table) const { return _impl->find(table) != nullptr; }
+
 void WorkDatabase::reserve(std::size_t columns, std::size_t textBytes) {
     _impl->columns.reserve(_impl->columns.size() + columns);
     _impl->columnsByID.reserve(_impl->columnsByID.size() + columns);

@@ -22,6 +22,10 @@ public:
 
     // Whether the database holds no model (and so nothing at all).
     bool empty() const;
+    // Whether the record is one that this database made: not a copy, nor another database's record
+    // of the same ID.
+    bool holds(const M_EntityModelDAO* model) const;
+    bool holds(const M_EntityTableDAO* table) const;
 
     // Room for that many more columns and bytes of texts, so that adding a large model does not
     // grow the database's stores step by step.

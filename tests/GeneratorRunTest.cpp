@@ -44,7 +44,7 @@ TEST_F(GeneratorRun, MissingTableOrModelTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(outDir));
 }
 
-TEST_F(GeneratorRun, FailedFetchIsReturnedUnchangedBeforeAnyFile) {
+TEST_F(GeneratorRun, FailedFetchHasACodeOfItsOwnAndComesBeforeAnyFile) {
     ScratchDir dir;
     const std::string outDir = dir.prefix() + "out/";
     M_EntityTableDAO stranger;
@@ -57,8 +57,9 @@ TEST_F(GeneratorRun, FailedFetchIsReturnedUnchangedBeforeAnyFile) {
     std::vector<std::string> files;
     CodeGenerator generator;
     const ResultMsg rm = generator.generateCSharpCode(&stranger, model.model, outDir, files);
-    EXPECT_EQ(rm.rCode, platform.rCode);
-    EXPECT_EQ(rm.rMsg, platform.rMsg);
+    EXPECT_EQ(rm.rCode, 5);
+    EXPECT_EQ(rm.rMsg, "table Stranger: the platform could not give its columns (rCode " + std::to_string(platform.rCode) +
+                           "): " + platform.rMsg);
     EXPECT_TRUE(files.empty());
     EXPECT_FALSE(std::filesystem::exists(outDir));
 
@@ -188,7 +189,7 @@ TEST_F(CompleteRun, FileSinkReceivesTheStoredBytesAndNothingTouchesTheDisk) {
     ASSERT_EQ(generator.generateCSharpCode(item, model.model, outDir, files).rCode, 0);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(received[i].second, testing_support::readFile(files[3 + i]));
 
-    // A sink's failure stands for a failed write: the run stops there.
+    // A sink's failure stands for a failed write: the run stops there and lists nothing of the table.
     generator.setFileSink([](const std::string& path, const std::string&) {
         return path.ends_with(".cpp") ? ResultMsg{4, "full"} : ResultMsg{};
     });
@@ -196,7 +197,7 @@ TEST_F(CompleteRun, FileSinkReceivesTheStoredBytesAndNothingTouchesTheDisk) {
     const ResultMsg rm = generator.generateCSharpCode(item, model.model, outDir, files);
     EXPECT_EQ(rm.rCode, 4);
     EXPECT_EQ(rm.rMsg, "full");
-    EXPECT_EQ(files, std::vector<std::string>{outDir + "ItemWrapper.h"});
+    EXPECT_TRUE(files.empty());
 }
 
 TEST_F(CompleteRun, CatalogueOrderAfterTheHeader) {

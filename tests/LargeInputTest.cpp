@@ -70,7 +70,7 @@ TEST(LargeInput, NamesOfFiveThousandCharactersComeOutWhole) {
     M_EntityTableDAO* table = model.addTable("Item", "..1,..1,..1,..1,..1,..1,..1");
     model.addColumn(table, 1, longName, TYPE_TEXT, longText, longText, 1);
     model.addColumn(table, 2, "blob" + longName, TYPE_BYTES);
-    model.addFindInterface(table, "Query" + longName, "1#1#1");
+    model.addFindInterface(table, "Query" + longName, "1");
     model.addDelInterface(table, "Del" + longName, "1");
 
     ScratchDir dir;
@@ -83,8 +83,7 @@ TEST(LargeInput, NamesOfFiveThousandCharactersComeOutWhole) {
                           ", int% dataSize);\r\n"),
               std::string::npos);
     const std::string source = readFile(files[1]);
-    EXPECT_NE(source.find("\tResultMsg rm = Item::Query" + longName + "(str" + longName + ",str" + longName +
-                          ",str" + longName + ",daolist);\r\n"),
+    EXPECT_NE(source.find("\tResultMsg rm = Item::Query" + longName + "(str" + longName + ",daolist);\r\n"),
               std::string::npos);
     EXPECT_NE(readFile(files[2]).find("\t\tString^ " + longName + "5 = ;\r\n"), std::string::npos);
 }

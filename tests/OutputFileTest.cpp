@@ -71,13 +71,12 @@ TEST(OutputFile, UnopenablePathIsReportedWithPathAndReason) {
     const std::string path = dir.prefix() + "plain/a.h";
     const VantrelSpace::ResultMsg rm = writeOutputFile(path, "x\n", LineEnd::CrLf);
     EXPECT_EQ(rm.rCode, 4);
-    // Windows reports a file in the way of a directory as a path that is not found.
+    // Windows reports a file in the way of a directory as a path that is not found, in its own words.
 #if defined(_WIN32)
-    const std::string reason = "No such file or directory";
+    EXPECT_EQ(rm.rMsg.rfind("cannot write " + path + ": ", 0), 0u) << rm.rMsg;
 #else
-    const std::string reason = "Not a directory";
+    EXPECT_EQ(rm.rMsg, "cannot write " + path + ": Not a directory");
 #endif
-    EXPECT_EQ(rm.rMsg, "cannot write " + path + ": " + reason);
     EXPECT_EQ(readFile(dir.path() / "plain"), "I am a file");
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"plain"});
 }
@@ -121,11 +120,13 @@ TEST(OutputFile, WriteFailingPartWayKeepsTheOldFile) {
 
 TEST(OutputDirectory, CreatesOneLevelOnly) {
     ScratchDir dir;
-    ensureOutputDirectory(dir.prefix() + "out/");
-    EXPECT_TRUE(fs::is_directory(dir.path() / "out"));
-    ensureOutputDirectory(dir.prefix() + "missing/deeper/");
+    ASSERT_EQ(writeOutputFiles(dir.prefix() + "out/", {{dir.prefix() + "out/a.h", "a"}}).rCode, 0);
+    EXPECT_EQ(readFile(dir.path() / "out" / "a.h"), "a");
+    const std::string deeper = dir.prefix() + "missing/deeper/";
+    const VantrelSpace::ResultMsg rm = writeOutputFiles(deeper, {{deeper + "a.h", "a"}});
+    EXPECT_EQ(rm.rCode, 4);
+    EXPECT_EQ(rm.rMsg, "cannot create the output directory " + deeper + ": No such file or directory");
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
-    ensureOutputDirectory("");  // the current directory: nothing to make
 }
 
 }  // namespace

@@ -607,7 +607,7 @@ TEST_F(Scaffold, FileThatCannotBeWrittenIsReported) {
     std::string fileName;
     const ResultMsg rm = inspect.genTestScaffold(fileName, outDir);
     EXPECT_EQ(rm.rCode, 4);
-    EXPECT_NE(rm.rMsg.find(fileName), std::string::npos) << rm.rMsg;
+    EXPECT_EQ(rm.rMsg.rfind("cannot create the output directory " + outDir + ": ", 0), 0u) << rm.rMsg;
     EXPECT_EQ(fileName, outDir + "Test_TWrapper_20230405.cs");
 }
 

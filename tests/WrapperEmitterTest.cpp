@@ -266,14 +266,16 @@ TEST_F(WrapperEmitter, UnwritableFileStopsTheRun) {
     const std::string deepDir = dir.prefix() + "missing/out/";
     ResultMsg rm = generator.generateCSharpCode(item, model.model, deepDir, files);
     EXPECT_EQ(rm.rCode, 4);
-    EXPECT_NE(rm.rMsg.find(deepDir + "ItemWrapper.h"), std::string::npos) << rm.rMsg;
+    EXPECT_EQ(rm.rMsg.rfind("cannot create the output directory " + deepDir + ": ", 0), 0u) << rm.rMsg;
     EXPECT_TRUE(files.empty());
 
+    // The three files go together: none is written when one cannot be.
     fs::create_directories(fs::path(outDir) / "ItemWrapper.cpp");
     rm = generator.generateCSharpCode(item, model.model, outDir, files);
     EXPECT_EQ(rm.rCode, 4);
-    EXPECT_NE(rm.rMsg.find(outDir + "ItemWrapper.cpp"), std::string::npos) << rm.rMsg;
-    EXPECT_EQ(files, Lines{outDir + "ItemWrapper.h"});
+    EXPECT_EQ(rm.rMsg, "cannot write " + outDir + "ItemWrapper.cpp: a directory is in the way");
+    EXPECT_TRUE(files.empty());
+    EXPECT_FALSE(fs::exists(fs::path(outDir) / "ItemWrapper.h"));
 }
 
 }  // namespace

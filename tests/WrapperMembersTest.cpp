@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ using Origin = members::Origin;
 // Table Item at /tables/2 has the columns code (int, findable), title (text) and photo (bytes)
 // before the columns and interfaces that each case adds.
 members::Table itemTable() {
-    return {"/tables/2", "Item", {{"code", TYPE_INT, true}, {"title", TYPE_TEXT, false}, {"photo", TYPE_BYTES, false}}, {}, {}};
+    return {"/tables/2", "Item", {{"code", TYPE_INT, true, "_code"}, {"title", TYPE_TEXT, false, "_title"}, {"photo", TYPE_BYTES, false, "_photo"}}, {}, {}};
 }
 
 std::string pointerOf(const Origin& o) {
@@ -43,10 +44,10 @@ TEST(WrapperMembers, ClashNamesTheRecordAtFault) {
         void (*add)(members::Table&);
         Origin expected;
     } cases[] = {
-        {"a column whose member is the DAO pointer", [](members::Table& t) { t.columns.push_back({"pdao", TYPE_DOUBLE, false}); },
+        {"a column whose member is the DAO pointer", [](members::Table& t) { t.columns.push_back({"pdao", TYPE_DOUBLE, false, "_pdao"}); },
          {Origin::column, 3, Origin::name}},
         {"a blob column whose accessors another one has",
-         [](members::Table& t) { t.columns.push_back({"Photo", TYPE_DOUBLES, false}); }, {Origin::column, 3, Origin::name}},
+         [](members::Table& t) { t.columns.push_back({"Photo", TYPE_DOUBLES, false, "_Photo"}); }, {Origin::column, 3, Origin::name}},
         {"a second find interface of one signature",
          [](members::Table& t) {
              t.finds.push_back({"Q", std::vector<K>{{TYPE_INT, "code"}}});
@@ -155,9 +156,11 @@ TEST(WrapperMembers, JudgedAreTheMembersTheHeaderDeclares) {
         testing_support::TestModel model;
         M_EntityTableDAO* dao = model.addTable(c.name);
         wrapper_members::Table table{"/tables/0", c.name, {}, {}, {}};
+        std::deque<std::string> members;  // as the platform names them; the table's columns view them
         for (const ColumnCase& column : c.columns) {
             model.addColumn(dao, column.id, column.name, column.type, "", "", column.findable ? 1 : 0);
-            table.columns.push_back({column.name, column.type, column.findable});
+            const std::string& member = members.emplace_back(M_NormalColumnDAO::NameToDAOAttriName(column.name));
+            table.columns.push_back({column.name, column.type, column.findable, member});
         }
         auto addInterfaces = [&](const std::vector<InterfaceCase>& from, std::vector<wrapper_members::Interface>& to,
                                  bool isFind) {
@@ -219,7 +222,7 @@ TEST(WrapperMembers, ScaffoldArgumentsOfCallsOfMoreDigits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.firstKey) + " of call " + std::to_string(c.firstCall) + ", " + c.laterKey +
                      " of call " + std::to_string(c.laterCall));
-        members::Table table{"/tables/2", "Item", {{"title", TYPE_TEXT, false}}, {}, {}};
+        members::Table table{"/tables/2", "Item", {{"title", TYPE_TEXT, false, "_title"}}, {}, {}};
         // Q<n> makes call n, with the key k unless the case names another.
         std::vector<std::string> names;
         for (int call = 4; call <= std::max(c.firstCall, c.laterCall); ++call) names.emplace_back("Q").append(std::to_string(call));
@@ -268,17 +271,17 @@ TEST(WrapperMembers, PrefilterKeepsTheVerdictsOfReadingEveryBody) {
     using K = members::KeyColumn;
     const struct {
         const char* where;
-        void (*add)(members::Table&, std::string_view name, std::string_view native);  // native: "str" and name
+        void (*add)(members::Table&, std::string_view name, std::string_view member, std::string_view native);
     } places[] = {
-        {"a findable column", [](members::Table& t, std::string_view n, std::string_view) { t.columns.push_back({n, TYPE_TEXT, true}); }},
-        {"a blob column", [](members::Table& t, std::string_view n, std::string_view) { t.columns.push_back({n, TYPE_DOUBLES, false}); }},
-        {"a find key", [](members::Table& t, std::string_view n, std::string_view) {
+        {"a findable column", [](members::Table& t, std::string_view n, std::string_view m, std::string_view) { t.columns.push_back({n, TYPE_TEXT, true, m}); }},
+        {"a blob column", [](members::Table& t, std::string_view n, std::string_view m, std::string_view) { t.columns.push_back({n, TYPE_DOUBLES, false, m}); }},
+        {"a find key", [](members::Table& t, std::string_view n, std::string_view, std::string_view) {
              t.finds.push_back({"Q", std::vector<K>{{TYPE_TEXT, "title"}, {TYPE_INT, n}}});
          }},
-        {"a del key", [](members::Table& t, std::string_view n, std::string_view) {
+        {"a del key", [](members::Table& t, std::string_view n, std::string_view, std::string_view) {
              t.dels.push_back({"D", std::vector<K>{{TYPE_TEXT, n}, {TYPE_TEXT, "title"}}});
          }},
-        {"a text key beside its native text local", [](members::Table& t, std::string_view n, std::string_view native) {
+        {"a text key beside its native text local", [](members::Table& t, std::string_view n, std::string_view, std::string_view native) {
              t.finds.push_back({"Q", std::vector<K>{{TYPE_TEXT, n}, {TYPE_TEXT, native}}});
          }},
     };
@@ -288,8 +291,10 @@ TEST(WrapperMembers, PrefilterKeepsTheVerdictsOfReadingEveryBody) {
         for (const std::string& name : candidates) {
             SCOPED_TRACE(name + " as " + place.where);
             members::Table table = itemTable();
+            // The column's data member as the platform names it, and the native text local of a key.
+            const std::string member = M_NormalColumnDAO::NameToDAOAttriName(name);
             const std::string native = "str" + name;
-            place.add(table, name, native);
+            place.add(table, name, member, native);
             const std::optional<members::Clash> filtered = members::firstClash(table);
             const std::optional<members::Clash> inFull = members::firstClashInFull(table);
             ASSERT_EQ(filtered.has_value(), inFull.has_value()) << (filtered ? filtered->message : inFull->message);

@@ -12,20 +12,17 @@ namespace {
 
 TEST(WrapperNames, NamesDerivedFromAColumn) {
     const struct {
-        std::string column, member, findBy, save, get, array;
+        std::string column, findBy, save, get, array;
     } cases[] = {
-        {"photo", "_photo", "FindByPhoto", "savePhoto", "getPhoto", "pphoto"},
-        {"Already", "_Already", "FindByAlready", "saveAlready", "getAlready", "pAlready"},
-        {"9lives", "_9lives", "FindBy9lives", "save9lives", "get9lives", "p9lives"},
-        {"_x", "__x", "FindBy_x", "save_x", "get_x", "p_x"},
-        {"", "_", "FindBy", "save", "get", "p"},
-        {"save", "_save", "FindBySave", "saveSave", "getSave", "psave"},
+        {"photo", "FindByPhoto", "savePhoto", "getPhoto", "pphoto"},
+        {"Already", "FindByAlready", "saveAlready", "getAlready", "pAlready"},
+        {"9lives", "FindBy9lives", "save9lives", "get9lives", "p9lives"},
+        {"_x", "FindBy_x", "save_x", "get_x", "p_x"},
+        {"", "FindBy", "save", "get", "p"},
+        {"save", "FindBySave", "saveSave", "getSave", "psave"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("column \"" + c.column + "\"");
-        EXPECT_EQ(names::memberName(c.column), c.member);
-        // The member mirrors the DAO's attribute of the column: load() and savetoDao() copy it by name.
-        EXPECT_EQ(names::memberName(c.column), M_NormalColumnDAO::NameToDAOAttriName(c.column));
         EXPECT_EQ(names::columnMethodName(names::ColumnMethod::findBy, c.column), c.findBy);
         EXPECT_EQ(names::columnMethodName(names::ColumnMethod::save, c.column), c.save);
         EXPECT_EQ(names::columnMethodName(names::ColumnMethod::get, c.column), c.get);
@@ -54,9 +51,8 @@ TEST(WrapperNames, FileNamesOfATable) {
 TEST(WrapperNames, AppendingCapitalisesOnlyTheColumnsFirstLetter) {
     std::string text = "x";
     names::appendColumnMethodName(text, names::ColumnMethod::get, "photo");
-    names::appendMemberName(text, "photo");
     names::appendCapitalised(text, "a");
-    EXPECT_EQ(text, "xgetPhoto_photoA");
+    EXPECT_EQ(text, "xgetPhotoA");
 }
 
 TEST(WrapperNames, IdentifiersAndColumnNames) {

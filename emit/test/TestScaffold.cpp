@@ -257,9 +257,7 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     // The name is checked before anything is created: it becomes part of the file name.
     ResultMsg rm = setDaoName();
     if (rm.rCode != 0) return rm;
-    makeOutputDirectory(outDir);
-    const std::string stamp = dateStamp(_dateSource());
-    fileName = outDir + wrapper_names::scaffoldFileName(_daoName, stamp);
+    fileName = outDir + wrapper_names::scaffoldFileName(_daoName, _dateStamp);
 
     OutputText content(_lineEnd, expectedScaffoldSize(_daoName, _columnList, _blobFuncList, _findFuncList,
                                                       _delFuncList));

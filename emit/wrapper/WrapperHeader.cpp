@@ -138,8 +138,6 @@ ResultMsg CodeGenerator::genWrapperHeader(std::string& fileName, std::string out
     }
     genHeaderClosing(content, _daoName);
 
-    // The directory is made only once the whole text stands, so a refused table leaves none behind.
-    makeOutputDirectory(outDir);
     fileName = outDir + names::headerFileName(_daoName);
     return writeFile(fileName, content);
 }

@@ -1,10 +1,12 @@
-// Generates the wrappers of every table of a model file without the model file loader's checks, as a
-// host program of the library may: for the compile check of the generated code, which must fail on
-// names that the loader refuses. The model is read with nlohmann-json, type codes as numbers or
-// names; LF line ends.
+// Generates the wrappers of every table of a model file without the naming rules, which the model
+// file loader and the generator's run both apply: for the compile check of the generated code, which
+// must fail on the names that they refuse. The emitters are called one by one, as the white-box
+// tests call them, past the run's verdict. The model is read with nlohmann-json, type codes as
+// numbers or names; LF line ends.
 //   generate_unchecked MODEL.json OUT_DIR/
 
 #include "CodeGenerator.h"
+#include "GeneratorInternals.h"
 #include "WorkDatabase.h"
 
 #include <nlohmann/json.hpp>
@@ -59,8 +61,12 @@ int main(int argc, char** argv) {
     for (M_EntityTableDAO* table : tables) {
         CodeGenerator generator;
         generator.setLineEnd(LineEnd::Lf);
-        std::vector<std::string> files;
-        const ResultMsg rm = generator.generateCSharpCode(table, described, argv[2], files);
+        GeneratorInternals inspect(generator);
+        std::string path;
+        ResultMsg rm = inspect.fetch(table, described);
+        if (rm.rCode == 0) rm = inspect.genWrapperHeader(path, argv[2]);
+        if (rm.rCode == 0) rm = inspect.genWrapperSource(path, argv[2]);
+        if (rm.rCode == 0) rm = inspect.genTestScaffold(path, argv[2]);
         if (rm.rCode != 0) {
             std::fprintf(stderr, "%s: %s\n", table->_name.c_str(), rm.rMsg.c_str());
             status = 1;

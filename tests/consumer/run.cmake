@@ -4,7 +4,8 @@
 # the emulator EMULATOR) and the flags CXX_FLAGS: the first
 # build generates and consumes every file, a second one does nothing, an edit of the model
 # regenerates and consumes only the file that changed, and a generated file that went missing is
-# made again. The host program's output, through the library, is the tool's with LF line ends.
+# made again. The host program's output, through the library, is the tool's with LF line ends. With
+# LIBRARY_CHECKS the host program library_checks runs too (its GoogleTest found in TEST_DEPS, as well).
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../support/ScriptSupport.cmake")
 require_variables(WORK CXX)
@@ -51,7 +52,8 @@ if(TOOLCHAIN)
   set(emulator ${EMULATOR})
 endif()
 run("${CMAKE_COMMAND}" -S "${here}" -B "${WORK}/build" -G Ninja "-DCMAKE_PREFIX_PATH=${prefix}"
-    ${compiler} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DMODEL=${WORK}/model.json")
+    ${compiler} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DMODEL=${WORK}/model.json"
+    "-DWRAPGEN_LIBRARY_CHECKS=${LIBRARY_CHECKS}" "-DWRAPGEN_TEST_DEPS=${TEST_DEPS}" "-DMODEL_CASES_DIR=${here}/..")
 
 build("the first build" YES ${wrappers})
 set(gen "${WORK}/build/generated")
@@ -90,6 +92,24 @@ foreach(file PartWrapper.h PartWrapper.cpp BinWrapper.h)
     message(FATAL_ERROR "${file}: the host program's text is not the tool's with LF line ends:\n${out}")
   endif()
 endforeach()
+
+# With LIBRARY_CHECKS (wrapgen's suite), the host's checks of the library route.
+if(LIBRARY_CHECKS)
+  set(checks "${WORK}/build/library_checks")
+  if(EXISTS "${checks}.exe")
+    set(checks "${checks}.exe")
+  endif()
+  # On Linux also a host whose platform names the DAO attributes by another rule.
+  set(ruleChecks "${WORK}/build/attribute_rule_checks")
+  foreach(program IN ITEMS "${checks}" "${ruleChecks}")
+    if(program STREQUAL checks OR EXISTS "${program}")
+      execute_process(COMMAND ${emulator} "${program}" RESULT_VARIABLE status OUTPUT_VARIABLE checked ERROR_VARIABLE checkErrors)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR "${program} failed:\n${checked}\n${checkErrors}")
+      endif()
+    endif()
+  endforeach()
+endif()
 
 build("a second build, nothing changed" NO)
 

@@ -2,6 +2,7 @@
 
 #include "CodeGenerator.h"
 #include "FuncInfo.h"
+#include "OutputFile.h"
 #include "TextFormat.h"
 
 #include <string>
@@ -36,15 +37,17 @@ struct GeneratorInternals {
     const std::vector<FuncInfo*>& delFuncs() const { return g._delFuncList; }
     const std::vector<FuncInfo*>& blobFuncs() const { return g._blobFuncList; }
 
-    // The emitters and their section writers, for tests that pin one file or one section.
+    // The emitters and their section writers, for tests that pin one file or one section. An
+    // emitter's file is written at once, as a run writes its files at its end.
     VantrelSpace::ResultMsg genWrapperHeader(std::string& fileName, const std::string& outDir) {
-        return g.genWrapperHeader(fileName, outDir);
+        return written(g.genWrapperHeader(fileName, outDir), outDir);
     }
     VantrelSpace::ResultMsg genWrapperSource(std::string& fileName, const std::string& outDir) {
-        return g.genWrapperSource(fileName, outDir);
+        return written(g.genWrapperSource(fileName, outDir), outDir);
     }
     VantrelSpace::ResultMsg genTestScaffold(std::string& fileName, const std::string& outDir) {
-        return g.genTestScaffold(fileName, outDir);
+        VantrelSpace::ResultMsg rm = g.takeDateStamp();
+        return rm.rCode != 0 ? rm : written(g.genTestScaffold(fileName, outDir), outDir);
     }
     // A section's text is appended to content with LF line ends.
     void genBlobFuncDecls(std::string& content) { appendSection(content, &CodeGenerator::genBlobFuncDecls); }
@@ -60,6 +63,11 @@ struct GeneratorInternals {
     CodeGenerator& g;
 
 private:
+    VantrelSpace::ResultMsg written(VantrelSpace::ResultMsg rm, const std::string& outDir) {
+        if (rm.rCode == 0 && !g._fileSink) rm = writeOutputFiles(outDir, g._stagedFiles);
+        g._stagedFiles.clear();
+        return rm;
+    }
     void appendSection(std::string& content, VantrelSpace::ResultMsg (CodeGenerator::*section)(OutputText&)) {
         OutputText text(LineEnd::Lf);
         (g.*section)(text);
