@@ -42,6 +42,11 @@ const char* faultCode(Fault fault) {
         case Fault::Usage: return "WG3001";
         case Fault::Output: return "WG4001";
         case Fault::Interrupted: return "WG5001";
+        case Fault::MissingFile: return "WG6001";
+        case Fault::StaleFile: return "WG6002";
+        case Fault::ExtraFile: return "WG6003";
+        case Fault::KeptFile: return "WG6004";
+        case Fault::IgnoredManifest: return "WG6005";
         case Fault::Internal: break;
     }
     return "WG9001";

@@ -29,6 +29,11 @@ enum class Fault {
     Usage,            // WG3001 the command line or the environment
     Output,           // WG4001 a file or directory that cannot be written, replaced or compared
     Interrupted,      // WG5001 a signal stopped the run
+    MissingFile,      // WG6001 --check: a file that a run makes is not there
+    StaleFile,        // WG6002 --check: a file is not what a run makes
+    ExtraFile,        // WG6003 --check: a file that a run made once and --prune removes
+    KeptFile,         // WG6004 a warning: --prune keeps a file that was changed since a run made it
+    IgnoredManifest,  // WG6005 a warning: the list of files that a run made cannot be used
     Internal,         // WG9001 anything else, such as running out of memory
 };
 

@@ -143,9 +143,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                "\n"
                "Exit status:\n"
                "  0      success; with --check or --diff, every file is up to date\n"
-               "  1      a table's run failed, a file could not be written or put in place, or\n"
-               "         --check or --diff found a missing or stale file\n"
-               "  2      a usage error, or a model file that was refused; nothing was written\n"
+               "  1      a table's run failed, or a file could not be written or put in place;\n"
+               "         with --check or --diff: only that a file is missing, stale or extra\n"
+               "  2      a usage error, or a model file that was refused; nothing was written.\n"
+               "         With --check or --diff: whatever went wrong (a table's run failed, a\n"
+               "         file could not be read)\n"
                "  128+N  stopped by signal N (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP);\n"
                "         each file of DIR is its old or its new version\n"
                "\n"
@@ -191,13 +193,20 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                    "by hand, or compilable, the same test as C# that compiles against the wrappers")
         ->check(checked(oneOf({"classic", "compilable"})))
         ->type_name("classic|compilable");
-    app.add_flag("--check", check, "write nothing; exit 1 unless every file is there and up to date");
+    app.add_flag("--check", check,
+                 "write nothing; name each file that is missing, stale or extra, and exit 1 when there is one "
+                 "(2 when the check itself fails)");
     app.add_flag("--diff", diff, "like --check, and print a unified diff of each missing or stale file (CR LF read as LF)");
     app.add_flag("--dry-run", dryRun,
                  "print the paths that would be written, and write nothing. --check, --diff and --dry-run "
                  "exclude each other");
     app.add_flag("--always-write", options.alwaysWrite,
                  "replace every file, also one that already holds exactly the new bytes");
+    app.add_flag("--prune", options.prune,
+                 "remove the files that earlier runs wrote into DIR and this run does not make (another "
+                 "day's test scaffold, a table's that left the model), each only while it holds exactly "
+                 "what was written; a file changed since is kept, with a warning. With --table only those "
+                 "tables' files; --check and --diff report such files as extra whether or not it is given");
     app.add_flag("--quiet", options.quiet, "leave out the summary line on standard error");
     options.jobs = sys::usableProcessors();
     app.add_option("--jobs", options.jobs,

@@ -21,6 +21,7 @@ struct Options {
     ScaffoldForm scaffold = ScaffoldForm::Classic;  // of the test scaffolds
     bool alwaysWrite = false;          // replace files that already hold the new bytes, too
     bool quiet = false;                // no summary line
+    bool prune = false;                // remove what earlier runs wrote and this one does not make
     unsigned jobs = 1;                 // tables generated at once
 };
 

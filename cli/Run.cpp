@@ -4,6 +4,7 @@
 #include "DateStamp.h"
 #include "ExitCode.h"
 #include "Files.h"
+#include "Manifest.h"
 #include "Process.h"
 
 #include <algorithm>
@@ -22,39 +23,6 @@ using namespace VantrelSpace;
 
 namespace {
 
-std::string replacedSoFar(std::size_t replaced, std::size_t toReplace) {
-    return std::to_string(replaced) + " of the " + std::to_string(toReplace) +
-           " changed files were replaced, the others are as they were";
-}
-
-// After a move that failed, once the files already moved have been put back: that nothing was
-// changed, or else which files are new and which are old (a file that is neither is missing).
-std::string putBackState(const std::vector<StagingArea::NotPutBack>& failed, const std::vector<const GeneratedFile*>& changed) {
-    if (failed.empty()) return "nothing was changed";
-    std::string state = "putting back the files already replaced failed too";
-    std::set<std::string> notOld;
-    std::string isNew, missing, isOld;
-    auto add = [](std::string& list, const std::string& path) { list += (list.empty() ? "" : ", ") + path; };
-    for (const StagingArea::NotPutBack& file : failed) {
-        state += " (" + file.targetPath + ": " + file.reason + ")";
-        add(file.isNew ? isNew : missing, file.targetPath);
-        notOld.insert(file.targetPath);
-    }
-    for (const GeneratedFile* file : changed)
-        if (!notOld.count(file->targetPath)) add(isOld, file->targetPath);
-    if (!isNew.empty()) state += "; new: " + isNew;
-    if (!missing.empty()) state += "; missing: " + missing;
-    if (!isOld.empty()) state += "; old: " + isOld;
-    return state;
-}
-
-std::string counted(std::size_t n, const char* what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
-
-// What writeFiles has done, once it has done anything.
-std::string done = "nothing was done";
-
 // The files of one table's run, and its failure, if it failed.
 struct TableFiles {
     std::vector<GeneratedFile> files;
@@ -65,35 +33,6 @@ struct TableFiles {
     bool done = false;
 };
 
-// Compares by size first, then, only when the sizes match, byte by byte: one look at the target,
-// and one open and read of it into `held`, a buffer that the worker keeps for the next file. A target
-// that cannot be read cannot be compared, whatever its size: it is opened even when the size tells
-// already that it differs, unless only its kind is wanted (bytesToo false). When the target cannot
-// be looked at or read, reason says why.
-Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, bool bytesToo,
-                             std::string& held, std::string& reason) {
-    const sys::PathLook look = sys::lookAt(targetPath);
-    if (look.error) {
-        reason = look.error.message();
-        return Comparison::Differs;
-    }
-    if (look.kind == sys::PathLook::Kind::Missing) return Comparison::Missing;
-    if (look.kind == sys::PathLook::Kind::Link) return Comparison::Link;
-    if (look.kind != sys::PathLook::Kind::RegularFile) return Comparison::Blocked;
-    if (!bytesToo) return Comparison::Differs;
-    const std::size_t wanted = look.size == bytes.size() ? bytes.size() : 0;
-    if (held.size() < wanted) held.resize(wanted);
-    std::size_t got = 0;
-    const std::error_code ec = sys::readFileStart(targetPath, held.data(), wanted, got);
-    if (ec) {
-        // On Windows: another program holds it without sharing reading, and has for about a second.
-        reason = ec == std::errc::device_or_resource_busy ? "it is in use by another program" : ec.message();
-        return Comparison::Differs;
-    }
-    return look.size == bytes.size() && got == bytes.size() && std::string_view(held.data(), got) == bytes
-               ? Comparison::Same
-               : Comparison::Differs;
-}
 
 // What the run does with one file that the generator hands over: the path is the file's target.
 ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string& bytes, const Options& options,
@@ -104,6 +43,7 @@ ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string
     };
     GeneratedFile file;
     file.targetPath = path;
+    file.hash = contentHash(bytes);
     // Into an output directory that was not there every file is new: nothing to look at.
     const bool known = handling == FileHandling::Stage && staging->stagesNewDirectory();
     if (handling != FileHandling::List && !known) {
@@ -165,6 +105,36 @@ FaultPlace generationFaultPlace(const LoadedModel& model, const std::string& mod
 }
 
 }  // namespace
+
+// Compares by size first, then, only when the sizes match, byte by byte: one look at the target,
+// and one open and read of it into `held`, a buffer that the worker keeps for the next file. A target
+// that cannot be read cannot be compared, whatever its size: it is opened even when the size tells
+// already that it differs, unless only its kind is wanted (bytesToo false). When the target cannot
+// be looked at or read, reason says why.
+Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, bool bytesToo,
+                             std::string& held, std::string& reason) {
+    const sys::PathLook look = sys::lookAt(targetPath);
+    if (look.error) {
+        reason = look.error.message();
+        return Comparison::Differs;
+    }
+    if (look.kind == sys::PathLook::Kind::Missing) return Comparison::Missing;
+    if (look.kind == sys::PathLook::Kind::Link) return Comparison::Link;
+    if (look.kind != sys::PathLook::Kind::RegularFile) return Comparison::Blocked;
+    if (!bytesToo) return Comparison::Differs;
+    const std::size_t wanted = look.size == bytes.size() ? bytes.size() : 0;
+    if (held.size() < wanted) held.resize(wanted);
+    std::size_t got = 0;
+    const std::error_code ec = sys::readFileStart(targetPath, held.data(), wanted, got);
+    if (ec) {
+        // On Windows: another program holds it without sharing reading, and has for about a second.
+        reason = ec == std::errc::device_or_resource_busy ? "it is in use by another program" : ec.message();
+        return Comparison::Differs;
+    }
+    return look.size == bytes.size() && got == bytes.size() && std::string_view(held.data(), got) == bytes
+               ? Comparison::Same
+               : Comparison::Differs;
+}
 
 RunOutcome generateTables(const LoadedModel& model, const Options& options, FileHandling handling,
                           StagingArea* staging) {
@@ -240,12 +210,13 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
                 outcome.errorPlace = generationFaultPlace(model, options.modelPath, model.tables[i], table.generatorMessage);
             break;
         }
-        for (GeneratedFile& file : table.files) outcome.files.push_back(std::move(file));
+        for (GeneratedFile& file : table.files) {
+            file.table = model.tables[i]->_name;
+            outcome.files.push_back(std::move(file));
+        }
     }
     return outcome;
 }
-
-std::string doneSoFar() { return done; }
 
 void printRunError(const RunOutcome& outcome) { printFault(outcome.errorFault, outcome.error, outcome.errorPlace); }
 
@@ -262,63 +233,5 @@ int reportPaths(const RunOutcome& outcome) {
     }
     for (const GeneratedFile& file : outcome.files) std::cout << file.targetPath << '\n';
     std::cout.flush();
-    return EXIT_OK;
-}
-
-int writeFiles(const LoadedModel& model, const Options& options) {
-    StagingArea staging(options.outDir);
-    if (const std::string refused = staging.refusal(); !refused.empty()) {
-        printFault(Fault::Output, refused);
-        return EXIT_FAILED;
-    }
-    const RunOutcome outcome = generateTables(model, options, FileHandling::Stage, &staging);
-    if (outcome.signal) return reportInterruption(outcome.signal, "no file was replaced");
-    if (!outcome.error.empty()) {
-        printRunError(outcome);
-        return EXIT_FAILED;
-    }
-
-    // All that can be found wrong is found before the first file is replaced.
-    std::vector<const GeneratedFile*> changed;
-    for (const GeneratedFile& file : outcome.files) {
-        if (file.comparison == Comparison::Blocked) {
-            printFault(Fault::Output, "cannot replace " + file.targetPath + ": " +
-                       (sys::lookAt(file.targetPath).kind == sys::PathLook::Kind::Directory ? "a directory is in the way" : "not a regular file"));
-            return EXIT_FAILED;
-        }
-        if (!file.stagedPath.empty()) changed.push_back(&file);
-    }
-
-    // Every file of a new directory is new: the staging directory becomes the output directory.
-    // Should another run have made the directory meanwhile, the files move one by one after all.
-    bool moved = false;
-    if (staging.prepared() && staging.forNewDirectory()) {
-        if (const int signal = sys::interruption()) return reportInterruption(signal, "no file was replaced");
-        std::error_code ec;
-        moved = staging.becomeOutputDirectory(ec);
-    }
-
-    // A rename replaces a file whole, so a run stopped between two leaves each file old or new.
-    for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
-        if (const int signal = sys::interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
-        const GeneratedFile& file = *changed[replaced];
-        // A link is kept itself, to be put back; it has no permissions of its own to pass on.
-        const std::string reason = staging.moveIntoPlace(file.targetPath, file.comparison == Comparison::Missing);
-        if (!reason.empty()) {
-            printFault(Fault::Output, "cannot replace " + file.targetPath + ": " + reason + "; " +
-                                          putBackState(staging.putBack(), changed));
-            return EXIT_FAILED;
-        }
-    }
-    done = changed.empty() ? "no file had changed, none was replaced"
-                           : counted(changed.size(), "changed file") + (changed.size() == 1 ? " was" : " were") + " replaced";
-    // Before the paths are printed: a closed pipe on standard output must find nothing left to clean.
-    staging.finish();
-
-    for (const GeneratedFile& file : outcome.files) std::cout << file.targetPath << '\n';
-    std::cout.flush();
-    if (!options.quiet)
-        std::cerr << "wrapgen: " << counted(outcome.files.size(), "file") << ": " << changed.size() << " written, "
-                  << outcome.files.size() - changed.size() << " up to date\n";
     return EXIT_OK;
 }

@@ -5,6 +5,7 @@
 #include "Options.h"
 #include "Staging.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ enum class Comparison {
 // One file of a run, as the user sees it.
 struct GeneratedFile {
     std::string targetPath;  // under the output directory
+    std::string table;       // whose file it is
+    std::uint64_t hash = 0;  // contentHash of its new bytes
     Comparison comparison = Comparison::Missing;
     std::string stagedPath;  // where its new bytes wait to be moved into place, when they were staged
     std::string bytes;       // its new bytes, when they were kept to be shown (FileHandling::Diff)
@@ -42,6 +45,13 @@ enum class FileHandling {
     Stage,    // compare it, and write it into the staging directory unless it is the same (or
               // options.alwaysWrite)
 };
+
+// How bytes compare with the file at targetPath: by size first, then, only when the sizes match,
+// byte by byte, read into `held`, a buffer kept for the next file. A target that cannot be read
+// cannot be compared, whatever its size; unless only its kind is wanted (bytesToo false). When the
+// target cannot be looked at or read, reason says why.
+Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, bool bytesToo,
+                             std::string& held, std::string& reason);
 
 // Runs the generator for each of the model's tables, on up to options.jobs threads (fewer when no
 // more can be made), each table with a generator of its own; only `staging` writes anything. Every
@@ -73,5 +83,7 @@ int reportPaths(const RunOutcome& outcome);
 // left alone, unless options.alwaysWrite; a run with nothing to write touches nothing. On failure or
 // interruption the staging directory goes and the output directory keeps its old files (on
 // interruption while moving, each file is its old or new version). The staging directory is gone
-// before the paths are printed.
+// before the paths are printed. The manifest (Manifest.h) is rewritten with the files when it
+// changes, and with options.prune the files that earlier runs wrote and this one does not make, still
+// as written, are moved away in the same batch (EarlierRuns.h). In WriteFiles.cpp.
 int writeFiles(const VantrelSpace::LoadedModel& model, const Options& options);

@@ -18,6 +18,8 @@ const std::string kStagingPrefix = ".wrapgen-staging-";
 const std::string kMarkerName = ".wrapgen-lock";
 // Nor a name of this beginning: a replaced file waits under it while the run may still put it back.
 const std::string kOldPrefix = ".wrapgen-old-";
+// Nor this: a file that --prune removes waits under it, likewise.
+const std::string kPrunedPrefix = ".wrapgen-pruned-";
 
 // ".wrapgen-staging-<digits>-<digits>", and nothing else.
 bool isStagingName(const std::string& name) {
@@ -59,13 +61,6 @@ void removeLeftStaging(const sys::Directory& home) {
     }
 }
 
-// The directory that an output prefix ("out/", "a/b/../", "/") names, as given.
-fs::path directoryOf(const std::string& outDir) {
-    fs::path dir = sys::nativePath(outDir);
-    if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
-    return dir;
-}
-
 // Whether a directory of this path can be made by renaming another one to it: not "x/..", not ".".
 bool endsInAName(const fs::path& dir) {
     const fs::path name = dir.filename();
@@ -73,6 +68,12 @@ bool endsInAName(const fs::path& dir) {
 }
 
 }  // namespace
+
+fs::path directoryOf(const std::string& outDir) {
+    fs::path dir = sys::nativePath(outDir);
+    if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path();
+    return dir;
+}
 
 MadeDirectories::~MadeDirectories() {
     for (const fs::path& dir : _made) sys::removeEmptyDirectory(dir);
@@ -199,17 +200,23 @@ std::string StagingArea::moveIntoPlace(const std::string& targetPath, bool targe
     const std::string name = targetPath.substr(_outDir.size());
     const sys::Directory::Replacement done =
         _staging->replaceKeepingOld(name, targetPath, kOldPrefix + name, targetWasMissing);
-    if (done.reason.empty() || done.oldKept) _moved.push_back({targetPath, done.oldKept, done.reason.empty()});
+    if (done.reason.empty() || done.oldKept) _moved.push_back({targetPath, done.oldKept, done.reason.empty(), kOldPrefix + name});
     return done.reason;
+}
+
+std::string StagingArea::moveAway(const sys::Directory& dir, const std::string& name, const sys::HeldFile& file) {
+    const std::string keptAs = kPrunedPrefix + name;
+    const std::string reason = dir.moveHeldFile(name, file, *_staging, keptAs);
+    if (reason.empty()) _moved.push_back({_outDir + name, true, false, keptAs});
+    return reason;
 }
 
 std::vector<StagingArea::NotPutBack> StagingArea::putBack() {
     std::vector<NotPutBack> failed;
     for (auto moved = _moved.rbegin(); moved != _moved.rend(); ++moved) {
         const std::string name = moved->targetPath.substr(_outDir.size());
-        // The old file over the new one, which has the old one's permissions; or the new file back to
-        // where it was staged.
-        const std::string reason = moved->oldKept ? _staging->moveFileOut(kOldPrefix + name, moved->targetPath, !moved->newPlaced)
+        // The old file, as it is, over the new one; or the new file back to where it was staged.
+        const std::string reason = moved->oldKept ? _staging->moveFileOut(moved->keptAs, moved->targetPath)
                                                   : _staging->moveFileIn(moved->targetPath, name);
         if (!reason.empty()) failed.push_back({moved->targetPath, reason, moved->newPlaced});
     }

@@ -12,6 +12,9 @@
 #include <system_error>
 #include <vector>
 
+// The directory that an output prefix ("out/", "a/b/../", "/") names, as given.
+std::filesystem::path directoryOf(const std::string& outDir);
+
 // Makes a directory with its missing parents the way `mkdir -p` does: part by part, as given, so that
 // "..", "." and symbolic links mean what the file system says. Unless keep() is called, the object
 // removes again what it made, deepest first and each only while empty, so that a run that fails
@@ -67,14 +70,18 @@ public:
     // staging directory until putBack() or the end; empty, or the reason, with targetPath as it was.
     // From one thread, after every write().
     std::string moveIntoPlace(const std::string& targetPath, bool targetWasMissing);
+    // After a successful prepare(), once every changed file is in place: moves the file name of the
+    // output directory `dir`, which `file` holds, into the staging directory, to be removed with it
+    // (or put back by putBack()). Empty, or the reason, with the file where it was.
+    std::string moveAway(const sys::Directory& dir, const std::string& name, const sys::HeldFile& file);
     // A file that putBack() could not put back, and why.
     struct NotPutBack {
         std::string targetPath;
         std::string reason;
         bool isNew;  // the new file is there; else nothing is
     };
-    // Undoes every moveIntoPlace() of the run, last first: a replaced file comes back, a new one goes
-    // back into the staging directory. Empty when every target is as it was before the run.
+    // Undoes every moveIntoPlace() and moveAway() of the run, last first: a replaced or moved-away
+    // file comes back, a new one goes back into the staging directory. Empty when every target is as it was before the run.
     std::vector<NotPutBack> putBack();
     bool prepared() const;
     // Whether prepare() has made the staging directory of an output directory that is not there:
@@ -108,8 +115,9 @@ private:
     std::unique_ptr<sys::LockedFile> _marker;  // while the staging directory is ours
     struct Moved {
         std::string targetPath;
-        bool oldKept;    // the replaced file waits in the staging directory
-        bool newPlaced;  // the new file is at targetPath
+        bool oldKept;        // the replaced (or moved-away) file waits in the staging directory
+        bool newPlaced;      // the new file is at targetPath
+        std::string keptAs;  // the name it waits under
     };
     std::vector<Moved> _moved;  // by moveIntoPlace(), in order
 };

@@ -91,25 +91,31 @@ int run(const Options& options) {
     if (!selectTables(model, options)) return EXIT_USAGE;
 
     switch (options.mode) {
-        case Mode::Check: return checkFiles(generateTables(model, options, FileHandling::Compare), false);
-        case Mode::Diff: return checkFiles(generateTables(model, options, FileHandling::Diff), true);
+        case Mode::Check: return checkFiles(generateTables(model, options, FileHandling::Compare), options, false);
+        case Mode::Diff: return checkFiles(generateTables(model, options, FileHandling::Diff), options, true);
         case Mode::DryRun: return reportPaths(generateTables(model, options, FileHandling::List));
         case Mode::Write: break;
     }
     return writeFiles(model, options);
 }
 
-int runOrReport(int argc, char** argv) {
+// --check and --diff exit as diff does, with 2 for whatever went wrong; a run that writes, with 1.
+bool compares(Mode mode) { return mode == Mode::Check || mode == Mode::Diff; }
+int failedExitCode(Mode mode) { return compares(mode) ? EXIT_TROUBLE : EXIT_FAILED; }
+
+// mode is the command line's, once it has been read.
+int runOrReport(int argc, char** argv, Mode& mode) {
     // Before anything is printed, --help and --version included: a closed pipe fails a write rather
     // than killing the process, and a signal is reported with its exit code.
     sys::catchInterruptions();
     Options options;
     if (const std::optional<int> exit = parseCommandLine(argc, argv, options)) return *exit;
+    mode = options.mode;
     try {
         return run(options);
     } catch (const std::exception& e) {
         printFault(Fault::Internal, e.what());
-        return EXIT_FAILED;
+        return failedExitCode(mode);
     }
 }
 
@@ -119,11 +125,14 @@ int main(int argc, char** argv) {
     // What goes to standard output is a result too (--dry-run is how builds learn the file list):
     // output that did not arrive fails the run.
     StandardOutput output;
-    const int exitCode = runOrReport(argc, argv);
+    Mode mode = Mode::Write;
+    const int exitCode = runOrReport(argc, argv, mode);
     const std::string lost = output.error();
     if (!lost.empty()) printFault(Fault::Output, "cannot write standard output: " + lost);
     // A signal that came while the output was written (or later), and that the run has not reported.
     const int signal = sys::interruption();
     if (signal && exitCode != interruptedExitCode(signal)) return reportInterruption(signal, doneSoFar());
-    return !lost.empty() && exitCode == EXIT_OK ? EXIT_FAILED : exitCode;
+    // Differences that --check found but could not print are trouble too.
+    const bool resultLost = exitCode == EXIT_OK || (compares(mode) && exitCode == EXIT_DIFFERENCES);
+    return !lost.empty() && resultLost ? failedExitCode(mode) : exitCode;
 }

@@ -95,11 +95,12 @@ struct Placed {
 };
 
 // Puts back what the files placed so far replaced, the last first: an old file over its new one, a
-// new file where there was none back into the staging directory. Empty, or what could not be put back.
+// new file where there was none back into the staging directory. The old file comes back as it is, a
+// symbolic link too, with nothing copied onto it. Empty, or what could not be put back.
 std::string putBack(const sys::Directory& staging, const std::vector<Placed>& placed) {
     std::string failed;
     for (auto file = placed.rbegin(); file != placed.rend(); ++file) {
-        const std::string reason = file->oldKept ? staging.moveFileOut(kOldPrefix + file->name, file->path, false)
+        const std::string reason = file->oldKept ? staging.moveFileOut(kOldPrefix + file->name, file->path)
                                                  : staging.moveFileIn(file->path, file->name);
         if (!reason.empty()) failed += "; " + file->path + " could not be put back: " + reason;
     }

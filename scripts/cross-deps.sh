@@ -14,6 +14,7 @@ mkdir -p "$prefix/include" "$prefix/share/cmake"
 ln -s /usr/include/nlohmann "$prefix/include/nlohmann"
 ln -s /usr/include/CLI "$prefix/include/CLI"
 ln -s /usr/include/dtl "$prefix/include/dtl"
+ln -s /usr/include/xxhash.h "$prefix/include/xxhash.h"
 cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/CLI11 "$prefix/share/cmake/"
 
 cmake -S /usr/src/googletest -B "$prefix/googletest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

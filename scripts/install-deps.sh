@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build make g++ clang libclang-rt-14-dev binutils
-  libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev libsimdjson-dev libcli11-dev libdtl-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev libsimdjson-dev libcli11-dev libdtl-dev libxxhash-dev
   time bc help2man man-db util-linux mount valgrind
   python3 python3-jsonschema
   g++-mingw-w64-x86-64-posix

@@ -93,6 +93,26 @@ std::error_code readFileStart(const std::string& path, char* buffer, std::size_t
 // before the reason says that the file is in use by another program.
 std::string replaceFile(const std::string& from, const std::string& to, bool toWasMissing = false);
 
+class Directory;
+
+// A regular file of the running user's, held open for reading: what is read of it and what is then
+// moved is the file that was checked, whatever is renamed or swapped meanwhile.
+class HeldFile {
+public:
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    // Reads the file from its start: its bytes, or an error; std::errc::file_too_large when it holds
+    // more than `largest` bytes.
+    std::error_code readAll(std::string& bytes, std::size_t largest) const;
+
+private:
+    friend class Directory;
+    explicit HeldFile(std::intptr_t handle) : _handle(handle) {}
+    std::intptr_t _handle;  // a file descriptor, or a Windows HANDLE
+};
+
 // A directory held open, so that what is done in it is done in exactly the directory that was opened
 // and checked, whatever other users rename or replace meanwhile in the directory around it. Its
 // subdirectories are opened without following a symbolic link (or, on Windows, any reparse point),
@@ -126,15 +146,18 @@ public:
 
     // writeNewFile, into the entry name of this directory.
     std::error_code writeNewFile(const std::string& name, std::string_view bytes) const;
-    // replaceFile, of the file name of this directory.
-    std::string moveFileOut(const std::string& name, const std::string& to, bool toWasMissing) const;
+    // Renames the entry name of this directory over `to`, as it is: whatever it is (a symbolic link
+    // itself, also one that leads nowhere) it keeps its own permissions, and no link is followed. Puts
+    // back a file that replaceKeepingOld kept. Empty, or the reason.
+    std::string moveFileOut(const std::string& name, const std::string& to) const;
     // What replaceKeepingOld did: reason is empty when the new file is at `to`; oldKept says whether
     // the file that was there is now the entry oldName of this directory, to be put back from there.
     struct Replacement {
         std::string reason;
         bool oldKept = false;
     };
-    // moveFileOut, keeping the file that the new one replaces as the new entry oldName of this
+    // replaceFile of the entry name of this directory over `to` (the replaced file's permissions go
+    // onto the new one), keeping the file that the new one replaces as the new entry oldName of this
     // directory: a second link to it is made first (a symbolic link itself is kept, not what it leads
     // to), so that `to` is always either the old or the new file. Where the file system has no such
     // links, the old file is renamed to oldName first, and back when the new one cannot follow it.
@@ -145,6 +168,17 @@ public:
     // Renames the file at path to the new entry name of this directory; empty, or the reason. On
     // Windows it is retried for about a second while another program holds the file.
     std::string moveFileIn(const std::string& path, const std::string& name) const;
+
+    // The entry name, opened for reading when it is a regular file of the running user's: not a
+    // symbolic link (on Windows no reparse point at all), which is not followed. Null, with the reason
+    // in ec, otherwise: std::errc::no_such_file_or_directory when nothing is there,
+    // std::errc::operation_not_permitted for anything else that is there, or the system's error.
+    std::unique_ptr<HeldFile> openOwnFile(const std::string& name, std::error_code& ec) const;
+    // Renames the entry name, which `file` holds, to the new entry toName of the directory `to`, on the
+    // same volume: a rename through the two directories' handles (on Windows: their paths, which their
+    // handles hold in place), after which the entry that arrived is checked to be the held file. One
+    // that is not (swapped in meanwhile) goes back at once. Empty, or the reason.
+    std::string moveHeldFile(const std::string& name, const HeldFile& file, const Directory& to, const std::string& toName) const;
 
     const std::filesystem::path& path() const { return _path; }
     // A file descriptor, or a Windows HANDLE.

@@ -298,15 +298,26 @@ TEST_F(CliDiff, NewColumnIsAddedLinesInEachFileThatChanges) {
     EXPECT_NE(run.out.find("\n+\t\tdouble\t\t_price;\t//in EUR\n"), std::string::npos) << run.out;
 }
 
-// The tool compares the files that the model makes: those of a table that is gone from the model
-// are neither reported nor removed, by --check, --diff or a run.
-TEST_F(CliDiff, RemovedTableLeavesItsFilesAloneAndUnreported) {
+// The files of a table that is gone from the model are extra: --check and --diff name them (a diff
+// has nothing to show of them), and a run without --prune leaves them as they are.
+TEST_F(CliDiff, RemovedTablesFilesAreExtraAndStayWithoutPrune) {
     ASSERT_EQ(wrapgen(itemModel("0"), {"--quiet"}).exitCode, 0);
     const auto before = files();
-    for (const char* mode : {"--diff", "--check"}) {
-        const auto run = wrapgen(itemModel("0", "", false), {mode});
-        EXPECT_EQ(run.exitCode, 0) << mode << run.out << run.err;
-        EXPECT_EQ(run.out, "") << mode;
+    const struct {
+        const char* mode;
+        std::string line;  // before each path
+        std::string after;  // after it
+    } cases[] = {
+        {"--check", "extra: ", "\n"},
+        {"--diff", "Extra file ", ": an earlier run wrote it, the model no longer makes it; --prune removes it\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const auto run = wrapgen(itemModel("0", "", false), {c.mode});
+        EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+        std::string expected;
+        for (const char* name : {"BinWrapper.cpp", "BinWrapper.h", "Test_BinWrapper_20240305.cs"}) expected += c.line + _out + name + c.after;
+        EXPECT_EQ(run.out, expected);
     }
     EXPECT_EQ(wrapgen(itemModel("0", "", false), {"--quiet"}).exitCode, 0);
     EXPECT_EQ(files(), before);
@@ -355,7 +366,7 @@ TEST_F(CliDiff, ExitCodes) {
         {"a refused model", "{", {}, "", 2, "", ":1:2: error: parse error: "},
         {"a failing table",
          R"({"tables": [{"name": "T", "columns": [{"id": 1, "name": "b", "type": 4}], "findInterfaces": [{"name": "Q", "paraSpec": "1"}]}]})",
-         {}, "", 1, "", ":1:120: error: table T: interface Q: column 1 (b) has type code 4"},
+         {}, "", 2, "", ":1:120: error: table T: interface Q: column 1 (b) has type code 4"},
     };
     const auto before = files();
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // End-to-end tests of the wrapgen tool: the real binary, run as a user runs it.
 
+#include "CliFixture.h"
 #include "Files.h"
 #include "HeldOpen.h"
 #include "RunProgram.h"
@@ -42,90 +43,23 @@ extern char** environ;
 #endif
 
 namespace fs = std::filesystem;
+using testing_support::ageFiles;
+using testing_support::Cli;
+using testing_support::kShop;
+using testing_support::kShopTables;
+using testing_support::listing;
+using testing_support::namesIn;
+using testing_support::Outcome;
+using testing_support::pathsOf;
 using testing_support::readFile;
+using testing_support::runProgram;
+using testing_support::ScopedEnv;
 using testing_support::ScratchDir;
+using testing_support::stagingIn;
+using testing_support::wrapgen;
 using testing_support::writeFile;
 
 namespace {
-
-const std::string kShop = std::string(WRAPGEN_SOURCE_DIR) + "/examples/shop.json";
-const std::vector<std::string> kShopTables = {"Customer", "Item", "SalesOrder", "OrderLine"};
-
-// Sets an environment variable of this process, which the tool inherits; none removes it.
-#if defined(_WIN32)
-void setVariable(const std::string& name, const std::optional<std::string>& value) {
-    // An empty value removes the variable: Windows keeps no empty ones.
-    _putenv_s(name.c_str(), value ? value->c_str() : "");
-}
-#else
-void setVariable(const std::string& name, const std::optional<std::string>& value) {
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
-}
-#endif
-
-// Sets an environment variable (none: removes it) for the object's lifetime; the tool inherits it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        set(value);
-    }
-    ~ScopedEnv() { set(_old); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void set(const std::optional<std::string>& value) { setVariable(_name, value); }
-
-    std::string _name;
-    std::optional<std::string> _old;
-};
-
-using Outcome = testing_support::ProgramOutcome;
-using testing_support::runProgram;
-
-Outcome wrapgen(const std::vector<std::string>& args) { return runProgram(WRAPGEN_EXE, args); }
-
-// The paths a run of these tables into prefix lists, in run order.
-std::string pathsOf(const std::string& prefix, const std::vector<std::string>& tables, const std::string& stamp) {
-    std::string listed;
-    for (const std::string& t : tables)
-        listed += prefix + t + "Wrapper.h\n" + prefix + t + "Wrapper.cpp\n" + prefix + "Test_" + t + "Wrapper_" +
-                  stamp + ".cs\n";
-    return listed;
-}
-
-// Every entry under dir, hidden ones too: of a file its size, modification time and a digest of its
-// bytes, so that a file rewritten with the same bytes shows as well as one changed.
-std::map<std::string, std::string> listing(const fs::path& dir) {
-    std::map<std::string, std::string> entries;
-    if (!fs::exists(dir)) return entries;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        std::string shown = "<dir>";
-        if (entry.is_regular_file())
-            shown = "size " + std::to_string(entry.file_size()) + ", time " +
-                    std::to_string(entry.last_write_time().time_since_epoch().count()) + ", digest " +
-                    std::to_string(std::hash<std::string>{}(readFile(entry.path())));
-        entries[fs::relative(entry.path(), dir).generic_string()] = shown;
-    }
-    return entries;
-}
-
-// The names in a listing.
-std::set<std::string> namesIn(const std::map<std::string, std::string>& entries) {
-    std::set<std::string> names;
-    for (const auto& entry : entries) names.insert(entry.first);
-    return names;
-}
-
-// Sets the modification time of every file under dir to an hour ago, so that a file the tool
-// rewrites shows by its time at once.
-void ageFiles(const fs::path& dir) {
-    const fs::file_time_type anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
-        if (entry.is_regular_file()) fs::last_write_time(entry.path(), anHourAgo);
-}
 
 #if !defined(_WIN32)
 // A model of `count` tables, each with columns of every type and a find and a del interface.
@@ -261,26 +195,6 @@ std::vector<std::string> asNobody() {
 }
 #endif
 
-// The staging directories in dir.
-std::vector<fs::path> stagingIn(const fs::path& dir) {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().rfind(".wrapgen-staging-", 0) == 0) found.push_back(entry.path());
-    return found;
-}
-
-// The tool runs with no SOURCE_DATE_EPOCH unless a test sets one.
-class Cli : public ::testing::Test {
-protected:
-    ScopedEnv _noEpoch{"SOURCE_DATE_EPOCH", std::nullopt};
-    ScratchDir _scratch;
-
-    std::string path(const std::string& name) const { return (_scratch.path() / name).string(); }
-    std::string model(const std::string& name, const std::string& text) const {
-        writeFile(path(name), text);
-        return path(name);
-    }
-};
 
 TEST_F(Cli, ExampleModelGeneratesEveryTableAndThenChecksClean) {
     // No trailing separator and two missing parents.
@@ -330,10 +244,12 @@ TEST_F(Cli, CheckNamesEachStaleOrMissingFileAndWritesNothing) {
                              "missing: " + out + "Test_OrderLineWrapper_20240305.cs\n");
     EXPECT_EQ(listing(out), before);
 
-    // Another day's scaffolds are not there; an output folder that is not there is not made.
+    // Another day's scaffolds are not there, and the day before's is one that --prune would remove.
     const Outcome otherDay = wrapgen({"--model", kShop, "--out", out, "--date", "2024-03-06", "--check", "--table", "Customer"});
     EXPECT_EQ(otherDay.exitCode, 1);
-    EXPECT_EQ(otherDay.out, "missing: " + out + "Test_CustomerWrapper_20240306.cs\n");
+    EXPECT_EQ(otherDay.out, "missing: " + out + "Test_CustomerWrapper_20240306.cs\n" + "extra: " + out +
+                                "Test_CustomerWrapper_20240305.cs\n");
+    // An output folder that is not there is not made.
     const Outcome nowhere = wrapgen({"--model", kShop, "--out", path("none"), "--check", "--table", "Item"});
     EXPECT_EQ(nowhere.exitCode, 1);
     EXPECT_EQ(nowhere.out.find("missing: " + path("none") + testing_support::kFolderSeparator + "ItemWrapper.h\n"), 0u) << nowhere.out;
@@ -462,7 +378,7 @@ TEST_F(Cli, RunRemovesOnlyStagingDirectoriesThatKilledRunsLeft) {
     fs::remove(out + linked);
 #endif
     // The user's directories and notes, the odd marker, and the running run's directory with its two files.
-    EXPECT_EQ(listing(out).size(), 12u + 2 * users.size() + 1 + 3);
+    EXPECT_EQ(namesIn(listing(out)).size(), 12u + 2 * users.size() + 1 + 3);
 
     // A new output directory is staged in its parent: the same holds there.
     const std::string parent = path("p") + "/";
@@ -1010,20 +926,22 @@ TEST_F(Cli, StandardOutputThatCannotBeWrittenFailsTheRun) {
 #endif
     for (const Way& way : ways) {
         fs::remove_all(out);
+        // --check exits as diff does: differences that could not be told are trouble.
         const struct {
             const char* mode;
             std::string err;
+            int exitCode;
         } cases[] = {
-            {"--dry-run", way.lost},
-            {"--check", way.lost},  // every file is missing
-            {"--always-write", "wrapgen: 12 files: 12 written, 0 up to date\n" + way.lost},  // the files are in place
+            {"--dry-run", way.lost, 1},
+            {"--check", way.lost, 2},  // every file is missing
+            {"--always-write", "wrapgen: 12 files: 12 written, 0 up to date\n" + way.lost, 1},  // the files are in place
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(way.what) + ", " + c.mode);
             std::vector<std::string> all = args;
             all.push_back(c.mode);
             const Outcome run = way.run(all);
-            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.exitCode, c.exitCode);
             EXPECT_EQ(run.err, c.err);
         }
         EXPECT_EQ(namesIn(listing(out)).size(), 12u) << way.what;
@@ -1160,7 +1078,7 @@ TEST_F(Cli, TargetThatCannotBeLookedAtFailsTheRunWithTheReason) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.out + " " + c.mode);
         const Outcome run = wrapgen({"--model", file, "--out", c.out, c.mode});
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitCode, std::string(c.verb) == "check" ? 2 : 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "wrapgen: error: cannot " + std::string(c.verb) + " " + c.out + name + "Wrapper.h: File name too long\n");
     }
@@ -1235,7 +1153,7 @@ TEST_F(Cli, UnreadableTargetFailsTheRunWhateverItsSize) {
         for (const char* mode : {"--quiet", "--check"}) {
             SCOPED_TRACE(mode);
             const Outcome run = runAs({"--model", shop, "--out", out, "--date", "2024-03-05", "--table", "Item", mode});
-            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.exitCode, mode == std::string("--check") ? 2 : 1);
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, "wrapgen: error: cannot " + std::string(mode == std::string("--check") ? "check " : "write ") +
                                    name + ": Permission denied\n");
@@ -1353,7 +1271,7 @@ TEST_F(Cli, TableOptionSelectsTablesInFileOrder) {
                                  "--table", "Customer", "--table", "OrderLine"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, pathsOf(out, {"Customer", "OrderLine"}, "20240305"));
-    EXPECT_EQ(listing(out).size(), 6u);
+    EXPECT_EQ(namesIn(listing(out)).size(), 6u);
 
     const auto before = listing(out);
     const Outcome unknown = wrapgen({"--model", kShop, "--out", out, "--table", "Item", "--table", "item"});
@@ -1503,7 +1421,7 @@ TEST_F(Cli, FailedRunLeavesTheOutputDirectoryExactlyAsItWas) {
         for (const std::string& mode : c.modes) {
             SCOPED_TRACE(mode);
             const Outcome run = wrapgen({"--model", c.model, "--out", out, "--date", "2024-03-05", mode});
-            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.exitCode, mode == "--check" ? 2 : 1);
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, c.error);
             EXPECT_EQ(listing(out), before);
@@ -1820,7 +1738,8 @@ TEST_F(Cli, LongPaths) {
         ASSERT_TRUE(names);
         EXPECT_EQ(std::set<std::string>(names->begin(), names->end()),
                   std::set<std::string>({"ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs", longTable + "Wrapper.h",
-                                         longTable + "Wrapper.cpp", "Test_" + longTable + "Wrapper_20240305.cs"}));
+                                         longTable + "Wrapper.cpp", "Test_" + longTable + "Wrapper_20240305.cs",
+                                         testing_support::kManifest}));
     }
     EXPECT_TRUE(fs::is_regular_file(fs::path(sys::systemPath(sys::nativePath(deep + "/rel/ItemWrapper.h")))));
     fs::current_path(home);

@@ -83,9 +83,11 @@ if grep -q $'\r' "$parts/PartWrapper.h"; then fail "NewLine lf was not followed"
 grep -q $'\r' obj/wrapgen/ItemWrapper.h || fail "the default line ends are not CR LF"
 [[ $(grep -c Wrapper.cpp obj/compiled.log) -eq 5 ]] || fail "the first build did not compile every source: $(cat obj/compiled.log)"
 # The build's own files are under obj/, one list for each model; the output folders hold only the
-# generated files.
+# generated files and the tool's manifest.
 [[ $(find obj/wrapgen.state -type f | wc -l) -eq 2 ]] || fail "the state files are: $(find obj/wrapgen.state -type f)"
-[[ $(find obj/wrapgen "$parts" -type f | wc -l) -eq 15 ]] || fail "an output folder holds more than the generated files"
+[[ $(find obj/wrapgen "$parts" -type f ! -name .wrapgen-manifest | wc -l) -eq 15 ]] ||
+  fail "an output folder holds more than the generated files"
+[[ -f obj/wrapgen/.wrapgen-manifest && -f "$parts/.wrapgen-manifest" ]] || fail "an output folder has no manifest"
 
 before=$(times)
 : >obj/compiled.log
@@ -94,11 +96,12 @@ build "a second build" Shop.vcxproj
 [[ $(times) == "$before" ]] || fail "a second build touched: $(changed_since "$before")"
 [[ ! -s obj/compiled.log ]] || fail "a second build compiled again: $(cat obj/compiled.log)"
 
-# A column more in Item: Item's three files and the shop model's list change, nothing else.
+# A column more in Item: Item's three files, the shop model's list and the manifest of its output
+# folder change, nothing else.
 sed -i 's|{"id": 2006, "name": "priceHistory"|{"id": 2007, "name": "weight", "type": 3}, &|' models/shop.json
 build "after an edit of one table" Shop.vcxproj
 changed=$(changed_since "$before")
-[[ $changed =~ ^obj/wrapgen.state/shop\.[0-9a-f]{8}\.files\|obj/wrapgen/ItemWrapper.cpp\|obj/wrapgen/ItemWrapper.h\|obj/wrapgen/Test_ItemWrapper_20240305.cs\|$ ]] ||
+[[ $changed =~ ^obj/wrapgen.state/shop\.[0-9a-f]{8}\.files\|obj/wrapgen/\.wrapgen-manifest\|obj/wrapgen/ItemWrapper.cpp\|obj/wrapgen/ItemWrapper.h\|obj/wrapgen/Test_ItemWrapper_20240305.cs\|$ ]] ||
   fail "an edit of Item rewrote: $changed"
 [[ $(cat obj/compiled.log) == "$work/obj/wrapgen/ItemWrapper.cpp" ]] || fail "an edit of Item compiled: $(cat obj/compiled.log)"
 
@@ -177,7 +180,7 @@ for round in 1 2 3; do
   build "two projects at once, round $round" shared/both.proj -maxCpuCount:2
   "$wrapgen" --model models/parts.json --out shared/gen --table Part --date 2024-03-05 --newline lf --check >check.log ||
     fail "two projects at once, round $round: the shared folder is not the model's: $(cat check.log)"
-  [[ $(find shared/gen -mindepth 1 | wc -l) -eq 3 ]] || fail "two projects at once left: $(find shared/gen -mindepth 1)"
+  [[ $(find shared/gen -mindepth 1 ! -name .wrapgen-manifest | wc -l) -eq 3 ]] || fail "two projects at once left: $(find shared/gen -mindepth 1)"
   sed -i "s|\"shown to users\"|\"shown to users $round\"|; s|\"shown to users [0-9]*\"|\"shown to users $round\"|" models/parts.json
 done
 

@@ -2,13 +2,16 @@
 // rename whose source path is, exactly as the tool gives it, one of the lines of
 // WRAPGEN_REFUSE_RENAMES fails with EACCES, as Windows refuses to rename over a file that another
 // program holds; with WRAPGEN_REFUSE_LINKS set, no hard link can be made either, as on a file system
-// that has none.
+// that has none. With WRAPGEN_RACE_OUT and WRAPGEN_RACE_WINNER set, another run wins the race to make
+// a new output directory: just before the tool renames its staging directory to WRAPGEN_RACE_OUT, the
+// directory WRAPGEN_RACE_WINNER is renamed there, as the other run's staging directory would be.
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -50,4 +53,12 @@ extern "C" __attribute__((visibility("default"))) int linkat(int fromDir, const 
         return -1;
     }
     return next(fromDir, from, toDir, to, flags);
+}
+
+extern "C" __attribute__((visibility("default"))) int rename(const char* from, const char* to) noexcept {
+    static const auto next = real<int (*)(const char*, const char*)>("rename");
+    const char* out = std::getenv("WRAPGEN_RACE_OUT");
+    const char* winner = std::getenv("WRAPGEN_RACE_WINNER");
+    if (out && winner && std::string(to) == out) next(winner, to);
+    return next(from, to);
 }

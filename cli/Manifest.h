@@ -1,0 +1,48 @@
+#pragma once
+
+// The manifest: a file that every run leaves in the output directory, listing each file that the run
+// and the runs before it wrote there and that the model still may call stale, with a hash of the
+// bytes written, so that --prune removes only files that are still exactly what a run wrote, and
+// never a file that the tool did not write.
+//
+//   # wrapgen manifest 1: XXH3-64 of the bytes written, table, file name
+//   5bd1e9954d5f1c3a Item ItemWrapper.h
+//
+// One line for each file, sorted by name; the table and the name are those that the generator can
+// make (a C++ identifier; the identifier with ".h", ".cpp" or ".cs"), so that no name in it can lead
+// out of the directory, whatever the file says.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The manifest's name in the output directory. No generated file can have it: theirs start with a
+// letter or "_".
+inline const std::string kManifestName = ".wrapgen-manifest";
+
+// A manifest larger than this is not one that a run wrote (hundreds of tables take some kilobytes).
+constexpr std::size_t kLargestManifest = 16u << 20;
+
+struct ManifestEntry {
+    std::uint64_t hash = 0;  // contentHash of the bytes written
+    std::string table;
+    std::string name;  // in the output directory
+};
+
+// The hash of a file's bytes that a manifest holds: XXH3-64, a fast non-cryptographic hash, which
+// tells a file that a user changed from the one a run wrote.
+std::uint64_t contentHash(std::string_view bytes);
+
+// The manifest's text, its entries sorted by name, so that the same files give the same bytes
+// whatever the order of the tables and runs that wrote them.
+std::string manifestText(std::vector<ManifestEntry> entries);
+
+// The entries of a manifest's text; none, with the reason (which names the line), when it is not a
+// manifest that a run wrote: another header, a line of another form, a name twice, or a name that
+// no run makes.
+std::optional<std::vector<ManifestEntry>> parseManifest(std::string_view text, std::string& reason);
+
+// Whether two file names are the same ignoring ASCII case: on Windows (and macOS) they name one file.
+bool sameFileName(std::string_view a, std::string_view b);

@@ -1,0 +1,236 @@
+// The ordinary run: the generated files staged and moved into place all or nothing, the manifest with
+// them, and with --prune the files that earlier runs wrote and this one does not make moved away in
+// the same batch.
+
+#include "EarlierRuns.h"
+#include "ExitCode.h"
+#include "Files.h"
+#include "Manifest.h"
+#include "Process.h"
+#include "Run.h"
+
+#include <algorithm>
+#include <iostream>
+#include <set>
+
+using namespace VantrelSpace;
+
+namespace {
+
+std::string replacedSoFar(std::size_t replaced, std::size_t toReplace) {
+    return std::to_string(replaced) + " of the " + std::to_string(toReplace) +
+           " changed files were replaced, the others are as they were";
+}
+
+// After a move that failed, once the files already moved have been put back: that nothing was
+// changed, or else which files are new and which are old (a file that is neither is missing).
+std::string putBackState(const std::vector<StagingArea::NotPutBack>& failed, const std::vector<const GeneratedFile*>& changed) {
+    if (failed.empty()) return "nothing was changed";
+    std::string state = "putting back the files already replaced failed too";
+    std::set<std::string> notOld;
+    std::string isNew, missing, isOld;
+    auto add = [](std::string& list, const std::string& path) { list += (list.empty() ? "" : ", ") + path; };
+    for (const StagingArea::NotPutBack& file : failed) {
+        state += " (" + file.targetPath + ": " + file.reason + ")";
+        add(file.isNew ? isNew : missing, file.targetPath);
+        notOld.insert(file.targetPath);
+    }
+    for (const GeneratedFile* file : changed)
+        if (!notOld.count(file->targetPath)) add(isOld, file->targetPath);
+    if (!isNew.empty()) state += "; new: " + isNew;
+    if (!missing.empty()) state += "; missing: " + missing;
+    if (!isOld.empty()) state += "; old: " + isOld;
+    return state;
+}
+
+std::string counted(std::size_t n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// What writeFiles has done, once it has done anything.
+std::string done = "nothing was done";
+
+// Why the file cannot be replaced, seen by one look at it: something that is no regular file is in
+// its way.
+std::string blockedReason(const GeneratedFile& file) {
+    return "cannot replace " + file.targetPath + ": " +
+           (sys::lookAt(file.targetPath).kind == sys::PathLook::Kind::Directory ? "a directory is in the way" : "not a regular file");
+}
+
+// Once another run has made the new output directory first, with files of its own: each staged file
+// is compared with the file of that run at its target, as a run into a directory that is there
+// compares them, so that a file that holds the same bytes stays as it is and a file that is replaced
+// is kept to be put back. Empty, or the error that stops the run before anything is replaced.
+std::string compareWithFilesMadeMeanwhile(const std::vector<GeneratedFile*>& files, const Options& options) {
+    std::string staged, held;
+    for (GeneratedFile* file : files) {
+        if (file->stagedPath.empty()) continue;
+        const sys::PathLook look = sys::lookAt(file->stagedPath);
+        staged.resize(look.size);
+        std::size_t got = 0;
+        if (const std::error_code ec = sys::readFileStart(file->stagedPath, staged.data(), staged.size(), got); ec || got != staged.size())
+            return "cannot write " + file->targetPath + " (" + file->stagedPath + "): " + (ec ? ec.message() : "it changed");
+        std::string reason;
+        file->comparison = compareWithTarget(staged, file->targetPath, !options.alwaysWrite, held, reason);
+        if (!reason.empty()) return "cannot write " + file->targetPath + ": " + reason;
+        if (file->comparison == Comparison::Blocked) return blockedReason(*file);
+        if (file->comparison == Comparison::Same && !options.alwaysWrite) file->stagedPath.clear();
+    }
+    return {};
+}
+
+// The manifest as a file of the run: staged when its text is not what the directory holds (or with
+// --always-write); left alone (no staged path) when it is. Empty, or the error.
+std::string stageManifest(const std::string& text, const EarlierRuns& earlier, const Options& options, StagingArea& staging,
+                          GeneratedFile& manifest) {
+    manifest.targetPath = options.outDir + kManifestName;
+    if (earlier.manifestBytes() == text && !options.alwaysWrite) {
+        manifest.comparison = Comparison::Same;
+        return {};
+    }
+    const sys::PathLook look = sys::lookAt(manifest.targetPath);
+    manifest.comparison = look.kind == sys::PathLook::Kind::Missing       ? Comparison::Missing
+                          : look.kind == sys::PathLook::Kind::Link        ? Comparison::Link
+                          : look.kind == sys::PathLook::Kind::RegularFile ? Comparison::Differs
+                                                                          : Comparison::Blocked;
+    if (look.error) return "cannot write " + manifest.targetPath + ": " + look.error.message();
+    if (manifest.comparison == Comparison::Blocked) return blockedReason(manifest);
+    if (std::string error = staging.prepare(); !error.empty()) return error;
+    manifest.stagedPath = staging.stagedPathOf(manifest.targetPath);
+    if (const std::error_code ec = staging.write(manifest.targetPath, text))
+        return "cannot write " + manifest.targetPath + " (" + manifest.stagedPath + "): " + ec.message();
+    return {};
+}
+
+// With --prune: the files that it keeps, each named once, since the next manifest forgets them.
+void warnOfKeptFiles(const EarlierRuns& earlier) {
+    for (const LeftFile& left : earlier.leftFiles()) {
+        if (left.keptBecause.empty()) continue;
+        printFault(Fault::KeptFile, "kept " + left.path + ", which the model no longer makes: " + left.keptBecause, {left.path},
+                   "kept: the model no longer makes it, but " + left.keptBecause, Severity::Warning);
+    }
+}
+
+}  // namespace
+
+std::string doneSoFar() { return done; }
+
+int writeFiles(const LoadedModel& model, const Options& options) {
+    StagingArea staging(options.outDir);
+    if (const std::string refused = staging.refusal(); !refused.empty()) {
+        printFault(Fault::Output, refused);
+        return EXIT_FAILED;
+    }
+    RunOutcome outcome = generateTables(model, options, FileHandling::Stage, &staging);
+    if (outcome.signal) return reportInterruption(outcome.signal, "no file was replaced");
+    if (!outcome.error.empty()) {
+        printRunError(outcome);
+        return EXIT_FAILED;
+    }
+
+    // All that can be found wrong is found before the first file is replaced.
+    for (const GeneratedFile& file : outcome.files) {
+        if (file.comparison == Comparison::Blocked) {
+            printFault(Fault::Output, blockedReason(file));
+            return EXIT_FAILED;
+        }
+    }
+    EarlierRuns earlier(options, outcome.files);
+    std::vector<const LeftFile*> pruned;
+    if (options.prune)
+        for (const LeftFile& left : earlier.leftFiles())
+            if (left.held) pruned.push_back(&left);
+    if (!pruned.empty()) {
+        if (const std::string error = staging.prepare(); !error.empty()) {
+            printFault(Fault::Output, error);
+            return EXIT_FAILED;
+        }
+    }
+    // The manifest changes with the other files, never alone: a run with nothing else to write
+    // touches nothing, not even to add a manifest that an earlier version did not write.
+    GeneratedFile manifest;
+    const bool anyChanged = std::any_of(outcome.files.begin(), outcome.files.end(),
+                                        [](const GeneratedFile& file) { return !file.stagedPath.empty(); });
+    if (anyChanged || !pruned.empty()) {
+        if (const std::string error = stageManifest(earlier.newManifest(outcome.files, options.prune), earlier, options, staging, manifest);
+            !error.empty()) {
+            printFault(Fault::Output, error);
+            return EXIT_FAILED;
+        }
+    }
+    std::vector<GeneratedFile*> staged;
+    for (GeneratedFile& file : outcome.files) staged.push_back(&file);
+    staged.push_back(&manifest);
+
+    // Every file of a new directory is new: the staging directory becomes the output directory.
+    // Should another run have made the directory meanwhile, the files are compared with that run's
+    // and move one by one after all, as into any directory that is there.
+    bool moved = false;
+    if (staging.prepared() && staging.forNewDirectory()) {
+        if (const int signal = sys::interruption()) return reportInterruption(signal, "no file was replaced");
+        std::error_code ec;
+        moved = staging.becomeOutputDirectory(ec);
+        if (!moved && !staging.prepared()) {
+            printFault(Fault::Output, "cannot write the output directory " + options.outDir + ": " + ec.message() +
+                                          ", and the staging directory beside it is gone");
+            return EXIT_FAILED;
+        }
+        if (!moved) {
+            if (const std::string error = compareWithFilesMadeMeanwhile(staged, options); !error.empty()) {
+                printFault(Fault::Output, error);
+                return EXIT_FAILED;
+            }
+        }
+    }
+    std::vector<const GeneratedFile*> changed;
+    for (const GeneratedFile& file : outcome.files)
+        if (!file.stagedPath.empty()) changed.push_back(&file);
+
+    // A rename replaces a file whole, so a run stopped between two leaves each file old or new.
+    for (std::size_t replaced = 0; !moved && replaced < changed.size(); ++replaced) {
+        if (const int signal = sys::interruption()) return reportInterruption(signal, replacedSoFar(replaced, changed.size()));
+        const GeneratedFile& file = *changed[replaced];
+        // A link is kept itself, to be put back; it has no permissions of its own to pass on.
+        const std::string reason = staging.moveIntoPlace(file.targetPath, file.comparison == Comparison::Missing);
+        if (!reason.empty()) {
+            printFault(Fault::Output, "cannot replace " + file.targetPath + ": " + reason + "; " +
+                                          putBackState(staging.putBack(), changed));
+            return EXIT_FAILED;
+        }
+    }
+    // Then the files that --prune removes, into the staging directory, which goes at the end; and the
+    // manifest last, so that one that a stopped run leaves still lists each file that it may remove.
+    for (const LeftFile* left : pruned) {
+        const std::string reason = staging.moveAway(*earlier.directory(), left->entry.name, *left->held);
+        if (!reason.empty()) {
+            printFault(Fault::Output, "cannot remove " + left->path + ": " + reason + "; " + putBackState(staging.putBack(), changed));
+            return EXIT_FAILED;
+        }
+    }
+    if (!moved && !manifest.stagedPath.empty()) {
+        if (const std::string reason = staging.moveIntoPlace(manifest.targetPath, manifest.comparison == Comparison::Missing);
+            !reason.empty()) {
+            printFault(Fault::Output, "cannot replace " + manifest.targetPath + ": " + reason + "; " +
+                                          putBackState(staging.putBack(), changed));
+            return EXIT_FAILED;
+        }
+    }
+    done = changed.empty() ? "no file had changed, none was replaced"
+                           : counted(changed.size(), "changed file") + (changed.size() == 1 ? " was" : " were") + " replaced";
+    // Before the paths are printed: a closed pipe on standard output must find nothing left to clean.
+    // The files held for the check go first: on Windows an open file keeps its name until it is closed.
+    earlier.closeLeftFiles();
+    staging.finish();
+    if (options.prune) warnOfKeptFiles(earlier);
+
+    for (const GeneratedFile& file : outcome.files) std::cout << file.targetPath << '\n';
+    std::cout.flush();
+    if (!options.quiet) {
+        for (const LeftFile* left : pruned) std::cerr << "wrapgen: removed " << left->path << '\n';
+        std::cerr << "wrapgen: " << counted(outcome.files.size(), "file") << ": " << changed.size() << " written, "
+                  << outcome.files.size() - changed.size() << " up to date";
+        if (options.prune) std::cerr << ", " << pruned.size() << " removed";
+        std::cerr << '\n';
+    }
+    return EXIT_OK;
+}

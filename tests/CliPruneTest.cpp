@@ -1,0 +1,258 @@
+// End-to-end tests of the manifest that each run leaves in the output folder, and of --prune, which
+// removes through it the files that earlier runs wrote and the model no longer makes: only files
+// that still hold exactly what a run wrote, and never anything that the tool did not write.
+
+#include "CliFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+#  include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+namespace {
+
+// A model of these tables, each with one column.
+std::string modelOf(const std::vector<std::string>& tables) {
+    std::string text = R"({"tables": [)";
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        text += std::string(i ? ", " : "") + R"({"name": ")" + tables[i] + R"(", "columns": [{"id": )" + std::to_string(i + 1) +
+                R"(, "name": "code", "type": 1}]})";
+    return text + "]}";
+}
+
+// The three files of a table, with its scaffold of that day.
+std::vector<std::string> filesOf(const std::string& table, const std::string& day) {
+    return {table + "Wrapper.h", table + "Wrapper.cpp", "Test_" + table + "Wrapper_" + day + ".cs"};
+}
+
+class Prune : public Cli {
+protected:
+    const std::string _out = path("out") + "/";
+
+    Outcome run(const std::vector<std::string>& tables, const std::string& date, std::vector<std::string> more = {}) {
+        const std::vector<std::string> args = {"--model", model("model.json", modelOf(tables)), "--out", _out, "--date", date};
+        more.insert(more.begin(), args.begin(), args.end());
+        return wrapgen(more);
+    }
+};
+
+// Yesterday's scaffolds and the files of a table that left the model go; a scaffold that the user
+// filled in stays, named in a warning; a hand-written FooWrapper.h and notes beside them, which no
+// run wrote, stay whatever their names. --check names beforehand exactly what --prune removes.
+TEST_F(Prune, RemovesOnlyWhatEarlierRunsWroteUnchanged) {
+    ASSERT_EQ(run({"Book", "Loan", "Member"}, "2024-03-04").exitCode, 0);
+    writeFile(_out + "FooWrapper.h", "// written by hand\n");
+    writeFile(_out + "notes.txt", "mine");
+    writeFile(_out + "Test_LoanWrapper_20240304.cs", readFile(_out + "Test_LoanWrapper_20240304.cs") + "// a test filled in\n");
+    const auto before = listing(_out);
+
+    // Member left the model; today is another day.
+    const std::vector<std::string> today = {"Book", "Loan"};
+    const std::string extra = "extra: " + _out + "MemberWrapper.cpp\n" + "extra: " + _out + "MemberWrapper.h\n" + "extra: " + _out +
+                              "Test_BookWrapper_20240304.cs\n" + "extra: " + _out + "Test_MemberWrapper_20240304.cs\n";
+    const Outcome checked = run(today, "2024-03-05", {"--check"});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.out, "missing: " + _out + "Test_BookWrapper_20240305.cs\n" + "missing: " + _out +
+                               "Test_LoanWrapper_20240305.cs\n" + extra);
+    EXPECT_EQ(checked.err, "");
+    const Outcome msbuild = run(today, "2024-03-05", {"--check", "--message-format", "msbuild"});
+    EXPECT_NE(msbuild.out.find(_out + "MemberWrapper.h : error WG6003: extra: an earlier run wrote it, the model no longer makes it; "
+                                      "--prune removes it\n"),
+              std::string::npos)
+        << msbuild.out;
+    EXPECT_EQ(listing(_out), before);
+
+    // Without --prune they stay, and are still known.
+    ASSERT_EQ(run(today, "2024-03-05", {"--quiet"}).exitCode, 0);
+    for (const auto& [name, entry] : before) {
+        if (name != kManifest) {
+            EXPECT_EQ(listing(_out)[name], entry) << name;
+        }
+    }
+    EXPECT_EQ(run(today, "2024-03-05", {"--check"}).out, extra);
+
+    const Outcome pruned = run(today, "2024-03-05", {"--prune"});
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    EXPECT_EQ(pruned.out, pathsOf(_out, today, "20240305"));
+    EXPECT_EQ(pruned.err, "wrapgen: warning: kept " + _out + "Test_LoanWrapper_20240304.cs, which the model no longer makes: "
+                                                              "it was changed since a run wrote it\n"
+                          "wrapgen: removed " + _out + "MemberWrapper.cpp\n"
+                          "wrapgen: removed " + _out + "MemberWrapper.h\n"
+                          "wrapgen: removed " + _out + "Test_BookWrapper_20240304.cs\n"
+                          "wrapgen: removed " + _out + "Test_MemberWrapper_20240304.cs\n"
+                          "wrapgen: 6 files: 0 written, 6 up to date, 4 removed\n");
+    std::set<std::string> expected = {"FooWrapper.h", "notes.txt", "Test_LoanWrapper_20240304.cs"};
+    for (const std::string& table : today)
+        for (const std::string& name : filesOf(table, "20240305")) expected.insert(name);
+    EXPECT_EQ(namesIn(listing(_out)), expected);
+    for (const char* kept : {"FooWrapper.h", "notes.txt", "Test_LoanWrapper_20240304.cs"}) EXPECT_EQ(listing(_out).at(kept), before.at(kept));
+    EXPECT_TRUE(stagingIn(_out).empty());
+
+    // Named once: the filled-in scaffold is the user's now, neither extra nor warned of again.
+    const Outcome again = run(today, "2024-03-05", {"--prune"});
+    EXPECT_EQ(again.err, "wrapgen: 6 files: 0 written, 6 up to date, 0 removed\n");
+    const Outcome clean = run(today, "2024-03-05", {"--check"});
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+    EXPECT_EQ(clean.out, "");
+
+    // A run with nothing else to write adds no manifest either: it touches nothing.
+    fs::remove(_out + kManifest);
+    const auto unchanged = listing(_out);
+    EXPECT_EQ(run(today, "2024-03-05", {"--prune"}).err, "wrapgen: 6 files: 0 written, 6 up to date, 0 removed\n");
+    EXPECT_EQ(listing(_out), unchanged);
+}
+
+// A run of some tables (--table) prunes only their files and keeps the others' in the manifest as
+// they are, for a later run of those tables or of the whole model.
+TEST_F(Prune, RunOfSomeTablesPrunesOnlyTheirFiles) {
+    const std::vector<std::string> tables = {"Book", "Loan"};
+    ASSERT_EQ(run(tables, "2024-03-04").exitCode, 0);
+    const Outcome book = run(tables, "2024-03-05", {"--table", "Book", "--prune", "--quiet"});
+    ASSERT_EQ(book.exitCode, 0) << book.err;
+    EXPECT_FALSE(fs::exists(_out + "Test_BookWrapper_20240304.cs"));
+    EXPECT_TRUE(fs::exists(_out + "Test_LoanWrapper_20240304.cs"));
+    const Outcome checked = run(tables, "2024-03-05", {"--check"});
+    EXPECT_EQ(checked.out, "missing: " + _out + "Test_LoanWrapper_20240305.cs\n" + "extra: " + _out + "Test_LoanWrapper_20240304.cs\n");
+    const Outcome all = run(tables, "2024-03-05", {"--prune"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(all.err, "wrapgen: removed " + _out + "Test_LoanWrapper_20240304.cs\n" + "wrapgen: 6 files: 1 written, 5 up to date, 1 removed\n");
+    EXPECT_EQ(run(tables, "2024-03-05", {"--check"}).exitCode, 0);
+}
+
+// The files --prune removes go in the same all-or-nothing move as the files written: when a rename is
+// refused part-way, every file comes back, the removed ones too, and the manifest is as it was.
+TEST_F(Prune, RefusedRemovalPutsEveryFileBack) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "refuses renames with a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    ASSERT_EQ(run({"Book", "Loan"}, "2024-03-04").exitCode, 0);
+    writeFile(_out + "BookWrapper.h", "edited");
+    ageFiles(_out);
+    const auto before = listing(_out);
+    const Preloaded shim(WRAPGEN_RENAME_SHIM);
+    // Loan's files go first, then its scaffold of the day before, which cannot be moved away.
+    const ScopedEnv refuse("WRAPGEN_REFUSE_RENAMES", "Test_LoanWrapper_20240304.cs");
+    const Outcome pruned = run({"Book"}, "2024-03-05", {"--prune"});
+    EXPECT_EQ(pruned.exitCode, 1);
+    EXPECT_EQ(pruned.err, "wrapgen: error: cannot remove " + _out + "Test_LoanWrapper_20240304.cs: Permission denied; nothing was changed\n");
+    EXPECT_EQ(listing(_out), before);
+#endif
+}
+
+// A manifest that a run did not write is not followed: damaged, hostile (names that lead out of the
+// folder or into another), a link, another user's. It is ignored whole, with a warning, and replaced
+// by the run's own; nothing is removed, in the folder or outside it. A listed file that is a link now
+// is kept, and what it leads to is not touched.
+TEST_F(Prune, ManifestThatNoRunWroteRemovesNothing) {
+    const std::vector<std::string> tables = {"Book"};
+    ASSERT_EQ(run(tables, "2024-03-04").exitCode, 0);
+    const std::string manifest = readFile(_out + kManifest);
+    const std::string yesterday = "Test_BookWrapper_20240304.cs";
+    // The hash and table of yesterday's scaffold, as the run wrote them: "HASH Book ".
+    const std::size_t line = manifest.find(" " + yesterday + "\n");
+    ASSERT_NE(line, std::string::npos) << manifest;
+    const std::string hashAndTable = manifest.substr(manifest.rfind('\n', line) + 1, line - manifest.rfind('\n', line));
+    const std::string header = manifest.substr(0, manifest.find('\n') + 1);
+    // Files of the same bytes, where a hostile manifest points.
+    fs::create_directories(path("victim"));
+    fs::create_directories(_out + "sub");
+    for (const std::string& at : {path("victim/") + yesterday, _out + "sub/" + yesterday}) writeFile(at, readFile(_out + yesterday));
+    const std::string outside = path("victim/") + yesterday;
+    const struct {
+        const char* what;
+        std::string text;  // of the manifest; empty: none at all
+        const char* warned;
+    } cases[] = {
+        {"no manifest", "", nullptr},
+        {"cut short", manifest.substr(0, manifest.size() - 1), "no line end"},
+        {"another header", "# some other list\n" + manifest.substr(header.size()), "line 1: not the header of a manifest"},
+        {"not a hash", header + "xyz Book " + yesterday + "\n", "line 2: not a hash, a table and a generated file's name"},
+        {"bytes of no text", std::string("\0\x01\xff\n", 4), "line 1: not the header of a manifest"},
+        {"a name twice", header + hashAndTable + yesterday + "\n" + hashAndTable + "test_bookwrapper_20240304.cs\n", "is listed twice"},
+        {"a way out of the folder", header + hashAndTable + "../victim/" + yesterday + "\n", "line 2: not a hash"},
+        {"an absolute path", header + hashAndTable + outside + "\n", "line 2: not a hash"},
+        {"a name with a separator", header + hashAndTable + "sub/" + yesterday + "\n", "line 2: not a hash"},
+        {"a name with a backslash", header + hashAndTable + "sub\\" + yesterday + "\n", "line 2: not a hash"},
+        {"a stream name", header + hashAndTable + yesterday + ":hidden\n", "line 2: not a hash"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.text.empty()) fs::remove(_out + kManifest);
+        else writeFile(_out + kManifest, c.text);
+        const auto before = listing(_out);
+        const Outcome pruned = run(tables, "2024-03-05", {"--prune"});
+        ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+        if (c.warned) {
+            EXPECT_EQ(pruned.err.rfind("wrapgen: warning: ignored " + _out + kManifest + ", the list of the files that earlier runs wrote: ", 0), 0u)
+                << pruned.err;
+            EXPECT_NE(pruned.err.find(c.warned), std::string::npos) << pruned.err;
+        } else {
+            EXPECT_EQ(pruned.err.find("warning"), std::string::npos) << pruned.err;
+        }
+        EXPECT_NE(pruned.err.find(", 0 removed\n"), std::string::npos) << pruned.err;
+        // A listing names a link by what it leads to: the manifest's link is "../elsewhere.manifest".
+        for (const auto& [name, entry] : before) {
+            if (name.find("manifest") == std::string::npos) {
+                EXPECT_EQ(listing(_out)[name], entry) << name;
+            }
+        }
+        EXPECT_EQ(readFile(outside), readFile(_out + "sub/" + yesterday));
+        // The run's own manifest, which knows today's files only: yesterday's scaffold is the user's.
+        EXPECT_EQ(run(tables, "2024-03-05", {"--check"}).out, "");
+        fs::remove(_out + "Test_BookWrapper_20240305.cs");
+    }
+
+#if !defined(_WIN32)
+    // The manifest a symbolic link to a manifest of this folder that a run wrote; another user's
+    // manifest; a listed file that is a link now to a file of the same bytes.
+    writeFile(path("elsewhere.manifest"), manifest);
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        const char* warned;
+    } odd[] = {
+        {"a link", [&] { fs::create_symlink(path("elsewhere.manifest"), _out + kManifest); }, "ignored"},
+        {"another user's", [&] {
+             writeFile(_out + kManifest, manifest);
+             ASSERT_EQ(lchown((_out + kManifest).c_str(), 65534, 65534), 0);
+         }, "ignored"},
+        {"a listed file that is a link", [&] {
+             writeFile(_out + kManifest, manifest);
+             fs::remove(_out + yesterday);
+             fs::create_symlink(outside, _out + yesterday);
+         }, "kept"},
+    };
+    for (const auto& c : odd) {
+        SCOPED_TRACE(c.what);
+        if (geteuid() != 0 && std::string(c.what) == "another user's") continue;  // only root gives a file away
+        fs::remove(_out + kManifest);
+        if (!fs::is_symlink(_out + yesterday)) writeFile(_out + yesterday, readFile(outside));
+        c.prepare();
+        const auto before = listing(_out);
+        const Outcome pruned = run(tables, "2024-03-06", {"--prune"});
+        ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+        EXPECT_EQ(pruned.err.rfind(std::string("wrapgen: warning: ") + c.warned + " " + _out, 0), 0u) << pruned.err;
+        EXPECT_NE(pruned.err.find(", 0 removed\n"), std::string::npos) << pruned.err;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(_out + yesterday))) << pruned.err;
+        EXPECT_EQ(readFile(outside), readFile(_out + "sub/" + yesterday));
+        EXPECT_EQ(readFile(path("elsewhere.manifest")), manifest);
+        // A listing names a link by what it leads to: the manifest's link is "../elsewhere.manifest".
+        for (const auto& [name, entry] : before) {
+            if (name.find("manifest") == std::string::npos) {
+                EXPECT_EQ(listing(_out)[name], entry) << name;
+            }
+        }
+        fs::remove(_out + "Test_BookWrapper_20240306.cs");
+    }
+#endif
+}
+
+}  // namespace
