@@ -3,7 +3,8 @@
 // model into a scratch directory. The loader must refuse what it cannot take with one of its codes;
 // what it accepts must generate, or be refused by the generator with one of its documented codes.
 // Where the build has the fast reader, every input is read by it and by the checking reader too,
-// which must agree on whether it is a valid model, on what it holds and on where its values are.
+// which must agree on whether it is a valid model, on what it holds and on where its values are; so
+// must the fast reader in slices, where the text can be sliced.
 
 #include "CheckingReader.h"
 #include "CodeGenerator.h"
@@ -14,6 +15,7 @@
 #include "Rules.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
+#include "SlicedReading.h"
 #endif
 #include "WorkDatabase.h"
 
@@ -63,6 +65,18 @@ void expectReadersAgree(const std::string& text) {
         (fastAccepted && placesOf(fast, text) != placesOf(checked, text))) {
         std::fprintf(stderr, "model file readers disagree: fast reader %s, checking reader %s\n",
                      fastAccepted ? "accepted" : "refused", refusal ? refusal->message.c_str() : "accepted");
+        std::abort();
+    }
+    // In slices, each table a piece of its own on three threads, where the text can be sliced.
+    model_file::ModelDescription sliced;
+    const model_file::SlicedVerdict verdict =
+        model_file::readFastInSlices(std::string_view(padded).substr(0, text.size()), {.threads = 3, .tablesAPiece = 1}, sliced);
+    if (verdict == model_file::SlicedVerdict::notSliced) return;
+    const bool slicedAccepted = verdict == model_file::SlicedVerdict::valid;
+    if (slicedAccepted != !refusal || (slicedAccepted && !model_file::sameModel(sliced, checked)) ||
+        (slicedAccepted && placesOf(sliced, text) != placesOf(checked, text))) {
+        std::fprintf(stderr, "model file readers disagree: the fast reader in slices %s, checking reader %s\n",
+                     slicedAccepted ? "accepted" : "refused", refusal ? refusal->message.c_str() : "accepted");
         std::abort();
     }
 #else

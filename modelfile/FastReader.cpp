@@ -22,16 +22,46 @@ public:
 
     // From `from` on: past a byte order mark, which simdjson does not take.
     bool read(std::size_t from) {
-        od::parser parser;
         od::document document;
         od::object root;
-        const std::size_t length = _text.size() - from;
-        if (parser.iterate(_text.data() + from, length, length + kReadPadding).get(document) ||
-            document.get_object().get(root))
-            return false;
+        if (!iterate({from, _text.size()}, document) || document.get_object().get(root)) return false;
         if (!members(root, std::span(kModelMembers), _model)) return false;
-        const char* rest = nullptr;
-        return document.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;  // nothing follows the model
+        return atEnd(document);
+    }
+
+    // The record of one table, from its "{" to its "}": a document of its own, read after the tables
+    // of the model read so far.
+    bool readTable(Span record) {
+        od::document document;
+        od::object object;
+        if (!iterate(record, document) || document.get_object().get(object)) return false;
+        _table = &_model.tables.emplace_back();
+        return members(object, std::span(kTableMembers), *_table) && atEnd(document);
+    }
+
+    // A member of the model object other than its tables, its value a string: a document of its own.
+    // seen as in members().
+    bool readFrameMember(const FrameMember& m, unsigned& seen) {
+        const std::span rules(kModelMembers);
+        const std::size_t i = memberIndex(rules, m.key);
+        if (i == rules.size() || (seen & (1u << i))) return false;
+        seen |= 1u << i;
+        const MemberRule<ModelDescription>& rule = rules[i];
+        od::document document;
+        std::string_view s;
+        if (!iterate(m.value, document) || document.get_string().get(s)) return false;
+        if (rule.kind == Kind::anyString) return true;
+        if (!rule.text) return false;  // of a kind that is not a string
+        if (rule.at) _model.*rule.at = static_cast<FileOffset>(m.value.begin);
+        Text& into = _model.*rule.text;
+        const std::string_view written = _text.substr(m.value.begin + 1, m.value.end - m.value.begin - 2);
+        if (written.find('\\') == std::string_view::npos) {
+            into = _model.texts.written(written);
+        } else {
+            if (!_model.texts.add(s, into)) return false;
+            s = _model.texts(into);
+        }
+        return judgeText(rule.kind, s, _paraSpecIDs).isFine();
     }
 
 private:
@@ -105,6 +135,19 @@ private:
         }
     }
 
+    // Starts reading the bytes of span as a document; the text's padding lies after them.
+    bool iterate(Span span, od::document& document) {
+        const std::size_t length = span.end - span.begin;
+        const std::size_t room = _text.size() - span.begin + kReadPadding;
+        return !_parser.iterate(_text.data() + span.begin, length, room).get(document);
+    }
+
+    // Whether nothing follows the value the document was read for.
+    static bool atEnd(od::document& document) {
+        const char* rest = nullptr;
+        return document.current_location().get(rest) == simdjson::OUT_OF_BOUNDS;
+    }
+
     template <typename Read>
     static bool elements(od::value& value, Read&& read) {
         od::array array;
@@ -176,6 +219,7 @@ private:
 
     const std::string_view _text;
     ModelDescription& _model;
+    od::parser _parser;  // kept for its room from one record to the next
     TableDescription* _table = nullptr;             // the table being read
     std::vector<ColumnDescription> _columns;        // of the table being read; kept for its room
     std::vector<std::int32_t> _paraSpecIDs;  // of the paraSpec being read; kept for its room
@@ -188,6 +232,27 @@ bool readFast(std::string_view text, ModelDescription& described) {
     described.texts.setSource(text);
     // A byte order mark may start a text, as the checking reader allows.
     return FastReader(text, described).read(text.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+}
+
+bool readFastFrame(std::string_view text, std::span<const FrameMember> frame, ModelDescription& described) {
+    if (text.size() > Texts::kMostBytes) return false;
+    described.texts.setSource(text);
+    FastReader reader(text, described);
+    const std::span rules(kModelMembers);
+    unsigned seen = 1u << memberIndex(rules, "tables");
+    for (const FrameMember& m : frame)
+        if (!reader.readFrameMember(m, seen)) return false;
+    return (seen & requiredMembers(rules)) == requiredMembers(rules);
+}
+
+bool readFastTables(std::string_view text, std::span<const Span> records, ModelDescription& part) {
+    if (text.size() > Texts::kMostBytes) return false;
+    part.texts.setSource(text);
+    part.tables.reserve(part.tables.size() + records.size());
+    FastReader reader(text, part);
+    for (const Span& record : records)
+        if (!reader.readTable(record)) return false;
+    return true;
 }
 
 }  // namespace VantrelSpace::model_file

@@ -7,6 +7,9 @@
 // messages stay in one place.
 
 #include "ModelDescription.h"
+#include "Slices.h"
+
+#include <span>
 
 #include <string_view>
 
@@ -15,5 +18,11 @@ namespace VantrelSpace::model_file {
 // Whether text is a valid model as far as its values go; if so, described holds it. The
 // kReadPadding bytes after the text must be readable. The checks across records are not made here.
 bool readFast(std::string_view text, ModelDescription& described);
+
+// The same of a model text in slices (Slices.h): the members of its frame into described, and the
+// records of its tables, each read on its own, after part's tables. Texts written in text are views
+// of it; those with escapes go into the texts of the description read into.
+bool readFastFrame(std::string_view text, std::span<const FrameMember> frame, ModelDescription& described);
+bool readFastTables(std::string_view text, std::span<const Span> records, ModelDescription& part);
 
 }  // namespace VantrelSpace::model_file

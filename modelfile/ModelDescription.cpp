@@ -4,6 +4,8 @@
 
 #include "Rules.h"
 
+#include <iterator>
+
 namespace VantrelSpace::model_file {
 
 bool ownTexts(ModelDescription& model) {
@@ -20,6 +22,16 @@ std::size_t textBytes(const ModelDescription& model) {
     std::size_t bytes = 0;
     forEachText(model, [&](Text t) { bytes += t.size; });
     return bytes;
+}
+
+bool appendTables(ModelDescription& into, ModelDescription& part) {
+    std::uint32_t by = 0;
+    if (!into.texts.appendStore(part.texts, by)) return false;
+    if (by > 0) forEachText(part, [by](Text& t) { Texts::moveBy(t, by); });
+    into.tables.insert(into.tables.end(), std::make_move_iterator(part.tables.begin()),
+                       std::make_move_iterator(part.tables.end()));
+    part.tables.clear();
+    return true;
 }
 
 }  // namespace VantrelSpace::model_file

@@ -66,6 +66,18 @@ public:
     // Whether t is a view of the source, not yet in the store.
     static bool isWritten(Text t) { return !(t.offset & kDecoded); }
 
+    // Appends the store of other, whose source is this one's, to this store: false when it is full,
+    // else `by` is what other's stored texts must move by (moveBy) to be this one's.
+    bool appendStore(const Texts& other, std::uint32_t& by) {
+        if (other._decoded.size() > kMostBytes - _decoded.size()) return false;
+        by = static_cast<std::uint32_t>(_decoded.size());
+        _decoded.append(other._decoded);
+        return true;
+    }
+    static void moveBy(Text& t, std::uint32_t by) {
+        if (t.offset & kDecoded) t.offset += by;
+    }
+
     // Room in the store for that many bytes more.
     void reserveMore(std::size_t bytes) { _decoded.reserve(_decoded.size() + bytes); }
 
@@ -126,5 +138,9 @@ bool ownTexts(ModelDescription& model);
 
 // The bytes of all the texts of a model.
 std::size_t textBytes(const ModelDescription& model);
+
+// Moves the tables of part, read from the same text as into, after those of into, with the texts
+// that part stored; false if into's store is full.
+bool appendTables(ModelDescription& into, ModelDescription& part);
 
 }  // namespace VantrelSpace::model_file

@@ -1,5 +1,6 @@
 // The model file loader's entry points, loadModelFile and loadModelText, and the order of a load:
-// the file's bytes (FileBytes.h), a reader (FastReader.h where the build has it, CheckingReader.h),
+// the file's bytes (FileBytes.h), a reader (where the build has it the fast reader, the records of
+// the tables in slices on several threads, SlicedReading.h, else whole, FastReader.h; CheckingReader.h),
 // the checks across records (AcrossRecords.h), the store (Store.h). Nothing enters the database
 // before the whole file is checked.
 
@@ -14,6 +15,7 @@
 #include "Warnings.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
+#include "SlicedReading.h"
 #endif
 
 #include <algorithm>
@@ -25,15 +27,19 @@ namespace VantrelSpace {
 namespace model_file {
 
 std::optional<Refusal> readModel(std::string_view text, bool padded, const WorkDatabase& db, ModelDescription& described,
-                                 unsigned threads) {
+                                 unsigned threads, std::size_t tablesAPiece) {
 #if WRAPGEN_FAST_MODEL_READER
     // The checking reader words a NUL byte where it is; the fast one never sees one.
-    if (!std::memchr(text.data(), '\0', text.size()) &&
-        readFast(padded ? text : described.texts.ownSource(text), described))
-        return checkAcrossRecords(described, db, threads);
-    described = ModelDescription();
+    if (!std::memchr(text.data(), '\0', text.size())) {
+        const std::string_view source = padded ? text : described.texts.ownSource(text);
+        const SlicedVerdict sliced = readFastInSlices(source, {.threads = threads, .tablesAPiece = tablesAPiece}, described);
+        if (sliced == SlicedVerdict::valid || (sliced == SlicedVerdict::notSliced && readFast(source, described)))
+            return checkAcrossRecords(described, db, threads);
+        described = ModelDescription();
+    }
 #else
     (void)padded;
+    (void)tablesAPiece;
 #endif
     if (std::optional<Refusal> refusal = readChecking(text, described)) return refusal;
     return checkAcrossRecords(described, db, threads);

@@ -7,6 +7,7 @@
 #include "Warnings.h"
 #if WRAPGEN_FAST_MODEL_READER
 #include "FastReader.h"
+#include "SlicedReading.h"
 #endif
 #include "CpuTime.h"
 #include "TestSupport.h"
@@ -412,6 +413,10 @@ TEST(ModelFile, ReadersAgreeOnEveryModel) {
     texts.push_back("{\"tables\": [{\"name\": \"A\", \"whiteBoxSet\": \"a\tb\"}]}");  // a raw tab
     texts.push_back("{\"$schema\": \"a\nb\", \"tables\": []}");  // a raw line break where anything goes
     texts.push_back("{\"tables\": []}  \n");
+    // Escaped texts in several tables, each read into a store of its own piece before the merge.
+    texts.push_back(R"({"name": "M\u00e9", "tables": [{"name": "A", "whiteBoxSet": "\u002e.1", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "\u00e9"}]},
+                    {"name": "B", "columns": [{"id": 2, "name": "b", "type": 1, "remark": "plain"}, {"id": 3, "name": "c", "type": 2, "remark": "x\ty"}]},
+                    {"name": "C", "columns": [{"id": 4, "name": "d", "type": 1, "default": "\"q\""}], "findInterfaces": [{"name": "Q", "paraSpec": "4\u0023"}]}]})");
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 120));
         std::string padded = text + std::string(model_file::kReadPadding, ' ');
@@ -419,6 +424,16 @@ TEST(ModelFile, ReadersAgreeOnEveryModel) {
         const bool fastAccepted = model_file::readFast(std::string_view(padded).substr(0, text.size()), fast);
         const std::optional<model_file::Refusal> refusal = model_file::readChecking(text, checked);
         EXPECT_EQ(fastAccepted, !refusal) << (refusal ? refusal->message : "");
+        // In slices, each table a piece of its own on three threads, where the text can be sliced.
+        model_file::ModelDescription sliced;
+        const model_file::SlicedVerdict slicedVerdict =
+            model_file::readFastInSlices(std::string_view(padded).substr(0, text.size()), {.threads = 3, .tablesAPiece = 1}, sliced);
+        if (slicedVerdict != model_file::SlicedVerdict::notSliced) {
+            EXPECT_EQ(slicedVerdict == model_file::SlicedVerdict::valid, !refusal);
+            if (slicedVerdict == model_file::SlicedVerdict::valid && !refusal) {
+                EXPECT_TRUE(model_file::sameModel(sliced, checked));
+            }
+        }
         if (fastAccepted && !refusal) {
             EXPECT_TRUE(model_file::sameModel(fast, checked));
             // The places that a loaded model keeps, and its warnings, whichever reader read it.
@@ -433,6 +448,9 @@ TEST(ModelFile, ReadersAgreeOnEveryModel) {
                 return places;
             };
             EXPECT_EQ(placesOf(fast), placesOf(checked));
+            if (slicedVerdict == model_file::SlicedVerdict::valid) {
+                EXPECT_EQ(placesOf(sliced), placesOf(checked));
+            }
             EXPECT_EQ(model_file::warningsOf(fast, text, "m.json"), model_file::warningsOf(checked, text, "m.json"));
         }
     }
