@@ -78,6 +78,8 @@ void printFault(Fault fault, const std::string& message, const FaultPlace& place
     std::cerr << faultLine(fault, message, place, text, severity) << '\n';
 }
 
+void printNote(const std::string& text) { std::cerr << "wrapgen: " << text << '\n'; }
+
 namespace {
 
 // Prints a message of the loader ("PATH: line L, column C: /pointer: text", "PATH: parse error at

@@ -63,6 +63,9 @@ std::string faultLine(Fault fault, const std::string& message, const FaultPlace&
 void printFault(Fault fault, const std::string& message, const FaultPlace& place = {}, const std::string& text = {},
                 Severity severity = Severity::Error);
 
+// Prints "wrapgen: text" on standard error: a note of what a run did, in either form.
+void printNote(const std::string& text);
+
 // Prints a message of the model file loader about the file at modelPath, a refusal or a warning:
 // it names the path, then the line and column of the fault.
 void printModelRefusal(const VantrelSpace::ResultMsg& refusal, const std::string& modelPath);

@@ -4,6 +4,7 @@
 #include "DateStamp.h"
 #include "ExitCode.h"
 #include "Files.h"
+#include "InterfaceRefusal.h"
 #include "Manifest.h"
 #include "Process.h"
 
@@ -87,15 +88,10 @@ std::string describe(const std::exception_ptr& caught) {
 }
 
 // Where the model file says what the generator refused: the paraSpec of the interface that its
-// message names ("interface NAME: ..."), else the table's name; the file alone when neither is known.
+// message names (InterfaceRefusal.h), else the table's name; the file alone when neither is known.
 FaultPlace generationFaultPlace(const LoadedModel& model, const std::string& modelPath, const M_EntityTableDAO* table,
                                 const std::string& generatorMessage) {
-    constexpr std::string_view kInterface = "interface ";
-    std::string interfaceName;
-    if (generatorMessage.starts_with(kInterface)) {
-        const std::size_t end = generatorMessage.find(':', kInterface.size());
-        if (end != std::string::npos) interfaceName = generatorMessage.substr(kInterface.size(), end - kInterface.size());
-    }
+    const std::string interfaceName = refusedInterface(generatorMessage);
     FaultPlace place{modelPath};
     if (const std::optional<ModelFilePlace> found = placeInModel(model, table, interfaceName)) {
         place.line = found->line;
@@ -105,36 +101,6 @@ FaultPlace generationFaultPlace(const LoadedModel& model, const std::string& mod
 }
 
 }  // namespace
-
-// Compares by size first, then, only when the sizes match, byte by byte: one look at the target,
-// and one open and read of it into `held`, a buffer that the worker keeps for the next file. A target
-// that cannot be read cannot be compared, whatever its size: it is opened even when the size tells
-// already that it differs, unless only its kind is wanted (bytesToo false). When the target cannot
-// be looked at or read, reason says why.
-Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, bool bytesToo,
-                             std::string& held, std::string& reason) {
-    const sys::PathLook look = sys::lookAt(targetPath);
-    if (look.error) {
-        reason = look.error.message();
-        return Comparison::Differs;
-    }
-    if (look.kind == sys::PathLook::Kind::Missing) return Comparison::Missing;
-    if (look.kind == sys::PathLook::Kind::Link) return Comparison::Link;
-    if (look.kind != sys::PathLook::Kind::RegularFile) return Comparison::Blocked;
-    if (!bytesToo) return Comparison::Differs;
-    const std::size_t wanted = look.size == bytes.size() ? bytes.size() : 0;
-    if (held.size() < wanted) held.resize(wanted);
-    std::size_t got = 0;
-    const std::error_code ec = sys::readFileStart(targetPath, held.data(), wanted, got);
-    if (ec) {
-        // On Windows: another program holds it without sharing reading, and has for about a second.
-        reason = ec == std::errc::device_or_resource_busy ? "it is in use by another program" : ec.message();
-        return Comparison::Differs;
-    }
-    return look.size == bytes.size() && got == bytes.size() && std::string_view(held.data(), got) == bytes
-               ? Comparison::Same
-               : Comparison::Differs;
-}
 
 RunOutcome generateTables(const LoadedModel& model, const Options& options, FileHandling handling,
                           StagingArea* staging) {
@@ -231,7 +197,11 @@ int reportPaths(const RunOutcome& outcome) {
         printRunError(outcome);
         return EXIT_FAILED;
     }
-    for (const GeneratedFile& file : outcome.files) std::cout << file.targetPath << '\n';
-    std::cout.flush();
+    printPaths(outcome.files);
     return EXIT_OK;
+}
+
+void printPaths(const std::vector<GeneratedFile>& files) {
+    for (const GeneratedFile& file : files) std::cout << file.targetPath << '\n';
+    std::cout.flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Compare.h"
 #include "Messages.h"
 #include "ModelFile.h"
 #include "Options.h"
@@ -8,16 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
-
-// How a generated file compares with the file at its target path.
-enum class Comparison {
-    Same,     // holds exactly the new bytes
-    Differs,  // another content
-    Missing,  // nothing there
-    Link,     // a symbolic link, which a run replaces by a regular file, whatever it leads to
-    Blocked,  // something that is no regular file is in the way
-};
 
 // One file of a run, as the user sees it.
 struct GeneratedFile {
@@ -46,13 +39,6 @@ enum class FileHandling {
               // options.alwaysWrite)
 };
 
-// How bytes compare with the file at targetPath: by size first, then, only when the sizes match,
-// byte by byte, read into `held`, a buffer kept for the next file. A target that cannot be read
-// cannot be compared, whatever its size; unless only its kind is wanted (bytesToo false). When the
-// target cannot be looked at or read, reason says why.
-Comparison compareWithTarget(const std::string& bytes, const std::string& targetPath, bool bytesToo,
-                             std::string& held, std::string& reason);
-
 // Runs the generator for each of the model's tables, on up to options.jobs threads (fewer when no
 // more can be made), each table with a generator of its own; only `staging` writes anything. Every
 // table gets the one date that the run reads before the first. Stops at the first table, in file
@@ -61,15 +47,22 @@ Comparison compareWithTarget(const std::string& bytes, const std::string& target
 RunOutcome generateTables(const VantrelSpace::LoadedModel& model, const Options& options, FileHandling handling,
                           StagingArea* staging = nullptr);
 
-// What the run has done to DIR so far, as the report of a signal says it: "nothing was done" until
-// writeFiles has replaced files.
-std::string doneSoFar();
+// How a run ended: its exit code, and what it did to DIR, as the report of a signal that comes after
+// it says it. Only an ordinary run that succeeded has done anything.
+struct RunEnd {
+    RunEnd(int code, std::string state = "nothing was done") : exitCode(code), done(std::move(state)) {}
+    int exitCode;
+    std::string done;
+};
 
 // Prints the outcome's error on standard error.
 void printRunError(const RunOutcome& outcome);
 
 // Reports that `signal` stopped the run, in `state`; returns the exit code that it calls for.
 int reportInterruption(int signal, const std::string& state);
+
+// Prints the target path of each file on standard output, one a line, in run order.
+void printPaths(const std::vector<GeneratedFile>& files);
 
 // Prints each target path on standard output, or the failure, if any, on standard error; returns
 // the exit code that the outcome deserves.
@@ -86,4 +79,4 @@ int reportPaths(const RunOutcome& outcome);
 // before the paths are printed. The manifest (Manifest.h) is rewritten with the files when it
 // changes, and with options.prune the files that earlier runs wrote and this one does not make, still
 // as written, are moved away in the same batch (EarlierRuns.h). In WriteFiles.cpp.
-int writeFiles(const VantrelSpace::LoadedModel& model, const Options& options);
+RunEnd writeFiles(const VantrelSpace::LoadedModel& model, const Options& options);

@@ -10,7 +10,6 @@
 #include "Run.h"
 
 #include <algorithm>
-#include <iostream>
 #include <set>
 
 using namespace VantrelSpace;
@@ -46,9 +45,6 @@ std::string putBackState(const std::vector<StagingArea::NotPutBack>& failed, con
 std::string counted(std::size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
-
-// What writeFiles has done, once it has done anything.
-std::string done = "nothing was done";
 
 // Why the file cannot be replaced, seen by one look at it: something that is no regular file is in
 // its way.
@@ -88,12 +84,10 @@ std::string stageManifest(const std::string& text, const EarlierRuns& earlier, c
         manifest.comparison = Comparison::Same;
         return {};
     }
-    const sys::PathLook look = sys::lookAt(manifest.targetPath);
-    manifest.comparison = look.kind == sys::PathLook::Kind::Missing       ? Comparison::Missing
-                          : look.kind == sys::PathLook::Kind::Link        ? Comparison::Link
-                          : look.kind == sys::PathLook::Kind::RegularFile ? Comparison::Differs
-                                                                          : Comparison::Blocked;
-    if (look.error) return "cannot write " + manifest.targetPath + ": " + look.error.message();
+    // Only its kind matters: a regular file there is replaced whatever it holds.
+    std::string held, reason;
+    manifest.comparison = compareWithTarget(text, manifest.targetPath, false, held, reason);
+    if (!reason.empty()) return "cannot write " + manifest.targetPath + ": " + reason;
     if (manifest.comparison == Comparison::Blocked) return blockedReason(manifest);
     if (std::string error = staging.prepare(); !error.empty()) return error;
     manifest.stagedPath = staging.stagedPathOf(manifest.targetPath);
@@ -113,9 +107,7 @@ void warnOfKeptFiles(const EarlierRuns& earlier) {
 
 }  // namespace
 
-std::string doneSoFar() { return done; }
-
-int writeFiles(const LoadedModel& model, const Options& options) {
+RunEnd writeFiles(const LoadedModel& model, const Options& options) {
     StagingArea staging(options.outDir);
     if (const std::string refused = staging.refusal(); !refused.empty()) {
         printFault(Fault::Output, refused);
@@ -215,22 +207,21 @@ int writeFiles(const LoadedModel& model, const Options& options) {
             return EXIT_FAILED;
         }
     }
-    done = changed.empty() ? "no file had changed, none was replaced"
-                           : counted(changed.size(), "changed file") + (changed.size() == 1 ? " was" : " were") + " replaced";
+    const std::string done = changed.empty() ? "no file had changed, none was replaced"
+                                             : counted(changed.size(), "changed file") + (changed.size() == 1 ? " was" : " were") + " replaced";
     // Before the paths are printed: a closed pipe on standard output must find nothing left to clean.
     // The files held for the check go first: on Windows an open file keeps its name until it is closed.
     earlier.closeLeftFiles();
     staging.finish();
     if (options.prune) warnOfKeptFiles(earlier);
 
-    for (const GeneratedFile& file : outcome.files) std::cout << file.targetPath << '\n';
-    std::cout.flush();
+    printPaths(outcome.files);
     if (!options.quiet) {
-        for (const LeftFile* left : pruned) std::cerr << "wrapgen: removed " << left->path << '\n';
-        std::cerr << "wrapgen: " << counted(outcome.files.size(), "file") << ": " << changed.size() << " written, "
-                  << outcome.files.size() - changed.size() << " up to date";
-        if (options.prune) std::cerr << ", " << pruned.size() << " removed";
-        std::cerr << '\n';
+        for (const LeftFile* left : pruned) printNote("removed " + left->path);
+        std::string summary = counted(outcome.files.size(), "file") + ": " + std::to_string(changed.size()) + " written, " +
+                              std::to_string(outcome.files.size() - changed.size()) + " up to date";
+        if (options.prune) summary += ", " + std::to_string(pruned.size()) + " removed";
+        printNote(summary);
     }
-    return EXIT_OK;
+    return {EXIT_OK, done};
 }

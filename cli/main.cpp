@@ -73,7 +73,7 @@ WorkDatabase& processWorkDatabase() {
     return *db;
 }
 
-int run(const Options& options) {
+RunEnd run(const Options& options) {
     WorkDatabase& db = processWorkDatabase();
     const CurrentWorkDB current(db);
     LoadedModel model;
@@ -104,7 +104,7 @@ bool compares(Mode mode) { return mode == Mode::Check || mode == Mode::Diff; }
 int failedExitCode(Mode mode) { return compares(mode) ? EXIT_TROUBLE : EXIT_FAILED; }
 
 // mode is the command line's, once it has been read.
-int runOrReport(int argc, char** argv, Mode& mode) {
+RunEnd runOrReport(int argc, char** argv, Mode& mode) {
     // Before anything is printed, --help and --version included: a closed pipe fails a write rather
     // than killing the process, and a signal is reported with its exit code.
     sys::catchInterruptions();
@@ -126,12 +126,13 @@ int main(int argc, char** argv) {
     // output that did not arrive fails the run.
     StandardOutput output;
     Mode mode = Mode::Write;
-    const int exitCode = runOrReport(argc, argv, mode);
+    const RunEnd end = runOrReport(argc, argv, mode);
+    const int exitCode = end.exitCode;
     const std::string lost = output.error();
     if (!lost.empty()) printFault(Fault::Output, "cannot write standard output: " + lost);
     // A signal that came while the output was written (or later), and that the run has not reported.
     const int signal = sys::interruption();
-    if (signal && exitCode != interruptedExitCode(signal)) return reportInterruption(signal, doneSoFar());
+    if (signal && exitCode != interruptedExitCode(signal)) return reportInterruption(signal, end.done);
     // Differences that --check found but could not print are trouble too.
     const bool resultLost = exitCode == EXIT_OK || (compares(mode) && exitCode == EXIT_DIFFERENCES);
     return !lost.empty() && resultLost ? failedExitCode(mode) : exitCode;

@@ -4,6 +4,7 @@
 #include "CodeGenerator.h"
 
 #include "FuncInfo.h"
+#include "InterfaceRefusal.h"
 #include "TextFormat.h"
 #include "WrapperNames.h"
 
@@ -86,8 +87,8 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
     std::vector<std::string> parals;
     splitString(paraSpec, '#', parals);
     if (parals.size() > static_cast<std::size_t>(kMaxKeyParams)) {
-        return {3, "interface " + name + ": " + std::to_string(parals.size()) +
-                       " key parameters, at most " + std::to_string(kMaxKeyParams) + " are allowed"};
+        return {3, interfaceRefusal(name, std::to_string(parals.size()) + " key parameters, at most " +
+                                              std::to_string(kMaxKeyParams) + " are allowed")};
     }
 
     OutputText decl(LineEnd::Lf, 2 * paraSpec.size() + 64);
@@ -101,14 +102,14 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
         M_NormalColumnDAO* pColumn = nullptr;
         if (inRange) M_NormalColumnDAO::FindByID(static_cast<std::int32_t>(id), pColumn);
         if (!pColumn) {
-            return {3, "interface " + name + ": no column has the ID " + (inRange ? std::to_string(id) : idText)};
+            return {3, interfaceRefusal(name, "no column has the ID " + (inRange ? std::to_string(id) : idText))};
         }
         // A key parameter is declared with its column's member type; blobs and unknown codes have none.
         const char* type = names::memberTypeText(pColumn->_dataType);
         if (!type) {
-            return {3, "interface " + name + ": column " + std::to_string(id) + " (" + pColumn->_name +
-                           ") has type code " + std::to_string(pColumn->_dataType) +
-                           "; key parameters must be of type 1, 2 or 3"};
+            return {3, interfaceRefusal(name, "column " + std::to_string(id) + " (" + pColumn->_name + ") has type code " +
+                                                  std::to_string(pColumn->_dataType) +
+                                                  "; key parameters must be of type 1, 2 or 3")};
         }
         func.paraTypes[i] = pColumn->_dataType;
         func.paraNames[i] = names::keyParamName(pColumn->_name);
