@@ -11,22 +11,28 @@
 # generates nothing. Without DATE the test scaffolds carry the date of the build; they are not among
 # the listed paths, whose names do not depend on the date. SCAFFOLD compilable writes them as C#
 # that compiles against the wrappers; the default, classic, is the scaffold to complete by hand.
-#
+
+# The headers' and sources' paths of the tool's --dry-run listing into sources_var, and into the file
+# list, one a line, only when they differ from what it holds: it is a configure dependency.
+function(_wrapgen_list_sources listed list sources_var)
+  string(REGEX MATCHALL "[^\r\n]+\\.(h|cpp)" sources "${listed}")
+  string(REPLACE ";" "\n" text "${sources}")
+  set(old "")
+  if(EXISTS "${list}")
+    file(READ "${list}" old)
+  endif()
+  if(NOT old STREQUAL "${text}\n")
+    file(WRITE "${list}" "${text}\n")
+  endif()
+  set(${sources_var} "${sources}" PARENT_SCOPE)
+endfunction()
+
 # Run as a script (cmake -P) by the build step: LIST, the list file, and the tool's command line
 # (COMMAND, a list) with --dry-run added.
 if(CMAKE_SCRIPT_MODE_FILE)
   execute_process(COMMAND ${COMMAND} --dry-run OUTPUT_VARIABLE listed RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    return()
-  endif()
-  string(REGEX MATCHALL "[^\r\n]+\\.(h|cpp)" sources "${listed}")
-  string(REPLACE ";" "\n" sources "${sources}")
-  set(old "")
-  if(EXISTS "${LIST}")
-    file(READ "${LIST}" old)
-  endif()
-  if(NOT old STREQUAL "${sources}\n")
-    file(WRITE "${LIST}" "${sources}\n")
+  if(status EQUAL 0)
+    _wrapgen_list_sources("${listed}" "${LIST}" sources)
   endif()
   return()
 endif()
@@ -75,18 +81,10 @@ function(wrapgen_generate)
   set(list "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/wrapgen-${key}.list")
   execute_process(COMMAND ${emulator} "${tool}" ${args} --dry-run
     OUTPUT_VARIABLE listed ERROR_QUIET RESULT_VARIABLE status)
-  set(sources "")
-  if(status EQUAL 0)
-    string(REGEX MATCHALL "[^\r\n]+\\.(h|cpp)" sources "${listed}")
+  if(NOT status EQUAL 0)
+    set(listed "")
   endif()
-  string(REPLACE ";" "\n" text "${sources}")
-  set(old "")
-  if(EXISTS "${list}")
-    file(READ "${list}" old)
-  endif()
-  if(NOT old STREQUAL "${text}\n")
-    file(WRITE "${list}" "${text}\n")
-  endif()
+  _wrapgen_list_sources("${listed}" "${list}" sources)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list}")
 
   # The stamp is the command's output, touched on every run, so an unchanged model is a finished

@@ -66,6 +66,9 @@ struct Clash {
 };
 
 std::optional<Clash> firstClash(const Table& table);
+// The same verdict, each body's names read in full, without the pre-filter that passes most bodies
+// unread: what the tests compare firstClash with.
+std::optional<Clash> firstClashInFull(const Table& table);
 
 // The members that firstClash judges, in its order: each method as its name and parameter types
 // ("FindByCode(int, List<ItemWrapper^>^%)", "D(int = COMMIT_T_IMMEDIATELY)"), each data member as its

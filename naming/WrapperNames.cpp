@@ -2,6 +2,18 @@
 
 namespace VantrelSpace::wrapper_names {
 
+std::string headerFileName(std::string_view dao) { return wrapperClassName(dao) + ".h"; }
+
+std::string sourceFileName(std::string_view dao) { return wrapperClassName(dao) + ".cpp"; }
+
+std::string scaffoldFileName(std::string_view dao, std::string_view stamp) {
+    std::string name = "Test_";
+    name += wrapperClassName(dao);
+    name += '_';
+    name += stamp;
+    return name + ".cs";
+}
+
 std::string paramTypeText(ParamType type, std::string_view wrapperClass) {
     switch (type) {
         case untyped: return {};

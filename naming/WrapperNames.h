@@ -45,6 +45,13 @@ inline std::string wrapperClassName(std::string_view dao) {
     return name;
 }
 
+// The files of a table, each named after the wrapper class; the emitters put the output folder
+// before them as it is given: the header "ItemWrapper.h", the source "ItemWrapper.cpp" and the test
+// scaffold of the date stamp `stamp` (YYYYMMDD) "Test_ItemWrapper_20240305.cs".
+std::string headerFileName(std::string_view dao);
+std::string sourceFileName(std::string_view dao);
+std::string scaffoldFileName(std::string_view dao, std::string_view stamp);
+
 // The members and methods of a column.
 
 // A column other than a blob is a data member named like the DAO attribute it mirrors, as the
@@ -86,6 +93,10 @@ inline std::string columnMethodName(ColumnMethod method, std::string_view column
     appendColumnMethodName(name, method, column);
     return name;
 }
+
+// Which of a blob column's two accessors the method named `method` is: the save accessor's name
+// begins with its prefix, the get accessor's with its own.
+constexpr bool isSaveAccessor(std::string_view method) { return method.starts_with(prefixOf(ColumnMethod::save)); }
 
 // The managed byte-array parameter of a blob accessor: "p" and the column's name, case unchanged:
 // "pphoto" of "photo".

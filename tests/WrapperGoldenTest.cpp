@@ -5,6 +5,7 @@
 #include "GeneratorInternals.h"
 #include "OutputFile.h"
 #include "TestSupport.h"
+#include "WrapperNames.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ protected:
         CodeGenerator generator;
         generator.generateCSharpCode(table, model.model, dir.prefix(), files);
         ASSERT_GE(files.size(), 2u);
-        const std::string header = table->_name + "Wrapper.h";
-        const std::string source = table->_name + "Wrapper.cpp";
+        const std::string header = wrapper_names::headerFileName(table->_name);
+        const std::string source = wrapper_names::sourceFileName(table->_name);
         EXPECT_EQ(files[0], dir.prefix() + header);
         EXPECT_EQ(files[1], dir.prefix() + source);
         expectMatchesGolden(header, readFile(files[0]));

@@ -7,6 +7,7 @@
 #include "EntityDAO.h"
 #include "TestSupport.h"
 #include "WrapperNames.h"
+#include "WrapperScopes.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,71 @@ TEST(WrapperMembers, ScaffoldArgumentsOfCallsOfMoreDigits) {
                                       " twice: as the argument of its call of Q" + std::to_string(later) +
                                       " and as the argument of its call of Q" + std::to_string(earlier));
     }
+}
+
+// firstClash lets most bodies pass without reading their names in full, by a pre-filter that
+// restates the scope judge's rules; the verdicts must be those of reading every body. Each
+// candidate name goes where the model's names meet the bodies' own: a findable column, a blob
+// column, a key of a find and of a del interface beside a text key, and a pair of text keys of
+// which one is the other's native text local.
+TEST(WrapperMembers, PrefilterKeepsTheVerdictsOfReadingEveryBody) {
+    namespace scopes = wrapper_names;
+    std::vector<std::string> candidates = {"code", "Code", "k1", "str", "strcode", "strCode", "__x", "_x", "x__",
+                                           "Item", "ItemWrapper", "int", "gcnew", "__int8", "event", "base",
+                                           "1x", "_ID", "_id", "pdao", "dataSize", "stock"};
+    for (const scopes::BodyScope* body :
+         {&scopes::kFindBody, &scopes::kDelBody, &scopes::kSaveAccessorBody, &scopes::kGetAccessorBody}) {
+        for (const std::string_view fixed : body->fixedParams) candidates.emplace_back(fixed);
+        for (const std::string_view local : body->locals)
+            if (!local.empty()) candidates.emplace_back(local);
+    }
+    for (const std::string_view name : scopes::kDeclaredBesideTheDaoClass) candidates.emplace_back(name);
+    for (const scopes::UsedName& used : scopes::kUsedNames) candidates.emplace_back(used.name);
+    for (const std::string_view local : scopes::scaffold::kLocals) candidates.emplace_back(local);
+    for (const std::string_view prefix : scopes::scaffold::kBlobLocalPrefixes) candidates.emplace_back(prefix);
+
+    using K = members::KeyColumn;
+    const struct {
+        const char* where;
+        void (*add)(members::Table&, std::string_view name, std::string_view member, std::string_view native);
+    } places[] = {
+        {"a findable column", [](members::Table& t, std::string_view n, std::string_view m, std::string_view) { t.columns.push_back({n, TYPE_TEXT, true, m}); }},
+        {"a blob column", [](members::Table& t, std::string_view n, std::string_view m, std::string_view) { t.columns.push_back({n, TYPE_DOUBLES, false, m}); }},
+        {"a find key", [](members::Table& t, std::string_view n, std::string_view, std::string_view) {
+             t.finds.push_back({"Q", std::vector<K>{{TYPE_TEXT, "title"}, {TYPE_INT, n}}});
+         }},
+        {"a del key", [](members::Table& t, std::string_view n, std::string_view, std::string_view) {
+             t.dels.push_back({"D", std::vector<K>{{TYPE_TEXT, n}, {TYPE_TEXT, "title"}}});
+         }},
+        {"a text key beside its native text local", [](members::Table& t, std::string_view n, std::string_view, std::string_view native) {
+             t.finds.push_back({"Q", std::vector<K>{{TYPE_TEXT, n}, {TYPE_TEXT, native}}});
+         }},
+    };
+    std::size_t refused = 0;
+    std::size_t passed = 0;
+    for (const auto& place : places) {
+        for (const std::string& name : candidates) {
+            SCOPED_TRACE(name + " as " + place.where);
+            members::Table table = itemTable();
+            // The column's data member as the platform names it, and the native text local of a key.
+            const std::string member = M_NormalColumnDAO::NameToDAOAttriName(name);
+            const std::string native = "str" + name;
+            place.add(table, name, member, native);
+            const std::optional<members::Clash> filtered = members::firstClash(table);
+            const std::optional<members::Clash> inFull = members::firstClashInFull(table);
+            ASSERT_EQ(filtered.has_value(), inFull.has_value()) << (filtered ? filtered->message : inFull->message);
+            if (!filtered) {
+                ++passed;
+                continue;
+            }
+            ++refused;
+            EXPECT_EQ(filtered->place, inFull->place);
+            EXPECT_EQ(filtered->message, inFull->message);
+        }
+    }
+    // Both verdicts occur, so the comparison covers both ways the pre-filter could be wrong.
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(passed, 0u);
 }
 
 }  // namespace

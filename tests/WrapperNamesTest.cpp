@@ -19,6 +19,7 @@ TEST(WrapperNames, NamesDerivedFromAColumn) {
         {"9lives", "FindBy9lives", "save9lives", "get9lives", "p9lives"},
         {"_x", "FindBy_x", "save_x", "get_x", "p_x"},
         {"", "FindBy", "save", "get", "p"},
+        {"save", "FindBySave", "saveSave", "getSave", "psave"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("column \"" + c.column + "\"");
@@ -26,6 +27,23 @@ TEST(WrapperNames, NamesDerivedFromAColumn) {
         EXPECT_EQ(names::columnMethodName(names::ColumnMethod::save, c.column), c.save);
         EXPECT_EQ(names::columnMethodName(names::ColumnMethod::get, c.column), c.get);
         EXPECT_EQ(names::blobArrayName(c.column), c.array);
+        // The emitters tell the accessors apart by their names.
+        EXPECT_TRUE(names::isSaveAccessor(c.save));
+        EXPECT_FALSE(names::isSaveAccessor(c.get));
+    }
+}
+
+TEST(WrapperNames, FileNamesOfATable) {
+    const struct {
+        std::string dao, header, source, scaffold;
+    } cases[] = {
+        {"Item", "ItemWrapper.h", "ItemWrapper.cpp", "Test_ItemWrapper_20240305.cs"},
+        {"_x9", "_x9Wrapper.h", "_x9Wrapper.cpp", "Test__x9Wrapper_20240305.cs"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(names::headerFileName(c.dao), c.header);
+        EXPECT_EQ(names::sourceFileName(c.dao), c.source);
+        EXPECT_EQ(names::scaffoldFileName(c.dao, "20240305"), c.scaffold);
     }
 }
 

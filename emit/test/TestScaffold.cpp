@@ -14,6 +14,7 @@
 #include "OutputFile.h"
 #include "ScaffoldSwitches.h"
 #include "TextFormat.h"
+#include "WrapperNames.h"
 #include "WrapperScopes.h"
 
 #include <optional>
@@ -256,7 +257,7 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     // The name is checked before anything is created: it becomes part of the file name.
     ResultMsg rm = setDaoName();
     if (rm.rCode != 0) return rm;
-    fileName = outDir + "Test_" + _daoName + "Wrapper_" + _dateStamp + ".cs";
+    fileName = outDir + wrapper_names::scaffoldFileName(_daoName, _dateStamp);
 
     OutputText content(_lineEnd, expectedScaffoldSize(_daoName, _columnList, _blobFuncList, _findFuncList,
                                                       _delFuncList));
@@ -303,10 +304,9 @@ void CodeGenerator::genBlobTestLines(OutputText& content, int instanceNo) {
         form.openBlock(content);
         content.put<"%sstring filePath%d = \"D:/1.bmp\";\n"
                     "%sbyte[] content%d = File.ReadAllBytes(filePath%d);\n">(line, blobNo, line, blobNo, blobNo);
-        if (func->funcName.starts_with("save")) {
+        if (wrapper_names::isSaveAccessor(func->funcName)) {
             content.put<"%sp%d.%s(content%d, content%d.Length);\n">(line, instanceNo, func->funcName, blobNo, blobNo);
-        }
-        if (func->funcName.starts_with("get")) {
+        } else {
             content.put<"%sbyte[] outData%d = null;\n"
                         "%sint count%d = 0;\n"
                         "%sp%d.%s(ref outData%d, ref count%d);\n">(line, blobNo, line, blobNo, line, instanceNo,

@@ -6,13 +6,11 @@
 
 #include "FuncInfo.h"
 #include "TextFormat.h"
+#include "WrapperNames.h"
 
 using namespace VantrelSpace;
 
 namespace {
-
-// The catalogue names the accessors "save..." and "get...".
-bool isSaveAccessor(const FuncInfo& func) { return func.funcName.starts_with("save"); }
 
 // The DAO sees a blob of doubles through a pointer to double, any other blob as bytes.
 bool isDoublesBlob(const FuncInfo& func) { return func.paraTypes[0] == TYPE_DOUBLES; }
@@ -63,7 +61,7 @@ ResultMsg CodeGenerator::genBlobFuncBodies(OutputText& content) {
         content.put<"\n"
                     "RMWrapper^ $dao$Wrapper::$decl$\n"
                     "{\n">(slot<"dao">(_daoName), slot<"decl">(func->funcDecl));
-        if (isSaveAccessor(*func)) {
+        if (wrapper_names::isSaveAccessor(func->funcName)) {
             genSaveAccessorBody(content, *func);
         } else {
             genGetAccessorBody(content, *func);

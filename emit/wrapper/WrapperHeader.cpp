@@ -138,6 +138,6 @@ ResultMsg CodeGenerator::genWrapperHeader(std::string& fileName, std::string out
     }
     genHeaderClosing(content, _daoName);
 
-    fileName = outDir + _daoName + "Wrapper.h";
+    fileName = outDir + names::headerFileName(_daoName);
     return writeFile(fileName, content);
 }

@@ -106,7 +106,7 @@ ResultMsg CodeGenerator::genWrapperSource(std::string& fileName, std::string out
     genLoadBody(content);
     genSavetoDaoBody(content);
 
-    fileName = outDir + _daoName + "Wrapper.cpp";
+    fileName = outDir + names::sourceFileName(_daoName);
     return writeFile(fileName, content);
 }
 
