@@ -6,12 +6,19 @@ CMAKE_FLAGS ?=
 BUILD_DIRS = $(BUILD) $(BUILD)-sanitize $(BUILD)-without-simdjson $(BUILD)-fuzz $(BUILD)-fuzz-without-simdjson \
   $(BUILD)-release $(WINDOWS_BUILD)
 
-.PHONY: all deps configure build test run goldens check-sanitize test-without-simdjson fuzz bench windows test-windows wine-start dist clean
+PREFIX ?= /usr/local
+
+.PHONY: all deps test-deps install configure build test run goldens check-sanitize test-without-simdjson fuzz bench windows test-windows wine-start dist clean
 
 all: build
 
+# The build's packages (the compiler, cmake, ninja, the few libraries), and everything else that the
+# suite, the Windows build, fuzzing, the benchmark and the release archives need.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh build
+
+test-deps:
+	@scripts/install-deps.sh test
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
@@ -19,8 +26,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: test-deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Builds everything and installs it into PREFIX: the tool, the libraries, their headers and CMake
+# package, the manual page, the completion, the schema, and the README, docs/ and the examples in
+# share/doc/wrapgen/.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Generates the wrappers of the example model into out/. Only the tool is built, not the tests.
 run: configure
@@ -28,12 +41,12 @@ run: configure
 	$(BUILD)/wrapgen --model examples/shop.json --out out/
 
 # Rewrites the golden files from the current output; review the result with git diff.
-goldens: build
+goldens: test-deps build
 	cd $(BUILD) && WRAPGEN_UPDATE_GOLDENS=1 ctest -j $(JOBS) >/dev/null || true
 	git status --short tests/golden
 
 # The whole suite again, built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
-check-sanitize: deps
+check-sanitize: test-deps
 	@cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWRAPGEN_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -41,7 +54,7 @@ check-sanitize: deps
 
 # The model loader's tests in a build without simdjson, as the Windows build is, under the sanitizers:
 # there the checking reader reads every file.
-test-without-simdjson: deps
+test-without-simdjson: test-deps
 	@cmake -S . -B $(BUILD)-without-simdjson -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWRAPGEN_SANITIZE=ON \
 	  -DWRAPGEN_FAST_MODEL_READER=OFF >/dev/null
 	@cmake --build $(BUILD)-without-simdjson -j $(JOBS) --target unit_tests
@@ -51,7 +64,7 @@ test-without-simdjson: deps
 # Each libFuzzer target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/; then the model file
 # target again in a build without simdjson, whose one reader reads every file.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: test-deps
 	@cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DWRAPGEN_BUILD_FUZZ=ON -DWRAPGEN_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
@@ -61,8 +74,8 @@ fuzz: deps
 	@cmake --build $(BUILD)-fuzz-without-simdjson -j $(JOBS) --target fuzz_model_file
 	scripts/run-fuzzers.sh $(BUILD)-fuzz-without-simdjson $(FUZZ_SECONDS) fuzz_model_file
 
-# Release build, then the figures of the README's Performance section.
-bench: deps
+# Release build, then the figures of docs/performance.md.
+bench: test-deps
 	@cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWRAPGEN_BUILD_BENCH=ON \
 	  -DWRAPGEN_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-release -j $(JOBS)
@@ -73,7 +86,7 @@ bench: deps
 WINDOWS_BUILD := $(BUILD)-windows
 WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/toolchains/mingw-w64-x86_64.cmake
 WINDOWS_DEPS := $(CURDIR)/$(WINDOWS_BUILD)/deps
-windows: deps
+windows: test-deps
 	@scripts/cross-deps.sh $(WINDOWS_TOOLCHAIN) $(WINDOWS_DEPS)
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
 	  -DCMAKE_PREFIX_PATH=$(WINDOWS_DEPS) $(CMAKE_FLAGS) >/dev/null
@@ -92,7 +105,7 @@ export WINEDLLOVERRIDES := mscoree,mshtml=
 ARCH := $(shell dpkg --print-architecture 2>/dev/null || uname -m)
 WINE_RUNS := $(filter amd64,$(ARCH))
 NOT_RUN := NOT RUN on $(ARCH): Wine cannot run the Windows build's x86-64 programs here
-wine-start: deps
+wine-start: test-deps
 ifneq ($(WINE_RUNS),)
 	@[ -f $(WINEPREFIX)/system.reg ] || wineboot -i >/dev/null 2>&1 </dev/null
 	@wineserver -k >/dev/null 2>&1; wineserver -w  # one left running or still ending: gone first
@@ -110,7 +123,7 @@ endif
 # Release archives in dist/, from the build and the Windows build, and the NuGet package made from
 # the Windows archive; then each checked unpacked.
 DIST := $(CURDIR)/dist
-dist: build windows wine-start
+dist: test-deps build windows wine-start
 	@rm -rf $(DIST)
 	@cd $(BUILD) && cpack -B $(DIST) >/dev/null
 	@cd $(WINDOWS_BUILD) && cpack -B $(DIST) >/dev/null

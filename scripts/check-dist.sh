@@ -30,7 +30,7 @@ windows=$(unpack "$(ls "$dist"/wrapgen-*-windows-x86_64.zip)" windows)
 linux=$(unpack "$(ls "$dist"/wrapgen-*-linux-*.tar.gz)" linux)
 
 for archive in "$windows" "$linux"; do
-  for file in examples/shop.json examples/library_host.cpp; do
+  for file in share/doc/wrapgen/examples/shop.json share/doc/wrapgen/examples/library_host.cpp; do
     [[ -f "$archive/$file" ]] || { echo "dist: $(basename "$archive") has no $file" >&2; exit 1; }
   done
 done
@@ -62,8 +62,8 @@ for library in $needed; do
 done
 # The README's example, from the unpacked archive.
 without_build_libraries --tool-alone bash -c 'cd "$1" && bin/wrapgen --help >/dev/null &&
-  bin/wrapgen --model examples/shop.json --out out/ --date 2024-03-05 --quiet >/dev/null' _ "$linux"
-without_build_libraries bash -c 'cd "$1" && g++ -std=c++20 examples/library_host.cpp -Iinclude/wrapgen -Llib \
+  bin/wrapgen --model share/doc/wrapgen/examples/shop.json --out out/ --date 2024-03-05 --quiet >/dev/null' _ "$linux"
+without_build_libraries bash -c 'cd "$1" && g++ -std=c++20 share/doc/wrapgen/examples/library_host.cpp -Iinclude/wrapgen -Llib \
   -lwrapgen_codegen -lwrapgen_platform -Wl,-rpath,"\$ORIGIN/lib" -o library_host && ./library_host out-host/ >/dev/null' _ "$linux"
 without_build_libraries ldd "$linux/lib/libwrapgen_modelfile.so" | grep -q "libsimdjson.so.* => $linux/lib/" ||
   { echo "dist: lib/libwrapgen_modelfile.so does not find the simdjson beside it" >&2; exit 1; }
@@ -78,7 +78,7 @@ fi
 
 # The Windows tool alone in an empty folder, the example model beside it.
 mkdir "$work/alone"
-cp "$windows/bin/wrapgen.exe" "$windows/examples/shop.json" "$work/alone/"
+cp "$windows/bin/wrapgen.exe" "$windows/share/doc/wrapgen/examples/shop.json" "$work/alone/"
 (cd "$work/alone" && env -u WINEPATH "$wine" wrapgen.exe --model shop.json --out out/ --date 2024-03-05 --quiet >/dev/null)
 diff -r "$linux/out" "$work/alone/out"
 echo "dist: wrapgen.exe runs alone in an empty folder, and writes the Linux tool's output byte for byte"

@@ -15,9 +15,11 @@ trap 'rm -rf "$work"' EXIT
 nupkg=$(ls "$dist"/Wrapgen.*.nupkg)
 version=$(basename "$nupkg" | sed -E 's/^Wrapgen\.(.*)\.nupkg$/\1/')
 
-python3 - "$nupkg" "$version" <<'PY'
+python3 - "$nupkg" "$version" "$source" <<'PY'
 import sys, zipfile, xml.etree.ElementTree as ET
-path, version = sys.argv[1], sys.argv[2]
+path, version, source = sys.argv[1], sys.argv[2], sys.argv[3]
+sys.path.insert(0, source + "/scripts")
+release_notes = __import__("release-notes")
 names = sorted(zipfile.ZipFile(path).namelist())
 expected = sorted(["[Content_Types].xml", "_rels/.rels", "package/services/metadata/core-properties/wrapgen.psmdcp",
                    "Wrapgen.nuspec", "README.md", "LICENSE", "tools/win-x64/wrapgen.exe",
@@ -42,6 +44,10 @@ checks = {
     "description": bool(value("description")),
     "tags": bool(value("tags")),
     "developmentDependency": value("developmentDependency") == "true",
+    # The package's own short readme, not the project's README; the notes and URL as stated once.
+    "readme": package.read("README.md") == open(source + "/nuget/README.md", "rb").read(),
+    "releaseNotes": value("releaseNotes") == release_notes.notes(source, version).strip(),
+    "projectUrl": value("projectUrl") == release_notes.project_url(source),
 }
 if not all(checks.values()):
     sys.exit("nupkg: the .nuspec lacks or misstates: " + ", ".join(k for k, ok in checks.items() if not ok))

@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing, benchmarking, fuzzing and the release
-# archives need, when missing. A fresh machine has the .NET SDK (dotnet msbuild runs the tests of
-# the MSBuild targets), g++ and cmake; everything else comes from here. Wine runs the Windows build's
-# x86-64 programs only on an x86-64 machine: elsewhere (arm64) the Windows build is still
-# cross-built, with MinGW-w64, but its programs are not run (see the Makefile).
+# Installs the Debian packages of one set, when missing:
+#   install-deps.sh build   what configuring and building the tool and the libraries need
+#   install-deps.sh test    the build's set and everything else: the suite, the Windows cross build
+#                           and Wine, benchmarking, fuzzing and the release archives
+# A fresh machine has the .NET SDK (dotnet msbuild runs the tests of the MSBuild targets), g++ and
+# cmake; everything else comes from here. Wine runs the Windows build's x86-64 programs only on an
+# x86-64 machine: elsewhere (arm64) the Windows build is still cross-built, with MinGW-w64, but its
+# programs are not run (see the Makefile).
 set -euo pipefail
 
-packages=(
-  cmake ninja-build make g++ clang libclang-rt-14-dev binutils
-  libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev libsimdjson-dev libcli11-dev libdtl-dev libxxhash-dev
-  time bc help2man man-db util-linux mount valgrind
+build_packages=(
+  cmake ninja-build make g++ binutils help2man
+  libgtest-dev libgmock-dev googletest nlohmann-json3-dev libsimdjson-dev libcli11-dev libdtl-dev libxxhash-dev
+)
+test_packages=(
+  clang libclang-rt-14-dev libbenchmark-dev
+  time bc man-db util-linux mount valgrind
   python3 python3-jsonschema
   g++-mingw-w64-x86-64-posix
   nuget
 )
 if [[ $(dpkg --print-architecture) == amd64 ]]; then
-  packages+=(wine wine64)
+  test_packages+=(wine wine64)
 fi
+
+case "${1:-test}" in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh build|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,7 +7,9 @@
 #   build/native/Wrapgen.props         defaults: WrapgenExe, WrapgenSchema
 #   build/native/Wrapgen.targets       the WrapgenModel items' generation
 #   schema/wrapgen-model.schema.json   the model file's JSON Schema
-#   README.md, LICENSE, Wrapgen.nuspec
+#   README.md (nuget/README.md, the package's own short readme), LICENSE, Wrapgen.nuspec
+# The .nuspec takes its release notes from CHANGELOG.md (scripts/release-notes.py) and its project
+# URL from the HOMEPAGE_URL of project() in CMakeLists.txt, when that is given.
 # Usage: make-nupkg.sh DIST
 set -euo pipefail
 dist=$(cd "$1" && pwd)
@@ -24,8 +26,9 @@ mkdir -p "$package/tools/win-x64" "$package/build/native" "$package/schema" "$pa
 cp "$work/wrapgen-$version-windows-x86_64/bin/wrapgen.exe" "$package/tools/win-x64/"
 cp "$source/nuget/Wrapgen.props" "$source/nuget/Wrapgen.targets" "$package/build/native/"
 cp "$source/schema/wrapgen-model.schema.json" "$package/schema/"
-cp "$source/README.md" "$source/LICENSE" "$package/"
-sed "s/@VERSION@/$version/" "$source/nuget/Wrapgen.package.xml.in" > "$package/Wrapgen.nuspec"
+cp "$source/nuget/README.md" "$source/LICENSE" "$package/"
+python3 "$source/scripts/release-notes.py" nuspec "$source" "$version" "$source/nuget/Wrapgen.package.xml.in" \
+  > "$package/Wrapgen.nuspec"
 
 # What each part is (every file of a package is a part of it), and where the manifest and the core
 # properties are.

@@ -127,6 +127,20 @@ foreach(file share/wrapgen/wrapgen-model.schema.json share/doc/wrapgen/README.md
   endif()
 endforeach()
 
+# The layout that the README's install section gives: the documents with the README, whose links
+# into docs/ and examples/ hold there, and no examples/ at the top of the prefix.
+foreach(file share/doc/wrapgen/CHANGELOG.md share/doc/wrapgen/LICENSE share/doc/wrapgen/docs/model-file.md
+             share/doc/wrapgen/docs/flow.svg share/doc/wrapgen/examples/shop.json
+             share/doc/wrapgen/examples/library_host.cpp bin/wrapgen include/wrapgen/CodeGenerator.h
+             lib/cmake/wrapgen/wrapgenConfig.cmake)
+  if(NOT EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "the installation lacks ${file}")
+  endif()
+endforeach()
+if(EXISTS "${prefix}/examples")
+  message(FATAL_ERROR "the examples belong in share/doc/wrapgen/examples, not in ${prefix}/examples")
+endif()
+
 function(complete words)
   # (Lines, not ";": a ";" would split the command into a CMake list.)
   run(bash --norc --noprofile -c "source '${completion}'
