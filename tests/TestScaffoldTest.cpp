@@ -16,6 +16,16 @@ namespace {
 
 constexpr const char* kAllOn = "001,001,001,001,001,001,001";
 
+// The table of the worked example, whose scaffold is the golden Test_SampleWrapper_20230405.cs.
+M_EntityTableDAO* addWorkedExample(TestModel& model) {
+    M_EntityTableDAO* sample = model.addTable("Sample", kAllOn);
+    model.addColumn(sample, 1, "age", TYPE_INT, "", "", 1);
+    model.addColumn(sample, 2, "name", TYPE_TEXT);
+    model.addColumn(sample, 3, "photo", TYPE_BYTES);
+    model.addDelInterface(sample, "DelByName", "2");
+    return sample;
+}
+
 const std::string kHead =
     "void Test_T()\n"
     "{\n"
@@ -73,11 +83,7 @@ protected:
 };
 
 TEST_F(Scaffold, WorkedExampleByteForByte) {
-    M_EntityTableDAO* sample = addTable("Sample", kAllOn);
-    model.addColumn(sample, 1, "age", TYPE_INT, "", "", 1);
-    model.addColumn(sample, 2, "name", TYPE_TEXT);
-    model.addColumn(sample, 3, "photo", TYPE_BYTES);
-    model.addDelInterface(sample, "DelByName", "2");
+    M_EntityTableDAO* sample = addWorkedExample(model);
     buildCatalogue(sample);
 
     // To disk this time: the golden holds the stored bytes, CR LF line ends included.
@@ -98,11 +104,7 @@ TEST_F(Scaffold, WorkedExampleByteForByte) {
 // three files of a run.
 TEST(ScaffoldRun, RunWritesTheScaffoldLast) {
     TestModel model;
-    M_EntityTableDAO* sample = model.addTable("Sample", kAllOn);
-    model.addColumn(sample, 1, "age", TYPE_INT, "", "", 1);
-    model.addColumn(sample, 2, "name", TYPE_TEXT);
-    model.addColumn(sample, 3, "photo", TYPE_BYTES);
-    model.addDelInterface(sample, "DelByName", "2");
+    M_EntityTableDAO* sample = addWorkedExample(model);
     CodeGenerator generator;
     generator.setDateSource([] { return CalendarDate{2023, 4, 5}; });
     ScratchDir dir;
@@ -120,11 +122,7 @@ TEST(ScaffoldRun, RunWritesTheScaffoldLast) {
 // calls as C# that compiles. Without the setting, and with Classic again, the classic bytes.
 TEST(ScaffoldRun, CompilableFormThroughTheLibrary) {
     TestModel model;
-    M_EntityTableDAO* sample = model.addTable("Sample", kAllOn);
-    model.addColumn(sample, 1, "age", TYPE_INT, "", "", 1);
-    model.addColumn(sample, 2, "name", TYPE_TEXT);
-    model.addColumn(sample, 3, "photo", TYPE_BYTES);
-    model.addDelInterface(sample, "DelByName", "2");
+    M_EntityTableDAO* sample = addWorkedExample(model);
     CodeGenerator generator;
     generator.setDateSource([] { return CalendarDate{2023, 4, 5}; });
     std::map<std::string, std::string> files;
