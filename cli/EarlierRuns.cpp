@@ -12,8 +12,7 @@ constexpr std::size_t kLargestLeftFile = std::size_t{1} << 30;
 
 // Warns that the manifest at path cannot be used, and what that means for this run.
 void warnIgnored(const std::string& path, const std::string& reason, Mode mode) {
-    const bool checking = mode == Mode::Check || mode == Mode::Diff;
-    const std::string consequence = checking ? "no file is reported extra" : "no file is pruned, and the run writes a new one";
+    const std::string consequence = compares(mode) ? "no file is reported extra" : "no file is pruned, and the run writes a new one";
     printFault(Fault::IgnoredManifest, "ignored " + path + ", the list of the files that earlier runs wrote: " + reason + "; " + consequence,
                {path}, "ignored: " + reason + "; " + consequence, Severity::Warning);
 }

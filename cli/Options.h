@@ -10,6 +10,9 @@
 
 enum class Mode { Write, Check, Diff, DryRun };
 
+// Whether the mode compares the generated files with the output directory and writes nothing.
+inline bool compares(Mode mode) { return mode == Mode::Check || mode == Mode::Diff; }
+
 struct Options {
     std::string modelPath;             // "<stdin>" for --model -
     bool modelFromStandardInput = false;

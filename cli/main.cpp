@@ -100,7 +100,6 @@ RunEnd run(const Options& options) {
 }
 
 // --check and --diff exit as diff does, with 2 for whatever went wrong; a run that writes, with 1.
-bool compares(Mode mode) { return mode == Mode::Check || mode == Mode::Diff; }
 int failedExitCode(Mode mode) { return compares(mode) ? EXIT_TROUBLE : EXIT_FAILED; }
 
 // mode is the command line's, once it has been read.
