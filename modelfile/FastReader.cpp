@@ -53,15 +53,9 @@ public:
         if (rule.kind == Kind::anyString) return true;
         if (!rule.text) return false;  // of a kind that is not a string
         if (rule.at) _model.*rule.at = static_cast<FileOffset>(m.value.begin);
-        Text& into = _model.*rule.text;
         const std::string_view written = _text.substr(m.value.begin + 1, m.value.end - m.value.begin - 2);
-        if (written.find('\\') == std::string_view::npos) {
-            into = _model.texts.written(written);
-        } else {
-            if (!_model.texts.add(s, into)) return false;
-            s = _model.texts(into);
-        }
-        return judgeText(rule.kind, s, _paraSpecIDs).isFine();
+        const bool plain = written.find('\\') == std::string_view::npos;
+        return keptText(rule.kind, plain ? written : s, plain, _model.*rule.text);
     }
 
 private:
@@ -181,10 +175,18 @@ private:
 
     bool text(od::value& value, Kind kind, Text& into) {
         std::string_view s;
-        if (writtenText(value, s)) {
+        const bool written = writtenText(value, s);
+        if (!written && value.get_string().get(s)) return false;
+        return keptText(kind, s, written, into);
+    }
+
+    // A string's text into `into`, and whether it is one of its kind: s as written in the text when
+    // written (it has no escapes), else decoded, which goes into the model's texts.
+    bool keptText(Kind kind, std::string_view s, bool written, Text& into) {
+        if (written) {
             into = _model.texts.written(s);
         } else {
-            if (value.get_string().get(s) || !_model.texts.add(s, into)) return false;
+            if (!_model.texts.add(s, into)) return false;
             s = _model.texts(into);
         }
         return judgeText(kind, s, _paraSpecIDs).isFine();

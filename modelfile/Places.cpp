@@ -56,8 +56,9 @@ ModelFilePlace PlaceCounter::placeOf(std::size_t count) {
 
 ModelFilePlace positionOf(std::string_view text, std::size_t count) { return PlaceCounter(text).placeOf(count); }
 
-std::string positionText(std::string_view text, std::size_t count) {
-    const ModelFilePlace place = positionOf(text, count);
+std::string positionText(std::string_view text, std::size_t count) { return lineAndColumn(positionOf(text, count)); }
+
+std::string lineAndColumn(const ModelFilePlace& place) {
     return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
 }
 

@@ -41,6 +41,8 @@ private:
 ModelFilePlace positionOf(std::string_view text, std::size_t count);
 // The same as "line 3, column 5".
 std::string positionText(std::string_view text, std::size_t count);
+// A place as messages give it: "line 3, column 5".
+std::string lineAndColumn(const ModelFilePlace& place);
 
 // The places of each table of a model read from text (without their records, which the store makes):
 // its name and its interfaces, counted in one pass.

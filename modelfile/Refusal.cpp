@@ -20,9 +20,7 @@ std::string found(JsonType type) {
 
 std::string placedMessage(const std::string& fileName, PlaceCounter& counter, std::size_t offset, const std::string& place,
                           const std::string& message) {
-    const ModelFilePlace at = counter.placeOf(offset + 1);
-    return fileName + ": line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " + place + ": " +
-           message;
+    return fileName + ": " + lineAndColumn(counter.placeOf(offset + 1)) + ": " + place + ": " + message;
 }
 
 ResultMsg refusalMessage(const Refusal& refusal, std::string_view text, const std::string& fileName) {
