@@ -47,7 +47,8 @@ ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityMod
     if (rm.rCode == 0) rm = judgeNames();
     if (rm.rCode != 0) return rm;
 
-    // Each emitter relies on the one before: the header sets the DAO name and fills the catalogue.
+    // Each emitter relies on the one before: the header fills the catalogue that the source and the
+    // scaffold read.
     // The three files are written together at the end, and listed only once they all are.
     using Emitter = ResultMsg (CodeGenerator::*)(std::string&, std::string);
     std::vector<std::string> written;
