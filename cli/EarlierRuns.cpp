@@ -19,13 +19,18 @@ void warnIgnored(const std::string& path, const std::string& reason, Mode mode) 
 
 std::string nameIn(const std::string& outDir, const GeneratedFile& file) { return file.targetPath.substr(outDir.size()); }
 
-bool madeBy(const std::vector<GeneratedFile>& files, const std::string& outDir, const std::string& name) {
-    return std::any_of(files.begin(), files.end(), [&](const GeneratedFile& file) { return sameFileName(nameIn(outDir, file), name); });
+// The folded names of the files that a run makes, to tell in one look whether it makes a name.
+std::unordered_set<std::string> foldedNames(const std::vector<GeneratedFile>& files, const std::string& outDir) {
+    std::unordered_set<std::string> names;
+    names.reserve(files.size());
+    for (const GeneratedFile& file : files) names.insert(foldedFileName(nameIn(outDir, file)));
+    return names;
 }
 
 }  // namespace
 
-EarlierRuns::EarlierRuns(const Options& options, const std::vector<GeneratedFile>& files) : _outDir(options.outDir) {
+EarlierRuns::EarlierRuns(const Options& options, const std::vector<GeneratedFile>& files)
+    : _outDir(options.outDir), _madeNames(foldedNames(files, options.outDir)) {
     const std::filesystem::path dir = directoryOf(_outDir);
     if (sys::lookThrough(sys::narrowPath(dir)).kind != sys::PathLook::Kind::Directory) return;
     std::error_code ec;
@@ -60,7 +65,7 @@ EarlierRuns::EarlierRuns(const Options& options, const std::vector<GeneratedFile
             _otherTables.push_back(std::move(entry));
             continue;
         }
-        if (madeBy(files, _outDir, entry.name)) continue;
+        if (_madeNames.contains(foldedFileName(entry.name))) continue;
         LeftFile left{entry, _outDir + entry.name, _dir->openOwnFile(entry.name, ec), {}};
         if (!left.held) {
             if (ec == std::errc::no_such_file_or_directory) continue;  // gone: nothing is left to remember
@@ -80,7 +85,7 @@ std::string EarlierRuns::newManifest(const std::vector<GeneratedFile>& files, bo
     std::vector<ManifestEntry> entries;
     for (const GeneratedFile& file : files) entries.push_back({file.hash, file.table, nameIn(_outDir, file)});
     for (const ManifestEntry& entry : _otherTables)
-        if (!madeBy(files, _outDir, entry.name)) entries.push_back(entry);
+        if (!_madeNames.contains(foldedFileName(entry.name))) entries.push_back(entry);
     // Until a run prunes them; then the changed ones are the user's, and named once in a warning.
     if (!pruned)
         for (const LeftFile& left : _left) entries.push_back(left.entry);

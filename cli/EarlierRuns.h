@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // A file that the manifest lists and this run does not make, of a table that the run covers: every
@@ -46,6 +47,7 @@ public:
 
 private:
     std::string _outDir;
+    std::unordered_set<std::string> _madeNames;  // folded, of the files that this run makes
     std::unique_ptr<sys::Directory> _dir;
     std::optional<std::string> _manifestBytes;
     std::vector<ManifestEntry> _otherTables;  // of tables that the run does not cover

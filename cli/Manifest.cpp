@@ -48,8 +48,10 @@ std::optional<ManifestEntry> parseLine(std::string_view line) {
 
 std::uint64_t contentHash(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 
-bool sameFileName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+std::string foldedFileName(std::string_view name) {
+    std::string folded(name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), lowerAscii);
+    return folded;
 }
 
 std::string manifestText(std::vector<ManifestEntry> entries) {
@@ -66,7 +68,7 @@ std::string manifestText(std::vector<ManifestEntry> entries) {
 
 std::optional<std::vector<ManifestEntry>> parseManifest(std::string_view text, std::string& reason) {
     std::vector<ManifestEntry> entries;
-    std::set<std::string> names;  // lowered: a name twice, whatever its case, is no run's
+    std::set<std::string> names;  // folded: a name twice, whatever its case, is no run's
     std::size_t lineNumber = 0;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
@@ -89,9 +91,7 @@ std::optional<std::vector<ManifestEntry>> parseManifest(std::string_view text, s
             reason = "line " + std::to_string(lineNumber) + ": not a hash, a table and a generated file's name";
             return std::nullopt;
         }
-        std::string lowered = entry->name;
-        std::transform(lowered.begin(), lowered.end(), lowered.begin(), lowerAscii);
-        if (!names.insert(lowered).second) {
+        if (!names.insert(foldedFileName(entry->name)).second) {
             reason = "line " + std::to_string(lineNumber) + ": " + entry->name + " is listed twice";
             return std::nullopt;
         }

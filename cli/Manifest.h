@@ -44,5 +44,6 @@ std::string manifestText(std::vector<ManifestEntry> entries);
 // no run makes.
 std::optional<std::vector<ManifestEntry>> parseManifest(std::string_view text, std::string& reason);
 
-// Whether two file names are the same ignoring ASCII case: on Windows (and macOS) they name one file.
-bool sameFileName(std::string_view a, std::string_view b);
+// A file name with its ASCII letters lower-cased: two names that fold alike name one file on Windows
+// (and macOS).
+std::string foldedFileName(std::string_view name);
