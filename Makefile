@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Every build folder that a target below makes, each named after BUILD: make clean removes them all.
 BUILD_DIRS = $(BUILD) $(BUILD)-sanitize $(BUILD)-without-simdjson $(BUILD)-fuzz $(BUILD)-fuzz-without-simdjson \
-  $(BUILD)-release $(WINDOWS_BUILD)
+  $(BUILD)-release $(BUILD)-baseline $(WINDOWS_BUILD)
 
 PREFIX ?= /usr/local
 
@@ -74,12 +74,14 @@ fuzz: test-deps
 	@cmake --build $(BUILD)-fuzz-without-simdjson -j $(JOBS) --target fuzz_model_file
 	scripts/run-fuzzers.sh $(BUILD)-fuzz-without-simdjson $(FUZZ_SECONDS) fuzz_model_file
 
-# Release build, then the figures of docs/performance.md.
+# Release build, then the figures of docs/performance.md; with BASELINE="REV ..." also against the
+# tool of each earlier revision REV, built once in $(BUILD)-baseline/.
+BASELINE ?=
 bench: test-deps
 	@cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWRAPGEN_BUILD_BENCH=ON \
 	  -DWRAPGEN_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-release -j $(JOBS)
-	bench/run.sh $(BUILD)-release
+	bench/run.sh $(BUILD)-release $(foreach rev,$(BASELINE),$$(scripts/build-baseline.sh $(rev) $(BUILD)-baseline))
 
 # The Windows build, cross-built with MinGW-w64: wrapgen.exe and the two DLLs with their import
 # libraries in build-windows/, and the suite, which runs under Wine.

@@ -12,6 +12,19 @@ namespace {
 
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The line breaks in [begin, end): counted 64 bytes at a time into a byte-wide sum, a loop of fixed
+// length that compilers make vector code of at their usual optimisation (a plain count is not).
+std::size_t countLineBreaks(const char* begin, const char* end) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t count = 0;
+    for (; static_cast<std::size_t>(end - begin) >= kBlock; begin += kBlock) {
+        unsigned char inBlock = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) inBlock = static_cast<unsigned char>(inBlock + (begin[i] == '\n'));
+        count += inBlock;
+    }
+    return count + static_cast<std::size_t>(std::count(begin, end, '\n'));
+}
+
 }  // namespace
 
 PlaceCounter::PlaceCounter(std::string_view text) : _text(text) {
@@ -27,11 +40,11 @@ void PlaceCounter::restart() {
 
 void PlaceCounter::advance(std::size_t to) {
     if (to <= _at) return;
-    // Whole runs of bytes at a time, which the compiler turns into vector code: the line breaks of
-    // the run, then the characters after the last of them.
+    // Whole runs of bytes at a time: the line breaks of the run, then the characters after the last
+    // of them.
     const char* const begin = _text.data() + _at;
     const char* const end = _text.data() + to;
-    const auto lineBreaks = static_cast<std::size_t>(std::count(begin, end, '\n'));
+    const std::size_t lineBreaks = countLineBreaks(begin, end);
     const char* lineStart = begin;
     if (lineBreaks > 0) {
         _line += lineBreaks;
