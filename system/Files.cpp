@@ -22,9 +22,14 @@ PathLook lookFailed(int error) {
 
 }  // namespace sys
 
-// The system's half, as FilesSeam.h declares it.
+// The system's half, as FilesSeam.h declares it. The Windows half is in parts by concern, in this
+// order: each part uses what those before it define.
 #if defined(_WIN32)
 #  include "windows/Files.inc"
+#  include "windows/FilesLook.inc"
+#  include "windows/FilesHandles.inc"
+#  include "windows/FilesDirectory.inc"
+#  include "windows/FilesMove.inc"
 #else
 #  include "posix/Files.inc"
 #endif

@@ -1,6 +1,6 @@
 #pragma once
 
-// The seam of Files.cpp: what its system's half (posix/Files.inc or windows/Files.inc) must provide
+// The seam of Files.cpp: what its system's half (posix/Files.inc or windows/Files*.inc) must provide
 // beyond what Files.h declares, and what the portable part gives it. Files.cpp includes it before
 // its half, so that both halves are compiled against these declarations; they are private to that
 // one file.
