@@ -245,8 +245,9 @@ TEST(LibraryNames, VerdictsAgreeWithTheLoaders) {
         setCurrentWorkDB(nullptr);
         EXPECT_EQ(refusal.has_value(), !loaderAccepts) << (refusal ? *refusal : m.loaderMessage);
         // The loader names two columns of one name as a duplicate, before it judges the members.
-        if (refusal && refusal->rfind("/tables/", 0) == 0 && m.loaderMessage.find("duplicate column name") == std::string::npos)
+        if (refusal && refusal->rfind("/tables/", 0) == 0 && m.loaderMessage.find("duplicate column name") == std::string::npos) {
             EXPECT_EQ(*refusal, m.loaderMessage);
+        }
     }
     // Most of the models are made of records that a work database can hold.
     EXPECT_GT(compared, 100);
