@@ -19,5 +19,6 @@ bool isCalendarDate(const CalendarDate& date) {
 }
 
 std::string dateStamp(const CalendarDate& date) {
-    return formatted<"%04d%02d%02d">(date.year, date.month, date.day);
+    return formatted<"$year$$month$$day$">(slot<"year">(NumberText(date.year, 4)), slot<"month">(NumberText(date.month, 2)),
+                                           slot<"day">(NumberText(date.day, 2)));
 }

@@ -16,23 +16,22 @@ void OutputText::putLines(std::string_view text) {
     _text.append(text);
 }
 
-void OutputText::putInteger(int value, int width) {
-    if (value >= 0 && value <= 9 && width <= 1) {  // most numbers of the generated files
-        _text += static_cast<char>('0' + value);
+NumberText::NumberText(int value, int minDigits) {
+    if (value >= 0 && value <= 9 && minDigits <= 1) {  // most numbers of the generated files
+        _digits[_length++] = static_cast<char>('0' + value);
         return;
     }
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     std::string_view number(digits, static_cast<std::size_t>(end - digits));
     if (value < 0) {  // the sign goes before the zeros
-        _text += '-';
+        _digits[_length++] = '-';
         number.remove_prefix(1);
-        --width;
+        --minDigits;
     }
-    if (number.size() < static_cast<std::size_t>(std::max(width, 0))) {
-        _text.append(static_cast<std::size_t>(width) - number.size(), '0');
-    }
-    _text.append(number);
+    const std::size_t width = static_cast<std::size_t>(std::clamp(minDigits, 0, 20));
+    for (std::size_t zeros = number.size(); zeros < width; ++zeros) _digits[_length++] = '0';
+    for (const char digit : number) _digits[_length++] = digit;
 }
 
 void splitString(const std::string& text, char delimiter, std::vector<std::string>& pieces) {

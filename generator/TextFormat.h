@@ -16,21 +16,15 @@
 // limit.
 //
 // Generated text is written through templates that are checked and split when the program is
-// compiled: literal text, which is appended in whole runs, and slots. A named slot $name$ takes
-// the argument slot<"name">(text), a text being anything that converts to std::string_view or a
-// callable that writes into the OutputText itself; one argument fills every slot of its name. The
-// positional slots take the other arguments, in order: %s (a text), %d (an int) and %0Nd (an int
-// of at least N digits, zeros before). "%%" gives one "%", "$$" one "$". A slot of the wrong kind,
-// an unknown conversion, a wrong number of positional arguments, a named slot without its argument
-// or a named argument without its slot does not compile.
+// compiled: literal text, which is appended in whole runs, and named slots. A slot $name$ takes the
+// argument slot<"name">(text), a text being anything that converts to std::string_view (a number
+// as NumberText) or a callable that writes into the OutputText itself; one argument fills every
+// slot of its name. "$$" gives one "$" and "%%" one "%". A lone "%", a named slot without its
+// argument, a named argument without its slot or an argument that is no slot does not compile.
 namespace text_template {
 
-enum class SlotKind { Text, Integer, Named };
-
+// A slot: its name, at this place of the template's source.
 struct Slot {
-    SlotKind kind = SlotKind::Text;
-    int width = 0;  // %0Nd
-    // A named slot: its name, at this place of the template's source.
     std::size_t nameBegin = 0;
     std::size_t nameLength = 0;
 };
@@ -44,7 +38,7 @@ struct Run {
 constexpr std::string_view storedLineEnd(LineEnd lineEnd) { return lineEnd == LineEnd::CrLf ? "\r\n" : "\n"; }
 
 // A template as written in the source, a string literal of N - 1 characters; also the name of a
-// named slot's argument.
+// slot's argument.
 template <std::size_t N>
 struct Source {
     char text[N]{};
@@ -65,7 +59,6 @@ struct Parsed {
     std::array<Run, N> crlfRuns{};
     std::array<Slot, N> slots{};
     std::size_t slotCount = 0;
-    std::size_t positionalCount = 0;
 
     constexpr std::string_view nameOf(const Slot& slot) const {
         return source.view().substr(slot.nameBegin, slot.nameLength);
@@ -73,7 +66,7 @@ struct Parsed {
 };
 
 // Not constexpr: reaching one while a template is parsed stops the compilation there.
-void unknownConversion();
+void percentNotDoubled();
 void badSlotName();
 
 constexpr bool isNameCharacter(char c) {
@@ -106,27 +99,13 @@ consteval Parsed<N> parse(const Source<N>& source) {
             if (c == '%' || c == '$') ++i;
             continue;
         }
+        if (c == '%') percentNotDoubled();
         Slot slot;
-        ++i;
-        if (c == '$') {
-            slot.kind = SlotKind::Named;
-            slot.nameBegin = i;
-            while (i + 1 < N && isNameCharacter(source.text[i])) ++i;
-            slot.nameLength = i - slot.nameBegin;
-            if (slot.nameLength == 0 || source.text[i] != '$' || source.text[slot.nameBegin] <= '9') badSlotName();
-        } else if (source.text[i] == 's') {
-            slot.kind = SlotKind::Text;
-        } else {
-            slot.kind = SlotKind::Integer;
-            if (source.text[i] == '0') {
-                for (++i; source.text[i] >= '0' && source.text[i] <= '9'; ++i) {
-                    slot.width = slot.width * 10 + (source.text[i] - '0');
-                }
-            }
-            if (source.text[i] != 'd') unknownConversion();
-        }
+        slot.nameBegin = ++i;
+        while (i + 1 < N && isNameCharacter(source.text[i])) ++i;
+        slot.nameLength = i - slot.nameBegin;
+        if (slot.nameLength == 0 || source.text[i] != '$' || source.text[slot.nameBegin] <= '9') badSlotName();
         closeRun();
-        if (slot.kind != SlotKind::Named) ++parsed.positionalCount;
         parsed.slots[parsed.slotCount++] = slot;
         parsed.lfRuns[parsed.slotCount].begin = lf;
         parsed.crlfRuns[parsed.slotCount].begin = crlf;
@@ -138,7 +117,7 @@ consteval Parsed<N> parse(const Source<N>& source) {
 template <Source T>
 inline constexpr Parsed<sizeof T.text> parsedTemplate = parse(T);
 
-// The argument of the named slots $Name$: a text, or a callable that writes one.
+// The argument of the slots $Name$: a text, or a callable that writes one.
 template <Source Name, typename Value>
 struct Named {
     Value value;
@@ -155,29 +134,19 @@ struct NameOf<Named<Name, Value>> {
     static constexpr std::string_view name = Name.view();
 };
 
-// The argument that fills slot K of template T: the argument of its name, or the positional one
-// of its place; sizeof...(Args) for none.
+// The argument of the name of slot K of template T; sizeof...(Args) for none.
 template <Source T, std::size_t K, typename... Args>
 consteval std::size_t argumentOf() {
     constexpr const auto& parsed = parsedTemplate<T>;
-    constexpr Slot target = parsed.slots[K];
     constexpr bool named[] = {NameOf<Args>::named..., false};
     constexpr std::string_view argNames[] = {NameOf<Args>::name..., {}};
-    if constexpr (target.kind == SlotKind::Named) {
-        for (std::size_t a = 0; a < sizeof...(Args); ++a) {
-            if (named[a] && argNames[a] == parsed.nameOf(target)) return a;
-        }
-    } else {
-        std::size_t place = 0;  // the positional slots before K
-        for (std::size_t k = 0; k < K; ++k) place += parsed.slots[k].kind != SlotKind::Named;
-        for (std::size_t a = 0; a < sizeof...(Args); ++a) {
-            if (!named[a] && place-- == 0) return a;
-        }
+    for (std::size_t a = 0; a < sizeof...(Args); ++a) {
+        if (named[a] && argNames[a] == parsed.nameOf(parsed.slots[K])) return a;
     }
     return sizeof...(Args);
 }
 
-// Whether every named slot of T has its argument.
+// Whether every slot of T has its argument.
 template <Source T, typename... Args, std::size_t... K>
 consteval bool everySlotFilled(std::index_sequence<K...>) {
     return ((argumentOf<T, K, Args...>() < sizeof...(Args)) && ...);
@@ -191,9 +160,7 @@ consteval bool everyNameUsed() {
     constexpr std::string_view argNames[] = {NameOf<Args>::name..., {}};
     for (std::size_t a = 0; a < sizeof...(Args); ++a) {
         bool used = !named[a];
-        for (std::size_t k = 0; k < parsed.slotCount; ++k) {
-            used |= parsed.slots[k].kind == SlotKind::Named && parsed.nameOf(parsed.slots[k]) == argNames[a];
-        }
+        for (std::size_t k = 0; k < parsed.slotCount; ++k) used |= parsed.nameOf(parsed.slots[k]) == argNames[a];
         if (!used) return false;
     }
     return true;
@@ -220,13 +187,11 @@ class OutputText {
 public:
     explicit OutputText(LineEnd lineEnd, std::size_t expectedSize = 0);
 
-    // Appends the template with its slots filled from args: the named slots from the arguments of
-    // their names, the positional ones from the other arguments, in order.
+    // Appends the template with each slot filled from the argument of its name.
     template <text_template::Source T, typename... Args>
     void put(const Args&... args) {
         constexpr const auto& parsed = text_template::parsedTemplate<T>;
-        static_assert(parsed.positionalCount == (0 + ... + !text_template::NameOf<Args>::named),
-                      "the template takes one argument per % slot");
+        static_assert((text_template::NameOf<Args>::named && ...), "every argument is a slot<\"name\">(text)");
         static_assert(text_template::everySlotFilled<T, Args...>(std::make_index_sequence<parsed.slotCount>{}),
                       "a named slot of the template has no argument of its name");
         static_assert(text_template::everyNameUsed<T, Args...>(),
@@ -254,14 +219,11 @@ public:
 
 private:
     void putLines(std::string_view text);
-    void putInteger(int value, int width);
 
     template <text_template::Source T, std::size_t... K, typename... Args>
     void putRuns(std::index_sequence<K...>, const Args&... args) {
         [[maybe_unused]] const std::tuple<const Args&...> arguments(args...);
-        ((putRun<T, K>(), putSlot<text_template::parsedTemplate<T>.slots[K]>(
-                              std::get<text_template::argumentOf<T, K, Args...>()>(arguments))),
-         ...);
+        ((putRun<T, K>(), putSlot(std::get<text_template::argumentOf<T, K, Args...>()>(arguments).value)), ...);
         putRun<T, sizeof...(K)>();
     }
 
@@ -277,18 +239,12 @@ private:
         }
     }
 
-    template <text_template::Slot S, typename Arg>
-    void putSlot(const Arg& value) {
-        if constexpr (text_template::NameOf<Arg>::named) {
-            putSlot<S>(value.value);
-        } else if constexpr (S.kind == text_template::SlotKind::Integer) {
-            static_assert(std::is_same_v<Arg, int>, "%d takes an int");
-            putInteger(value, S.width);
-        } else if constexpr (std::is_invocable_v<const Arg&, OutputText&>) {
+    template <typename Value>
+    void putSlot(const Value& value) {
+        if constexpr (std::is_invocable_v<const Value&, OutputText&>) {
             value(*this);
         } else {
-            static_assert(std::is_convertible_v<const Arg&, std::string_view>, "%s and $name$ take a text");
-            putText(std::string_view(value));
+            putText(value);
         }
     }
 
@@ -296,8 +252,8 @@ private:
     std::string _text;
 };
 
-// The argument of the named slots $Name$ of a template: slot<"dao">(daoName). A text is held as a
-// view, a callable as a copy; like any argument, it lives until the end of the statement.
+// The argument of the slots $Name$ of a template: slot<"dao">(daoName). A text is held as a view,
+// a callable as a copy; like any argument, it lives until the end of the statement.
 template <text_template::Source Name, typename Arg>
 auto slot(const Arg& value) {
     static_assert(!text_template::NameOf<Arg>::named, "a slot's argument is a text, not another slot");
@@ -308,6 +264,19 @@ auto slot(const Arg& value) {
         return text_template::Named<Name, std::string_view>{std::string_view(value)};
     }
 }
+
+// The decimal digits of a number, as a slot's text: slot<"call">(NumberText(callNo)). At least
+// minDigits digits (20 at most), zeros before, after the sign of a negative number. The slot views
+// the digits held here, so the NumberText must outlive its use.
+class NumberText {
+public:
+    explicit NumberText(int value, int minDigits = 1);
+    operator std::string_view() const { return {_digits, _length}; }
+
+private:
+    char _digits[24];
+    std::size_t _length = 0;
+};
 
 // The template with its slots filled, as a fresh text with "\n" line ends.
 template <text_template::Source T, typename... Args>

@@ -8,22 +8,21 @@
 
 void misuse(OutputText& out, const std::string& dao, int count) {
 #if WRAPGEN_CASE == 0
-    out.put<"RMWrapper^ $dao$Wrapper::$decl$ // %d of $dao$ %%$$\n">(slot<"dao">(dao), slot<"decl">("F()"), count);
+    out.put<"RMWrapper^ $dao$Wrapper::$decl$ // $count$ of $dao$ %%$$\n">(slot<"dao">(dao), slot<"decl">("F()"),
+                                                                        slot<"count">(NumberText(count)));
 #elif WRAPGEN_CASE == 1  // a named slot without its argument
     out.put<"RMWrapper^ $dao$Wrapper::$decl$\n">(slot<"dao">(dao));
 #elif WRAPGEN_CASE == 2  // a named argument without its slot
     out.put<"RMWrapper^ $dao$Wrapper::F()\n">(slot<"dao">(dao), slot<"decl">("F()"));
 #elif WRAPGEN_CASE == 3  // one name given twice
     out.put<"$dao$Wrapper\n">(slot<"dao">(dao), slot<"dao">(dao));
-#elif WRAPGEN_CASE == 4  // a positional argument too many
-    out.put<"$dao$Wrapper %d\n">(slot<"dao">(dao), count, count);
+#elif WRAPGEN_CASE == 4  // an argument that is no slot
+    out.put<"$dao$Wrapper\n">(slot<"dao">(dao), dao);
 #elif WRAPGEN_CASE == 5  // a slot not closed
     out.put<"$dao Wrapper\n">(slot<"dao">(dao));
 #elif WRAPGEN_CASE == 6  // a named slot given a number
     out.put<"$dao$Wrapper\n">(slot<"dao">(count));
-#elif WRAPGEN_CASE == 7  // an integer slot given a text
-    out.put<"%d\n">(dao);
-#elif WRAPGEN_CASE == 8  // an unknown conversion
-    out.put<"%x\n">(count);
+#elif WRAPGEN_CASE == 7  // a lone "%", as a printf conversion would have it
+    out.put<"%d $dao$Wrapper\n">(slot<"dao">(dao));
 #endif
 }

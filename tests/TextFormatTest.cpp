@@ -48,8 +48,10 @@ TEST(CommaSeparated, PutsOneCommaBetweenNeighbours) {
     };
     for (const auto& c : cases) {
         const int count = static_cast<int>(c.pieces.size());
-        auto piece = [&c](OutputText& text, int i) { text.put<"%s">(c.pieces[static_cast<std::size_t>(i)]); };
-        EXPECT_EQ(formatted<"(%s)">(commaSeparated(count, piece)), "(" + c.expected + ")");
+        auto piece = [&c](OutputText& text, int i) {
+            text.put<"$piece$">(slot<"piece">(c.pieces[static_cast<std::size_t>(i)]));
+        };
+        EXPECT_EQ(formatted<"($list$)">(slot<"list">(commaSeparated(count, piece))), "(" + c.expected + ")");
     }
 }
 
@@ -77,19 +79,23 @@ TEST(Formatting, WritesLongPiecesWholeAndPercentOnce) {
     const std::string name(5000, 'n');
     OutputText out(LineEnd::Lf);
     out.put<"head:">();
-    out.put<"\t\t%s\t\t%s;%%\n">("int", name);
+    out.put<"\t\t$type$\t\t$name$;%%\n">(slot<"type">("int"), slot<"name">(name));
     EXPECT_EQ(out.text(), "head:\t\tint\t\t" + name + ";%\n");
-    EXPECT_EQ(formatted<"%s">(std::string_view("a\0b", 3)), std::string("a\0b", 3));  // no C string on the way
+    // No C string on the way.
+    EXPECT_EQ(formatted<"$text$">(slot<"text">(std::string_view("a\0b", 3))), std::string("a\0b", 3));
     EXPECT_EQ(formatted<"">(), "");
-    EXPECT_EQ(formatted<"%%%s%%">(""), "%%");
+    EXPECT_EQ(formatted<"%%$text$%%">(slot<"text">("")), "%%");
 }
 
-// The integer slots agree with printf on every value, the sign before the zeros.
-TEST(Formatting, IntegersAgreeWithPrintf) {
+// A number's text agrees with printf on every value, the sign before the zeros.
+TEST(Formatting, NumberTextsAgreeWithPrintf) {
     for (int n : {0, 5, -5, 123, -12345, INT_MAX, INT_MIN}) {
         char expected[128];
-        std::snprintf(expected, sizeof expected, "%d=%04d|%02d%s", n, n, n, "name");
-        EXPECT_EQ((formatted<"%d=%04d|%02d%s">(n, n, n, "name")), expected) << n;
+        std::snprintf(expected, sizeof expected, "%d=%04d|%02d", n, n, n);
+        EXPECT_EQ((formatted<"$n$=$n4$|$n2$">(slot<"n">(NumberText(n)), slot<"n4">(NumberText(n, 4)),
+                                               slot<"n2">(NumberText(n, 2)))),
+                  expected)
+            << n;
     }
 }
 
@@ -105,36 +111,37 @@ TEST(Formatting, StoresTheChosenLineEnds) {
     };
     for (const auto& c : cases) {
         OutputText out(c.lineEnd);
-        out.put<"a\n%s">("b\n\nc\rd\r\ne");
-        out.put<"\n%d\n">(7);
+        out.put<"a\n$text$">(slot<"text">("b\n\nc\rd\r\ne"));
+        out.put<"\n$n$\n">(slot<"n">(NumberText(7)));
         EXPECT_EQ(out.text(), c.expected);
         EXPECT_EQ(storedText("a\nb\n\nc\rd\r\ne\n7\n", c.lineEnd), c.expected);
     }
 }
 
-// A callable in a text slot writes its piece in place, through the same line ends.
+// A callable in a slot writes its piece in place, through the same line ends.
 TEST(Formatting, CallableSlotsWriteInPlace) {
     OutputText out(LineEnd::CrLf);
     auto list = [](OutputText& text) {
-        for (int i = 1; i <= 3; ++i) text.put<"%s%d">(i > 1 ? "," : "", i);
+        for (int i = 1; i <= 3; ++i) text.put<"$comma$$i$">(slot<"comma">(i > 1 ? "," : ""), slot<"i">(NumberText(i)));
         text.put<"\n">();
     };
-    out.put<"call(%s);\n">(list);
+    out.put<"call($list$);\n">(slot<"list">(list));
     EXPECT_EQ(out.text(), "call(1,2,3\r\n);\r\n");
     EXPECT_EQ(out.take(), "call(1,2,3\r\n);\r\n");
     EXPECT_EQ(out.text(), "");
 }
 
-// A named slot takes the argument of its name wherever it stands, as often as the template names
-// it, between positional slots that take the other arguments in order; "$$" and "%%" are one "$"
-// and one "%".
-TEST(Formatting, NamedSlotsTakeTheArgumentsOfTheirNames) {
+// A slot takes the argument of its name wherever it stands, as often as the template names it,
+// whatever the order of the arguments; "$$" and "%%" are one "$" and one "%".
+TEST(Formatting, SlotsTakeTheArgumentsOfTheirNames) {
     const std::string dao = "Item";
     auto params = [](OutputText& text) { text.put<"int x,\nint y">(); };
     OutputText out(LineEnd::CrLf);
-    out.put<"%d: $dao$Wrapper::F($params$) of $dao$ %s$$%%\n">(slot<"params">(params), 3, slot<"dao">(dao), "end");
+    out.put<"$n$: $dao$Wrapper::F($params$) of $dao$ $end$$$%%\n">(slot<"params">(params), slot<"n">(NumberText(3)),
+                                                                  slot<"dao">(dao), slot<"end">("end"));
     EXPECT_EQ(out.text(), "3: ItemWrapper::F(int x,\r\nint y) of Item end$%\r\n");
-    EXPECT_EQ((formatted<"$a$$$$b$%04d">(slot<"b">(std::string("B")), slot<"a">("A"), 7)), "A$B0007");
+    EXPECT_EQ((formatted<"$a$$$$b$$n$">(slot<"b">(std::string("B")), slot<"a">("A"), slot<"n">(NumberText(7, 4)))),
+              "A$B0007");
     EXPECT_EQ(formatted<"$$dao$$">(), "$dao$");
 }
 

@@ -4,8 +4,9 @@
 // The table's switch text turns each of these seven sections on or off. The file is a scaffold to be
 // pasted into a test class. In its classic form some of its lines are deliberately left for the
 // tester to complete; its compilable form writes the same sections, values and calls as C# that
-// compiles against the wrappers. Each section below writes both forms, so that they keep one order
-// and one set of values; Form holds what differs between them.
+// compiles against the wrappers, the locals of each blob accessor's calls and of each find and del
+// call in a block of their own, which may repeat those of another. Each section below writes both
+// forms, their templates side by side, so that they keep one order and one set of values.
 
 #include "CodeGenerator.h"
 
@@ -42,40 +43,17 @@ bool sectionOn(const std::vector<std::string>& items, Section section) {
     return at < items.size() && scaffold_switches::turnsOn(items[at]);
 }
 
-// What the compilable form writes differently from the classic one.
-class Form {
-public:
-    explicit Form(ScaffoldForm form) : compilable(form == ScaffoldForm::Compilable) {}
-
-    // The indent of a line that the compilable form puts in a block of its own: the locals of each
-    // blob accessor's calls and of each find and del call, which may repeat those of another.
-    std::string_view blockLine() const { return compilable ? "\t\t\t" : "\t\t"; }
-    void openBlock(OutputText& content) const {
-        if (compilable) content.put<"\t\t{\n">();
-    }
-    void closeBlock(OutputText& content) const {
-        if (compilable) content.put<"\t\t}\n">();
-    }
-    // The end of the wrapper's name in "new List<...>()": the classic form spells it with a
-    // lower-case w.
-    std::string_view listedWrapper() const { return compilable ? "Wrapper" : "wrapper"; }
-    // The find methods take their result list by reference.
-    std::string_view resultList() const { return compilable ? "ref pFindList2" : "pFindList2"; }
-
-    const bool compilable;
-};
-
 // The value that an assignment gives a column's attribute. The classic second assignment leaves
-// text attributes without a value for the tester to fill in. Null for blob columns, which are no
+// text attributes without a value for the tester to fill in. None for blob columns, which are no
 // attributes: their accessors are called instead.
-const char* attributeValue(std::int32_t dataType, bool secondAssignment, const Form& form) {
+std::optional<std::string_view> attributeValue(std::int32_t dataType, bool secondAssignment, bool compilable) {
     switch (dataType) {
         case TYPE_INT: return "1";
-        case TYPE_TEXT: return secondAssignment && !form.compilable ? "" : "\"\"";
+        case TYPE_TEXT: return secondAssignment && !compilable ? "" : "\"\"";
         case TYPE_DOUBLE: return "0.0";
         case TYPE_BYTES:
-        case TYPE_DOUBLES: return nullptr;
-        default: return form.compilable ? "default" : "";
+        case TYPE_DOUBLES: return std::nullopt;
+        default: return compilable ? "default" : "";
     }
 }
 
@@ -83,11 +61,10 @@ const char* attributeValue(std::int32_t dataType, bool secondAssignment, const F
 // form leaves a text blank and has no declaration for a code it does not know; compiled, such an
 // argument is an object.
 struct Placeholder {
-    const char* type;
-    const char* value;
+    std::string_view type;
+    std::string_view value;
 };
-std::optional<Placeholder> argumentPlaceholder(std::int32_t paraType, const Form& form) {
-    const bool compilable = form.compilable;
+std::optional<Placeholder> argumentPlaceholder(std::int32_t paraType, bool compilable) {
     switch (paraType) {
         case TYPE_INT: return Placeholder{"int", "0"};
         case TYPE_TEXT: return compilable ? Placeholder{"string", "\"\""} : Placeholder{"String^", ""};
@@ -113,26 +90,13 @@ std::size_t expectedScaffoldSize(const std::string& dao, const std::vector<M_Nor
     return size;
 }
 
-// The name of a call's argument variable: the key parameter's name, numbered with callNo.
-auto argumentName(const FuncInfo& func, int k, int callNo) {
-    return [&func, k, callNo](OutputText& content) { content.put<"%s%d">(func.paraNames[k], callNo); };
-}
-
-// The declaration of a call's argument variable, by the parameter's type code; none for a code
-// without a placeholder.
-template <typename Name>
-void genArgumentDecl(OutputText& content, const Form& form, std::int32_t paraType, const Name& name) {
-    if (const std::optional<Placeholder> p = argumentPlaceholder(paraType, form))
-        content.put<"%s%s %s = %s;\n">(form.blockLine(), p->type, name, p->value);
-}
-
-void genScaffoldHead(OutputText& content, const std::string& dao) {
-    content.put<"void Test_%s()\n"
+void genScaffoldHead(OutputText& content, std::string_view dao) {
+    content.put<"void Test_$dao$()\n"
                 "{\n"
                 "\t\tPlatformWrapper myVantrel = new PlatformWrapper(\"VTRConfig.vtr\");\n"
                 "\t\tstring st = PlatformWrapper.getCurrPlatformStatus();\n"
                 "\t\tRMWrapper rm;\n"
-                "\t\trm = PlatformWrapper.setCurrentWorkDB(\"MeatModelTestDB.vtr\");\n">(dao);
+                "\t\trm = PlatformWrapper.setCurrentWorkDB(\"MeatModelTestDB.vtr\");\n">(slot<"dao">(dao));
 }
 
 // The columns and, at the same index, their attribute names.
@@ -141,114 +105,181 @@ struct Attributes {
     const std::vector<std::string>& names;
 };
 
-void genAttributeLines(OutputText& content, const Form& form, const Attributes& attributes, int instanceNo,
-                       bool secondAssignment) {
+// The attribute assignments and the save of the instance p<instanceNo>.
+void genAssignment(OutputText& content, bool compilable, const Attributes& attributes, std::string_view instanceNo,
+                   bool secondAssignment) {
+    const auto instance = slot<"instance">(instanceNo);
     for (std::size_t i = 0; i < attributes.columns.size(); ++i) {
-        const char* newValue = attributeValue(attributes.columns[i]->_dataType, secondAssignment, form);
-        if (!newValue) continue;
-        content.put<"\t\tp%d.%s = %s; \n">(instanceNo, attributes.names[i], newValue);
+        const std::optional<std::string_view> value =
+            attributeValue(attributes.columns[i]->_dataType, secondAssignment, compilable);
+        if (!value) continue;
+        content.put<"\t\tp$instance$.$attribute$ = $value$; \n">(instance, slot<"attribute">(attributes.names[i]),
+                                                                  slot<"value">(*value));
     }
+    content.put<"\t\trm = p$instance$.save(); \n">(instance);
 }
 
-void genSaveLine(OutputText& content, int instanceNo) {
-    content.put<"\t\trm = p%d.save(); \n">(instanceNo);
-}
-
-// Creation, attribute values and save of one instance; its blob accessor calls follow.
-void genCreationLine(OutputText& content, const std::string& dao, int instanceNo) {
-    content.put<"\t\t%sWrapper p%d = new %sWrapper();\n">(dao, instanceNo, dao);
-}
-
-void genNewInstance(OutputText& content, const Form& form, const std::string& dao, const Attributes& attributes,
-                    int instanceNo) {
-    genCreationLine(content, dao, instanceNo);
-    genAttributeLines(content, form, attributes, instanceNo, false);
-    genSaveLine(content, instanceNo);
+void genCreationLine(OutputText& content, std::string_view dao, std::string_view instanceNo) {
+    content.put<"\t\t$dao$Wrapper p$instance$ = new $dao$Wrapper();\n">(slot<"dao">(dao), slot<"instance">(instanceNo));
 }
 
 // The compilable form's instances when the new instances are off but a later section uses them.
-void genUnsavedInstances(OutputText& content, const std::string& dao) {
+void genUnsavedInstances(OutputText& content, std::string_view dao) {
     content.put<"\n">();
-    for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) genCreationLine(content, dao, instanceNo);
+    for (const std::string_view instanceNo : {"1", "2"}) genCreationLine(content, dao, instanceNo);
 }
 
-void genSecondAssignment(OutputText& content, const Form& form, const Attributes& attributes) {
-    for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) {
+void genSecondAssignment(OutputText& content, bool compilable, const Attributes& attributes) {
+    for (const std::string_view instanceNo : {"1", "2"}) {
         content.put<"\n">();
-        genAttributeLines(content, form, attributes, instanceNo, true);
-        genSaveLine(content, instanceNo);
+        genAssignment(content, compilable, attributes, instanceNo, true);
     }
 }
 
 // The classic form declares where the find by ID is meant.
-void genFindByIdLines(OutputText& content, const Form& form, const std::string& dao) {
-    if (form.compilable) {
+void genFindByIdLines(OutputText& content, bool compilable, std::string_view dao) {
+    if (compilable) {
         content.put<"\n"
-                    "\t\t%sWrapper pFind = null;\n"
-                    "\t\trm = %sWrapper.FindByID(p1._id, ref pFind);\n">(dao, dao);
+                    "\t\t$dao$Wrapper pFind = null;\n"
+                    "\t\trm = $dao$Wrapper.FindByID(p1._id, ref pFind);\n">(slot<"dao">(dao));
     } else {
         content.put<"\n"
-                    "\t\t%sWrapper pFind = NULL;\n"
-                    "\t\t%sWrapper FindByID(p1._id, ref pFind);\n">(dao, dao);
+                    "\t\t$dao$Wrapper pFind = NULL;\n"
+                    "\t\t$dao$Wrapper FindByID(p1._id, ref pFind);\n">(slot<"dao">(dao));
     }
 }
 
-void genFindAllLines(OutputText& content, const Form& form, const std::string& dao) {
-    content.put<"\n"
-                "\t\tList<%sWrapper>\t   pFindList = new List<%s%s>();\n"
-                "\t\t%sWrapper.FindAll(ref pFindList);\n">(dao, dao, form.listedWrapper(), dao);
+// The classic form spells the wrapper's name in "new List<...>()" with a lower-case w.
+void genFindAllLines(OutputText& content, bool compilable, std::string_view dao) {
+    if (compilable) {
+        content.put<"\n"
+                    "\t\tList<$dao$Wrapper>\t   pFindList = new List<$dao$Wrapper>();\n"
+                    "\t\t$dao$Wrapper.FindAll(ref pFindList);\n">(slot<"dao">(dao));
+    } else {
+        content.put<"\n"
+                    "\t\tList<$dao$Wrapper>\t   pFindList = new List<$dao$wrapper>();\n"
+                    "\t\t$dao$Wrapper.FindAll(ref pFindList);\n">(slot<"dao">(dao));
+    }
 }
 
-// Declares one argument variable per key parameter. A parameter whose type has no declaration
-// still takes its place in the call.
-void genArgumentDecls(OutputText& content, const Form& form, const FuncInfo& func, int callNo) {
+// Declares one argument variable per key parameter: the parameter's name, then the call's number.
+// A parameter whose type has no declaration still takes its place in the call. The compilable form
+// declares them in the call's block.
+void genArgumentDecls(OutputText& content, bool compilable, const FuncInfo& func, std::string_view callNo) {
+    const auto call = slot<"call">(callNo);
     for (int k = 0; k < func.keyParamCount(); ++k) {
-        genArgumentDecl(content, form, func.paraTypes[k], argumentName(func, k, callNo));
+        const std::optional<Placeholder> p = argumentPlaceholder(func.paraTypes[k], compilable);
+        if (!p) continue;
+        const auto type = slot<"type">(p->type);
+        const auto param = slot<"param">(func.paraNames[k]);
+        const auto value = slot<"value">(p->value);
+        if (compilable) {
+            content.put<"\t\t\t$type$ $param$$call$ = $value$;\n">(type, param, call, value);
+        } else {
+            content.put<"\t\t$type$ $param$$call$ = $value$;\n">(type, param, call, value);
+        }
     }
 }
 
 // The call's argument text: the argument variables.
-auto callArgs(const FuncInfo& func, int callNo) {
+auto callArgs(const FuncInfo& func, std::string_view callNo) {
     return commaSeparated(func.keyParamCount(), [&func, callNo](OutputText& content, int k) {
-        content.put<"%s">(argumentName(func, k, callNo));
+        content.put<"$param$$call$">(slot<"param">(func.paraNames[k]), slot<"call">(callNo));
     });
 }
 
-// Each call gets its own result list, declared anew before every call.
-void genFindCalls(OutputText& content, const Form& form, const std::string& dao,
-                  const std::vector<FuncInfo*>& findFuncs, int& callNo) {
-    const std::string_view line = form.blockLine();
-    for (const FuncInfo* func : findFuncs) {
-        ++callNo;
-        content.put<"\n">();
-        form.openBlock(content);
-        genArgumentDecls(content, form, *func, callNo);
-        content.put<"%sList<%sWrapper>\t   pFindList2 = new List<%s%s>();\n">(line, dao, dao, form.listedWrapper());
-        if (func->keyParamCount() == 0) {
-            content.put<"%srm = %sWrapper.%s(%s);\n">(line, dao, func->funcName, form.resultList());
+// Each call gets its own result list, declared anew before every call; the find methods take it
+// by reference.
+void genFindCall(OutputText& content, bool compilable, std::string_view daoName, const FuncInfo& func,
+                 std::string_view callNo) {
+    const auto dao = slot<"dao">(daoName);
+    const auto method = slot<"method">(func.funcName);
+    const auto args = slot<"args">(callArgs(func, callNo));
+    const bool withKeys = func.keyParamCount() > 0;
+    content.put<"\n">();
+    if (compilable) {
+        content.put<"\t\t{\n">();
+        genArgumentDecls(content, compilable, func, callNo);
+        if (withKeys) {
+            content.put<"\t\t\tList<$dao$Wrapper>\t   pFindList2 = new List<$dao$Wrapper>();\n"
+                        "\t\t\trm = $dao$Wrapper.$method$($args$, ref pFindList2);\n"
+                        "\t\t}\n">(dao, method, args);
         } else {
-            content.put<"%srm = %sWrapper.%s(%s, %s);\n">(line, dao, func->funcName, callArgs(*func, callNo),
-                                                          form.resultList());
+            content.put<"\t\t\tList<$dao$Wrapper>\t   pFindList2 = new List<$dao$Wrapper>();\n"
+                        "\t\t\trm = $dao$Wrapper.$method$(ref pFindList2);\n"
+                        "\t\t}\n">(dao, method);
         }
-        form.closeBlock(content);
+    } else {
+        genArgumentDecls(content, compilable, func, callNo);
+        if (withKeys) {
+            content.put<"\t\tList<$dao$Wrapper>\t   pFindList2 = new List<$dao$wrapper>();\n"
+                        "\t\trm = $dao$Wrapper.$method$($args$, pFindList2);\n">(dao, method, args);
+        } else {
+            content.put<"\t\tList<$dao$Wrapper>\t   pFindList2 = new List<$dao$wrapper>();\n"
+                        "\t\trm = $dao$Wrapper.$method$(pFindList2);\n">(dao, method);
+        }
     }
 }
 
-void genDelCalls(OutputText& content, const Form& form, const std::string& dao,
-                 const std::vector<FuncInfo*>& delFuncs, int& callNo) {
-    for (const FuncInfo* func : delFuncs) {
-        content.put<"\n">();
-        ++callNo;
-        form.openBlock(content);
-        genArgumentDecls(content, form, *func, callNo);
-        content.put<"%srm = %sWrapper.%s(%s);\n">(form.blockLine(), dao, func->funcName, callArgs(*func, callNo));
-        form.closeBlock(content);
+void genDelCall(OutputText& content, bool compilable, std::string_view daoName, const FuncInfo& func,
+                std::string_view callNo) {
+    const auto dao = slot<"dao">(daoName);
+    const auto method = slot<"method">(func.funcName);
+    const auto args = slot<"args">(callArgs(func, callNo));
+    content.put<"\n">();
+    if (compilable) {
+        content.put<"\t\t{\n">();
+        genArgumentDecls(content, compilable, func, callNo);
+        content.put<"\t\t\trm = $dao$Wrapper.$method$($args$);\n"
+                    "\t\t}\n">(dao, method, args);
+    } else {
+        genArgumentDecls(content, compilable, func, callNo);
+        content.put<"\t\trm = $dao$Wrapper.$method$($args$);\n">(dao, method, args);
     }
 }
 
 void genDeleteFirst(OutputText& content) {
     content.put<"\n"
                 "\t\trm = p1.delself();\n">();
+}
+
+// The calls of one blob accessor on the instance p<instanceNo>, after a file to read. The
+// compilable form puts them in a block of their own.
+void genBlobCalls(OutputText& content, bool compilable, const FuncInfo& func, std::string_view instanceNo,
+                  std::string_view blobNo) {
+    const auto instance = slot<"instance">(instanceNo);
+    const auto blob = slot<"blob">(blobNo);
+    const auto method = slot<"method">(func.funcName);
+    const bool save = wrapper_names::isSaveAccessor(func.funcName);
+    if (compilable && save) {
+        content.put<"\n"
+                    "\t\t{\n"
+                    "\t\t\tstring filePath$blob$ = \"D:/1.bmp\";\n"
+                    "\t\t\tbyte[] content$blob$ = File.ReadAllBytes(filePath$blob$);\n"
+                    "\t\t\tp$instance$.$method$(content$blob$, content$blob$.Length);\n"
+                    "\t\t}\n">(instance, blob, method);
+    } else if (compilable) {
+        content.put<"\n"
+                    "\t\t{\n"
+                    "\t\t\tstring filePath$blob$ = \"D:/1.bmp\";\n"
+                    "\t\t\tbyte[] content$blob$ = File.ReadAllBytes(filePath$blob$);\n"
+                    "\t\t\tbyte[] outData$blob$ = null;\n"
+                    "\t\t\tint count$blob$ = 0;\n"
+                    "\t\t\tp$instance$.$method$(ref outData$blob$, ref count$blob$);\n"
+                    "\t\t}\n">(instance, blob, method);
+    } else if (save) {
+        content.put<"\n"
+                    "\t\tstring filePath$blob$ = \"D:/1.bmp\";\n"
+                    "\t\tbyte[] content$blob$ = File.ReadAllBytes(filePath$blob$);\n"
+                    "\t\tp$instance$.$method$(content$blob$, content$blob$.Length);\n">(instance, blob, method);
+    } else {
+        content.put<"\n"
+                    "\t\tstring filePath$blob$ = \"D:/1.bmp\";\n"
+                    "\t\tbyte[] content$blob$ = File.ReadAllBytes(filePath$blob$);\n"
+                    "\t\tbyte[] outData$blob$ = null;\n"
+                    "\t\tint count$blob$ = 0;\n"
+                    "\t\tp$instance$.$method$(ref outData$blob$, ref count$blob$);\n">(instance, blob, method);
+    }
 }
 
 }  // namespace
@@ -266,54 +297,45 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     std::vector<std::string> whiteBoxSet;
     splitString(_pTable->_whiteBoxSet, ',', whiteBoxSet);
     const auto on = [&whiteBoxSet](Section section) { return sectionOn(whiteBoxSet, section); };
-    const Form form(_scaffoldForm);
+    const bool compilable = _scaffoldForm == ScaffoldForm::Compilable;
+    const Attributes attributes{_columnList, _attNames};
 
     if (on(kNewInstances)) {
         content.put<"\n">();
         for (int instanceNo = 1; instanceNo <= 2; ++instanceNo) {
-            genNewInstance(content, form, _daoName, {_columnList, _attNames}, instanceNo);
+            const NumberText instance(instanceNo);
+            genCreationLine(content, _daoName, instance);
+            genAssignment(content, compilable, attributes, instance, false);
             genBlobTestLines(content, instanceNo);
         }
-    } else if (form.compilable && (on(kSecondAssignment) || on(kFindById) || on(kDeleteFirst))) {
+    } else if (compilable && (on(kSecondAssignment) || on(kFindById) || on(kDeleteFirst))) {
         genUnsavedInstances(content, _daoName);
     }
-    if (on(kSecondAssignment)) genSecondAssignment(content, form, {_columnList, _attNames});
-    if (on(kFindById)) genFindByIdLines(content, form, _daoName);
-    if (on(kFindAll)) genFindAllLines(content, form, _daoName);
+    if (on(kSecondAssignment)) genSecondAssignment(content, compilable, attributes);
+    if (on(kFindById)) genFindByIdLines(content, compilable, _daoName);
+    if (on(kFindAll)) genFindAllLines(content, compilable, _daoName);
 
     // The argument variables of the find and del calls are numbered on from 4, so that each call
     // declares names of its own; the scopes (WrapperScopes.h) keep them apart from the other locals.
-    int callNo = wrapper_names::scaffold::kFirstCallNumber - 1;
-    if (on(kFindCalls)) genFindCalls(content, form, _daoName, _findFuncList, callNo);
-    if (on(kDelCalls)) genDelCalls(content, form, _daoName, _delFuncList, callNo);
+    int callNo = wrapper_names::scaffold::kFirstCallNumber;
+    if (on(kFindCalls)) {
+        for (const FuncInfo* func : _findFuncList) genFindCall(content, compilable, _daoName, *func, NumberText(callNo++));
+    }
+    if (on(kDelCalls)) {
+        for (const FuncInfo* func : _delFuncList) genDelCall(content, compilable, _daoName, *func, NumberText(callNo++));
+    }
     if (on(kDeleteFirst)) genDeleteFirst(content);
 
     content.put<"}\n">();
     return writeFile(fileName, content);
 }
 
-// The blob accessor calls of one instance: each accessor gets a part of its own with a file to
-// read, a block in the compilable form. The numbering starts afresh for each instance, so both
-// instances use the same names.
+// The blob accessor calls of one instance, each accessor's with a number of its own. The numbering
+// starts afresh for each instance, so both instances use the same names.
 void CodeGenerator::genBlobTestLines(OutputText& content, int instanceNo) {
-    const Form form(_scaffoldForm);
-    const std::string_view line = form.blockLine();
+    const bool compilable = _scaffoldForm == ScaffoldForm::Compilable;
+    const NumberText instance(instanceNo);
     int blobNo = 1;
-    for (const FuncInfo* func : _blobFuncList) {
-        content.put<"\n">();
-        form.openBlock(content);
-        content.put<"%sstring filePath%d = \"D:/1.bmp\";\n"
-                    "%sbyte[] content%d = File.ReadAllBytes(filePath%d);\n">(line, blobNo, line, blobNo, blobNo);
-        if (wrapper_names::isSaveAccessor(func->funcName)) {
-            content.put<"%sp%d.%s(content%d, content%d.Length);\n">(line, instanceNo, func->funcName, blobNo, blobNo);
-        } else {
-            content.put<"%sbyte[] outData%d = null;\n"
-                        "%sint count%d = 0;\n"
-                        "%sp%d.%s(ref outData%d, ref count%d);\n">(line, blobNo, line, blobNo, line, instanceNo,
-                                                                 func->funcName, blobNo, blobNo);
-        }
-        form.closeBlock(content);
-        ++blobNo;
-    }
+    for (const FuncInfo* func : _blobFuncList) genBlobCalls(content, compilable, *func, instance, NumberText(blobNo++));
     content.put<"\n">();
 }
