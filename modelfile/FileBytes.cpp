@@ -36,6 +36,15 @@ void FileBytes::reserve(std::size_t capacity) {
     _capacity = capacity;
 }
 
+void FileBytes::releaseBefore(std::size_t count) {
+    // In steps of 2 MiB, a huge page: few calls, and no huge page of the block is split.
+    constexpr std::size_t kStep = std::size_t{2} << 20;
+    const std::size_t upTo = std::min(count, _size) / kStep * kStep;
+    if (upTo <= _released) return;
+    _bytes.releasePages(_released, upTo);
+    _released = upTo;
+}
+
 void FileBytes::clearPadding() {
     if (_capacity > 0) std::memset(end(), 0, kReadPadding);
 }

@@ -24,11 +24,15 @@ public:
     // Zeroes the padding after the bytes: the fast reader reads it, and nothing it reads is left
     // undefined.
     void clearPadding();
+    // Gives back the memory of the first count bytes (of all of them, if count is past the end) as
+    // far as the system can, once they are read and no longer wanted: they must not be read again.
+    void releaseBefore(std::size_t count);
 
 private:
     sys::LargeBlock _bytes;
     std::size_t _size = 0;
     std::size_t _capacity = 0;  // without the padding
+    std::size_t _released = 0;  // the bytes given back
 };
 
 // The whole file into bytes; the reason when it cannot be had, within the limit.

@@ -17,6 +17,11 @@ bool isLarge(std::size_t size);
 char* mapLarge(std::size_t size);
 void unmapLarge(void* block, std::size_t size) noexcept;
 
+// The size of the pages that releaseWholePages gives back, and that gives them back: count bytes
+// from start, both whole pages, within a block that mapLarge made.
+std::size_t pageSize() noexcept;
+void releaseWholePages(char* start, std::size_t count) noexcept;
+
 }  // namespace
 
 }  // namespace sys
