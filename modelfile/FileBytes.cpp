@@ -30,9 +30,7 @@ std::string sizeText(std::uint64_t bytes) {
 
 void FileBytes::reserve(std::size_t capacity) {
     if (capacity <= _capacity) return;
-    sys::LargeBlock larger(capacity + kReadPadding);
-    if (_size > 0) std::memcpy(larger.data(), _bytes.data(), _size);
-    _bytes = std::move(larger);
+    _bytes.grow(capacity + kReadPadding, _size);
     _capacity = capacity;
 }
 

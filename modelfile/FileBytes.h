@@ -12,7 +12,8 @@
 namespace VantrelSpace::model_file {
 
 // A file's bytes, followed by kReadPadding bytes that may be read. The bytes are read straight into
-// it: it is not filled first, and nothing is copied unless a file of unknown size outgrows it.
+// it: it is not filled first, and nothing is copied unless a file of unknown size outgrows it on a
+// system that cannot move a block to larger room (Linux can).
 class FileBytes {
 public:
     std::string_view view() const { return {_bytes.data(), _size}; }

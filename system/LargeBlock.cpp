@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -46,6 +47,20 @@ LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept {
         _size = std::exchange(other._size, 0);
     }
     return *this;
+}
+
+void LargeBlock::grow(std::size_t size, std::size_t kept) {
+    if (size <= _size) return;
+    if (_data && isLarge(_size)) {
+        if (char* moved = remapLarge(_data, _size, size)) {
+            _data = moved;
+            _size = size;
+            return;
+        }
+    }
+    LargeBlock larger(size);
+    if (const std::size_t count = std::min(kept, _size); count > 0) std::memcpy(larger._data, _data, count);
+    *this = std::move(larger);
 }
 
 void LargeBlock::releasePages(std::size_t from, std::size_t to) noexcept {

@@ -23,6 +23,11 @@ public:
     char* data() const { return _data; }
     std::size_t size() const { return _size; }
 
+    // Makes the block size bytes long (if it is shorter), keeping its first `kept` bytes. A block
+    // mapped on its own is moved rather than copied where the system can (mremap on Linux), so that
+    // growing a buffer of unknown size never holds two copies of it.
+    void grow(std::size_t size, std::size_t kept);
+
     // Gives the memory of the whole pages among the bytes [from, to) back to the system, so that a
     // block read once from its start holds only what is still to be read. A page that is only partly
     // among them is kept whole, bytes and all; so are the pages of a block from the heap. The bytes

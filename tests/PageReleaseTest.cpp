@@ -1,6 +1,7 @@
 // Giving a model file's pages back while its texts are copied out of them: the system's page release,
 // which must keep every byte it does not give back, and a load, which must have copied every text
-// before the bytes it came from are given back.
+// before the bytes it came from are given back. And growing the room of a file of unknown size,
+// which must keep the bytes read so far.
 
 #include "LargeBlock.h"
 #include "ModelDescription.h"
@@ -126,6 +127,31 @@ TEST(PageRelease, ABlockFromTheHeapKeepsAllItsBytes) {
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < size; ++i) wrong += block.data()[i] != patternAt(i);
     EXPECT_EQ(wrong, 0u);
+}
+
+// Growing a block keeps the bytes asked for, whether it moves from the heap to a mapping of its own,
+// or a mapping grows (moved by the system where it can, else copied).
+TEST(PageRelease, AGrownBlockKeepsItsBytes) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    struct Case {
+        std::size_t size, kept, grown;
+    };
+    const Case cases[] = {{64 * 1024, 1000, kMiB},           {kMiB, kMiB - 7, 2 * kMiB + 64},
+                          {2 * kMiB + 64, 2 * kMiB, 4 * kMiB + 64}, {4 * kMiB + 64, 4 * kMiB + 64, 16 * kMiB + 5},
+                          {3 * kMiB, 0, 5 * kMiB}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + " to " + std::to_string(c.grown));
+        sys::LargeBlock block(c.size);
+        for (std::size_t i = 0; i < c.size; ++i) block.data()[i] = patternAt(i);
+        block.grow(c.grown, c.kept);
+        ASSERT_EQ(block.size(), c.grown);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < c.kept; ++i) wrong += block.data()[i] != patternAt(i);
+        EXPECT_EQ(wrong, 0u);
+        // All of the grown block may be written.
+        for (std::size_t i = 0; i < c.grown; i += 4096) block.data()[i] = 'x';
+        block.data()[c.grown - 1] = 'x';
+    }
 }
 
 // A model whose name comes after its tables, whose tables and columns have texts before their names,
