@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -71,8 +72,12 @@ public:
     }
 
 private:
+    // A column of the model: 8 bytes, for a model of a million columns is indexed here.
     struct ColumnAt {
         std::int32_t id;
+        std::uint32_t index;  // among the model's columns, in file order (fewer than 2^31: see Texts)
+    };
+    struct TableAndColumn {
         std::size_t table;
         std::size_t column;
     };
@@ -81,15 +86,28 @@ private:
 
     // The model's columns by ID; of equal IDs, the first in the file comes first.
     void indexColumns() {
-        std::size_t columns = 0;
-        for (const TableDescription& table : _model.tables) columns += table.columns.size();
+        _firstColumn.reserve(_model.tables.size());
+        std::uint32_t columns = 0;
+        for (const TableDescription& table : _model.tables) {
+            _firstColumn.push_back(columns);
+            columns += static_cast<std::uint32_t>(table.columns.size());
+        }
         _byID.reserve(columns);
-        for (std::size_t t = 0; t < _model.tables.size(); ++t)
-            for (std::size_t c = 0; c < _model.tables[t].columns.size(); ++c)
-                _byID.push_back({_model.tables[t].columns[c].id, t, c});
-        // Most models number their columns in file order, which is sorted already.
-        const auto byID = [](const ColumnAt& a, const ColumnAt& b) { return a.id < b.id; };
-        if (!std::is_sorted(_byID.begin(), _byID.end(), byID)) std::stable_sort(_byID.begin(), _byID.end(), byID);
+        for (const TableDescription& table : _model.tables)
+            for (const ColumnDescription& column : table.columns)
+                _byID.push_back({column.id, static_cast<std::uint32_t>(_byID.size())});
+        // Most models number their columns in file order, which is sorted already. The index breaks
+        // ties, so that a sort in place keeps equal IDs in file order.
+        const auto byID = [](const ColumnAt& a, const ColumnAt& b) { return a.id != b.id ? a.id < b.id : a.index < b.index; };
+        if (!std::is_sorted(_byID.begin(), _byID.end(), byID)) std::sort(_byID.begin(), _byID.end(), byID);
+    }
+
+    // The table and the place in it of the column of that index: the last table whose first column
+    // is at or before it (a table without columns has the first column of the next).
+    TableAndColumn locate(std::uint32_t index) const {
+        const auto after = std::upper_bound(_firstColumn.begin(), _firstColumn.end(), index);
+        const auto table = static_cast<std::size_t>(after - _firstColumn.begin()) - 1;
+        return {table, index - _firstColumn[table]};
     }
 
     static bool noneTwice(std::vector<std::string>& names) {
@@ -114,7 +132,7 @@ private:
     // then its columns' IDs and names.
     void refuseFirstDuplicate() const {
         std::unordered_map<std::string, std::size_t> tablesByFoldedName;
-        std::unordered_map<std::int32_t, ColumnAt> columnsByID;
+        std::unordered_map<std::int32_t, TableAndColumn> columnsByID;
         for (std::size_t t = 0; t < _model.tables.size(); ++t) {
             const TableDescription& table = _model.tables[t];
             const std::string_view tableName = text(table.name);
@@ -130,7 +148,7 @@ private:
             for (std::size_t c = 0; c < table.columns.size(); ++c) {
                 const ColumnDescription& column = table.columns[c];
                 // Column IDs are global: an interface of one table may name a column of any table.
-                const auto [seen, isNewID] = columnsByID.try_emplace(column.id, ColumnAt{column.id, t, c});
+                const auto [seen, isNewID] = columnsByID.try_emplace(column.id, TableAndColumn{t, c});
                 if (!isNewID)
                     refuse(column.idAt, columnPlace(t, c) + "/id",
                            says::duplicateColumnID(column.id, columnPlace(seen->second.table, seen->second.column) + "/id"));
@@ -153,7 +171,8 @@ private:
         const auto it = std::lower_bound(_byID.begin(), _byID.end(), id,
                                          [](const ColumnAt& c, std::int32_t wanted) { return c.id < wanted; });
         if (it == _byID.end() || it->id != id) return _db.peekColumn(id, type, name);
-        const ColumnDescription& c = _model.tables[it->table].columns[it->column];
+        const auto [table, inTable] = locate(it->index);
+        const ColumnDescription& c = _model.tables[table].columns[inTable];
         type = c.dataType;
         name = text(c.name);
         return true;
@@ -266,6 +285,7 @@ private:
     const ModelDescription& _model;
     const WorkDatabase& _db;
     std::vector<ColumnAt> _byID;
+    std::vector<std::uint32_t> _firstColumn;  // of each table, the index of its first column
     unsigned _threads;
 };
 

@@ -30,10 +30,17 @@ std::string sizeText(std::uint64_t bytes) {
 
 void FileBytes::reserve(std::size_t capacity) {
     if (capacity <= _capacity) return;
-    sys::LargeBlock larger(capacity + kReadPadding);
-    if (_size > 0) std::memcpy(larger.data(), _bytes.data(), _size);
-    _bytes = std::move(larger);
+    _bytes.grow(capacity + kReadPadding, _size);
     _capacity = capacity;
+}
+
+void FileBytes::releaseBefore(std::size_t count) {
+    // In steps of 2 MiB, a huge page: few calls, and no huge page of the block is split.
+    constexpr std::size_t kStep = std::size_t{2} << 20;
+    const std::size_t upTo = std::min(count, _size) / kStep * kStep;
+    if (upTo <= _released) return;
+    _bytes.releasePages(_released, upTo);
+    _released = upTo;
 }
 
 void FileBytes::clearPadding() {

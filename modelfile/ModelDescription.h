@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory_resource>
 #include <string>
 #include <string_view>
@@ -133,8 +134,10 @@ struct ModelDescription {
 };
 
 // Copies the texts of a model that are views of its model text into its own store, so that the model
-// text can go before the model is stored; false if the store is full.
-bool ownTexts(ModelDescription& model);
+// text can go before the model is stored; false if the store is full. The texts are copied table by
+// table, and doneWith(count) is told as it goes that the first count bytes of the model text hold
+// no text still to be copied (a count may be past the text's end), so that they can go at once.
+bool ownTexts(ModelDescription& model, const std::function<void(std::size_t)>& doneWith = {});
 
 // The bytes of all the texts of a model.
 std::size_t textBytes(const ModelDescription& model);

@@ -47,10 +47,11 @@ std::optional<Refusal> readModel(std::string_view text, bool padded, const WorkD
 
 namespace {
 
-// Reads a model text, checks it and stores it in db; releaseText is called once the model's texts
-// are copied out of the text.
+// Reads a model text, checks it and stores it in db. The bytes of a file, if the text is one's, are
+// given back as the model's texts are copied out of them, once the model is known to be valid (a
+// model refused is read again whole), and are gone before the model is stored.
 ResultMsg loadText(std::string_view text, bool padded, const std::string& fileName, WorkDatabase& db,
-                   LoadedModel& loaded, unsigned threads, const std::function<void()>& releaseText) {
+                   LoadedModel& loaded, unsigned threads, FileBytes* file) {
     // The places of values in the file are kept in 32 bits.
     if (text.size() > Texts::kMostBytes)
         return {MODEL_FILE_UNREADABLE, fileName + ": cannot read: larger than 2 GiB, the most a model file may be"};
@@ -60,7 +61,9 @@ ResultMsg loadText(std::string_view text, bool padded, const std::string& fileNa
     std::vector<TablePlaces> places = tablePlaces(described, text);
     std::vector<std::string> warnings = warningsOf(described, text, fileName);
     // The model's texts are about a fifth of a file: the file's text goes before the model is stored.
-    if (ownTexts(described)) releaseText();
+    std::function<void(std::size_t)> doneWith;
+    if (file) doneWith = [file](std::size_t count) { file->releaseBefore(count); };
+    if (ownTexts(described, doneWith) && file) *file = FileBytes();
     const ResultMsg stored = storeModel(described, db, loaded);
     if (stored.rCode != 0) return stored;
     for (std::size_t t = 0; t < places.size(); ++t) places[t].table = loaded.tables[t];
@@ -77,7 +80,7 @@ ResultMsg loadModelText(const std::string& text, const std::string& fileName, Wo
                         LoadedModel& loaded) {
     // The bytes past the end of the caller's string are not its own to read: the fast reader reads
     // a padded copy.
-    return model_file::loadText(text, false, fileName, db, loaded, 0, [] {});
+    return model_file::loadText(text, false, fileName, db, loaded, 0, nullptr);
 }
 
 ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& loaded,
@@ -85,8 +88,7 @@ ResultMsg loadModelFile(const std::string& path, WorkDatabase& db, LoadedModel& 
     model_file::FileBytes bytes;
     const std::string unreadable = model_file::readModelBytes(path, reading, bytes);
     if (!unreadable.empty()) return {MODEL_FILE_UNREADABLE, path + ": cannot read: " + unreadable};
-    return model_file::loadText(bytes.view(), true, path, db, loaded, reading.threads,
-                                [&bytes] { bytes = model_file::FileBytes(); });
+    return model_file::loadText(bytes.view(), true, path, db, loaded, reading.threads, &bytes);
 }
 
 std::optional<ModelFilePlace> placeInModel(const LoadedModel& loaded, const M_EntityTableDAO* table,

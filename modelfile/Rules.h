@@ -108,16 +108,20 @@ void forEachTextOf(Record& record, std::span<const MemberRule<std::remove_const_
         if (m.text) visit(record.*m.text);
 }
 
+// Calls visit with every text of a table (a TableDescription, const or not) and of its records.
+template <typename Table, typename Visit>
+void forEachTextOfTable(Table& table, Visit&& visit) {
+    forEachTextOf(table, std::span(kTableMembers), visit);
+    for (auto& c : table.columns) forEachTextOf(c, std::span(kColumnMembers), visit);
+    for (auto* list : {&table.findInterfaces, &table.delInterfaces})
+        for (auto& i : *list) forEachTextOf(i, std::span(kInterfaceMembers), visit);
+}
+
 // Calls visit with every text of a model (a ModelDescription, const or not), in file order.
 template <typename Model, typename Visit>
 void forEachText(Model& model, Visit&& visit) {
     forEachTextOf(model, std::span(kModelMembers), visit);
-    for (auto& t : model.tables) {
-        forEachTextOf(t, std::span(kTableMembers), visit);
-        for (auto& c : t.columns) forEachTextOf(c, std::span(kColumnMembers), visit);
-        for (auto* list : {&t.findInterfaces, &t.delInterfaces})
-            for (auto& i : *list) forEachTextOf(i, std::span(kInterfaceMembers), visit);
-    }
+    for (auto& t : model.tables) forEachTextOfTable(t, visit);
 }
 
 // Whether two models hold the same records and texts (the places of their values aside): what two

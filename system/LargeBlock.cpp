@@ -1,6 +1,9 @@
 #include "LargeBlock.h"
 #include "LargeBlockSeam.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -44,6 +47,31 @@ LargeBlock& LargeBlock::operator=(LargeBlock&& other) noexcept {
         _size = std::exchange(other._size, 0);
     }
     return *this;
+}
+
+void LargeBlock::grow(std::size_t size, std::size_t kept) {
+    if (size <= _size) return;
+    if (_data && isLarge(_size)) {
+        if (char* moved = remapLarge(_data, _size, size)) {
+            _data = moved;
+            _size = size;
+            return;
+        }
+    }
+    LargeBlock larger(size);
+    if (const std::size_t count = std::min(kept, _size); count > 0) std::memcpy(larger._data, _data, count);
+    *this = std::move(larger);
+}
+
+void LargeBlock::releasePages(std::size_t from, std::size_t to) noexcept {
+    to = std::min(to, _size);
+    if (!_data || from >= to || !isLarge(_size)) return;
+    // Inward to whole pages: the systems' calls give back every page that a range touches.
+    const std::size_t page = pageSize();
+    const auto start = reinterpret_cast<std::uintptr_t>(_data);
+    const std::uintptr_t first = (start + from + page - 1) / page * page;
+    const std::uintptr_t end = (start + to) / page * page;
+    if (first < end) releaseWholePages(reinterpret_cast<char*>(first), end - first);
 }
 
 void LargeBlock::release() noexcept {
