@@ -53,8 +53,13 @@ public:
 
 private:
     friend struct GeneratorInternals;  // white-box tests
+    friend struct LoaderJudgedRun;     // the tool's route (LoaderJudgedRun.h, neither installed nor exported)
 
-    // The run.
+    // The run. A table's names are judged unless the model file loader judged them when it read them.
+    enum class NameJudgement { judge, judgedByLoader };
+    VantrelSpace::ResultMsg generate(VantrelSpace::M_EntityTableDAO* table, VantrelSpace::M_EntityModelDAO* model,
+                                     const std::string& outDir, std::vector<std::string>& fileList,
+                                     NameJudgement judgement);
     VantrelSpace::ResultMsg fetchTableInfo();
     void clearLists();
     VantrelSpace::ResultMsg takeDateStamp();
