@@ -73,6 +73,7 @@ private:
     void addFindByAttrFunc(const std::string& column, std::int32_t dataType);
     VantrelSpace::ResultMsg addFindInterfaceFunc(const VantrelSpace::M_FindByInterfaceDAO& iface);
     VantrelSpace::ResultMsg addDelInterfaceFunc(const VantrelSpace::M_DelByInterfaceDAO& iface);
+    const VantrelSpace::M_NormalColumnDAO* keyColumn(std::int32_t id) const;
     VantrelSpace::ResultMsg buildInterfaceFunc(const std::string& name, const std::string& paraSpec,
                                                bool isFind, FuncInfo& func) const;
 
