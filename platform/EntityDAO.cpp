@@ -3,8 +3,6 @@
 #include "WorkDatabase.h"
 
 #include <atomic>
-#include <new>
-#include <utility>
 
 namespace VantrelSpace {
 
@@ -18,73 +16,6 @@ DAORecord::DAORecord() { ++liveRecords; }
 DAORecord::DAORecord(const DAORecord&) { ++liveRecords; }
 DAORecord::~DAORecord() { --liveRecords; }
 long DAORecord::liveCount() { return liveRecords.load(); }
-
-namespace {
-
-// The memory of deleted records of one class, kept by one thread for the records it makes next:
-// a list through the blocks themselves, of a bounded length. A block is one allocation of the global
-// operator new of the class's size, so that any of them may also be freed on its own.
-template <typename Record>
-class KeptBlocks {
-public:
-    KeptBlocks() = default;
-    KeptBlocks(const KeptBlocks&) = delete;
-    KeptBlocks& operator=(const KeptBlocks&) = delete;
-    ~KeptBlocks() {
-        while (_first) ::operator delete(std::exchange(_first, _first->next));
-        gone = true;
-    }
-
-    static void* take(std::size_t size) {
-        if (size == sizeof(Record) && !gone && kept()._first) {
-            KeptBlocks& blocks = kept();
-            --blocks._count;
-            return std::exchange(blocks._first, blocks._first->next);
-        }
-        return ::operator new(size);
-    }
-
-    static void keep(void* p, std::size_t size) noexcept {
-        if (size == sizeof(Record) && !gone && kept()._count < kMost) {
-            KeptBlocks& blocks = kept();
-            ++blocks._count;
-            blocks._first = new (p) Block{blocks._first};
-            return;
-        }
-        ::operator delete(p);
-    }
-
-private:
-    struct Block {
-        Block* next;
-    };
-    static_assert(sizeof(Record) >= sizeof(Block));
-    static constexpr std::size_t kMost = 1024;  // the lists of a large table
-
-    static KeptBlocks& kept() {
-        thread_local KeptBlocks blocks;
-        return blocks;
-    }
-    // Set once the thread's blocks are freed: a record deleted after that, as its thread ends, is
-    // freed at once.
-    static inline thread_local bool gone = false;
-
-    Block* _first = nullptr;
-    std::size_t _count = 0;
-};
-
-}  // namespace
-
-void* M_NormalColumnDAO::operator new(std::size_t size) { return KeptBlocks<M_NormalColumnDAO>::take(size); }
-void M_NormalColumnDAO::operator delete(void* p, std::size_t size) noexcept { KeptBlocks<M_NormalColumnDAO>::keep(p, size); }
-void* M_FindByInterfaceDAO::operator new(std::size_t size) { return KeptBlocks<M_FindByInterfaceDAO>::take(size); }
-void M_FindByInterfaceDAO::operator delete(void* p, std::size_t size) noexcept {
-    KeptBlocks<M_FindByInterfaceDAO>::keep(p, size);
-}
-void* M_DelByInterfaceDAO::operator new(std::size_t size) { return KeptBlocks<M_DelByInterfaceDAO>::take(size); }
-void M_DelByInterfaceDAO::operator delete(void* p, std::size_t size) noexcept {
-    KeptBlocks<M_DelByInterfaceDAO>::keep(p, size);
-}
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "PlatformExport.h"
 #include "ResultMsg.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,12 +79,6 @@ public:
 
     // The member name of a column in its table's DAO class: "_" followed by the column name.
     static std::string NameToDAOAttriName(const std::string& name);
-
-    // The records of a list are made and deleted by the thousand, a table at a time: each thread
-    // keeps the memory of the records it deleted for the next ones it makes (EntityDAO.cpp). Every
-    // record is an allocation of its own all the same, which the global operator delete may free.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 class PLATFORM_API M_FindByInterfaceDAO : public DAORecord {
@@ -93,10 +86,6 @@ public:
     std::int64_t _tableID = 0;
     std::string _name;
     std::string _paraSpec;  // items separated by "#", each starting with a column ID
-
-    // As a column's record (M_NormalColumnDAO::operator new).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 class PLATFORM_API M_DelByInterfaceDAO : public DAORecord {
@@ -104,10 +93,6 @@ public:
     std::int64_t _tableID = 0;
     std::string _name;
     std::string _paraSpec;
-
-    // As a column's record (M_NormalColumnDAO::operator new).
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 }  // namespace VantrelSpace

@@ -69,23 +69,24 @@ struct WorkDatabase::Impl {
         texts.append(s);
         return t;
     }
+    std::string text(const Text& t) const { return std::string(view(t)); }
     std::string_view view(const Text& t) const { return std::string_view(texts).substr(t.offset, t.size); }
 
     void fill(const StoredColumn& c, M_NormalColumnDAO& record) const {
         record._ID = c.id;
         record._tableID = static_cast<std::int64_t>(c.table) + 1;
-        record._name = view(c.name);
+        record._name = text(c.name);
         record._dataType = c.dataType;
-        record._defaultValue = view(c.defaultValue);
-        record._remark = view(c.remark);
+        record._defaultValue = text(c.defaultValue);
+        record._remark = text(c.remark);
         record._findable = c.findable;
     }
 
     template <typename Record>
     void fill(const StoredInterface& i, std::int64_t tableID, Record& record) const {
         record._tableID = tableID;
-        record._name = view(i.name);
-        record._paraSpec = view(i.paraSpec);
+        record._name = text(i.name);
+        record._paraSpec = text(i.paraSpec);
     }
 
     bool ownsModel(const M_EntityModelDAO* model) const {

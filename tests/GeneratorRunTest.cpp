@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
-#include <thread>
 
 using namespace VantrelSpace;
 using testing_support::ScratchDir;
@@ -110,49 +108,6 @@ TEST_F(GeneratorRun, RecordsAreFreedByTheNextFetchAndByTheDestructor) {
     }
     EXPECT_EQ(DAORecord::liveCount(), before);
     { CodeGenerator neverRan; }
-    EXPECT_EQ(DAORecord::liveCount(), before);
-}
-
-// The platform keeps the memory of deleted records for the next ones a thread makes: lists held at
-// once never share a record, a list made after others were deleted holds its own values, and a
-// record may be deleted on another thread than the one that made it.
-TEST_F(GeneratorRun, ListRecordsAreTheirOwnWhereverTheyAreMadeAndDeleted) {
-    const long before = DAORecord::liveCount();
-    auto columnsOf = [this](M_EntityTableDAO* table) {
-        std::vector<M_NormalColumnDAO*> list;
-        EXPECT_EQ(table->getNormalColumnDAOList(model.model, list).rCode, 0);
-        return list;
-    };
-    auto names = [](const std::vector<M_NormalColumnDAO*>& list) {
-        std::vector<std::string> all;
-        for (const M_NormalColumnDAO* c : list) all.push_back(c->_name + "/" + c->_remark);
-        return all;
-    };
-    auto deleteAll = [](std::vector<M_NormalColumnDAO*>& list) {
-        for (DAORecord* record : list) delete record;
-        list.clear();
-    };
-    const std::vector<std::string> itemColumns{"code/item code", "name/", "photo/"};
-
-    std::vector<M_NormalColumnDAO*> fromThread;
-    std::thread([&] { fromThread = columnsOf(item); }).join();
-    std::vector<M_NormalColumnDAO*> first = columnsOf(item);
-    deleteAll(fromThread);  // made on the other thread, deleted on this one
-    std::vector<M_NormalColumnDAO*> second = columnsOf(order);
-    std::vector<M_NormalColumnDAO*> third = columnsOf(item);
-    std::set<const M_NormalColumnDAO*> distinct;
-    for (const auto* list : {&first, &second, &third}) distinct.insert(list->begin(), list->end());
-    EXPECT_EQ(distinct.size(), 7u);
-    EXPECT_EQ(names(first), itemColumns);
-    EXPECT_EQ(names(second), std::vector<std::string>{"qty/"});
-    EXPECT_EQ(names(third), itemColumns);
-    EXPECT_EQ(DAORecord::liveCount(), before + 7);
-
-    std::thread([&] {
-        deleteAll(first);
-        deleteAll(second);
-    }).join();  // kept by that thread, and freed as it ended
-    deleteAll(third);
     EXPECT_EQ(DAORecord::liveCount(), before);
 }
 
