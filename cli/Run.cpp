@@ -5,6 +5,7 @@
 #include "ExitCode.h"
 #include "Files.h"
 #include "InterfaceRefusal.h"
+#include "LoaderJudgedRun.h"
 #include "Manifest.h"
 #include "Process.h"
 
@@ -133,7 +134,8 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
                     return takeFile(result, path, bytes, options, handling, staging, held);
                 });
                 std::vector<std::string> paths;
-                const ResultMsg rm = generator.generateCSharpCode(model.tables[i], model.model, options.outDir, paths);
+                // The loader judged the names of every table of the model it accepted.
+                const ResultMsg rm = LoaderJudgedRun::generate(generator, model.tables[i], model.model, options.outDir, paths);
                 result.done = true;
                 if (rm.rCode != 0) {
                     result.fault = result.fileError.empty() ? Fault::Generation : Fault::Output;

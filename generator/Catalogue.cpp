@@ -79,6 +79,16 @@ ResultMsg CodeGenerator::addDelInterfaceFunc(const M_DelByInterfaceDAO& iface) {
     return rm;
 }
 
+// The column a key parameter names: most are the table's own, whose copies the run holds already;
+// any other is the platform's, whatever its table.
+const M_NormalColumnDAO* CodeGenerator::keyColumn(std::int32_t id) const {
+    for (const M_NormalColumnDAO* pColumn : _columnList)
+        if (pColumn->_ID == id) return pColumn;
+    M_NormalColumnDAO* pColumn = nullptr;
+    M_NormalColumnDAO::FindByID(id, pColumn);
+    return pColumn;
+}
+
 // A find record's declaration closes its parameter list after the result list; a del record's is
 // left open for the commit-type tail that the header and the source each append.
 ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::string& paraSpec,
@@ -99,8 +109,7 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
         const std::int64_t id = leadingInteger(idText);
         const bool inRange = id >= INT32_MIN && id <= INT32_MAX;
 
-        M_NormalColumnDAO* pColumn = nullptr;
-        if (inRange) M_NormalColumnDAO::FindByID(static_cast<std::int32_t>(id), pColumn);
+        const M_NormalColumnDAO* pColumn = inRange ? keyColumn(static_cast<std::int32_t>(id)) : nullptr;
         if (!pColumn) {
             return {3, interfaceRefusal(name, "no column has the ID " + (inRange ? std::to_string(id) : idText))};
         }

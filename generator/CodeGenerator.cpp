@@ -2,6 +2,7 @@
 
 #include "DateStamp.h"
 #include "FuncInfo.h"
+#include "LoaderJudgedRun.h"
 #include "OutputFile.h"
 #include "TableVerdict.h"
 #include "TextFormat.h"
@@ -35,6 +36,16 @@ void CodeGenerator::setFileSink(FileSink sink) { _fileSink = std::move(sink); }
 
 ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityModelDAO* model,
                                             std::string outDir, std::vector<std::string>& fileList) {
+    return generate(table, model, outDir, fileList, NameJudgement::judge);
+}
+
+ResultMsg LoaderJudgedRun::generate(CodeGenerator& generator, M_EntityTableDAO* table, M_EntityModelDAO* model,
+                                    const std::string& outDir, std::vector<std::string>& fileList) {
+    return generator.generate(table, model, outDir, fileList, CodeGenerator::NameJudgement::judgedByLoader);
+}
+
+ResultMsg CodeGenerator::generate(M_EntityTableDAO* table, M_EntityModelDAO* model, const std::string& outDir,
+                                  std::vector<std::string>& fileList, NameJudgement judgement) {
     if (!table) return {1, "no table given"};
     if (!model) return {1, "no model given"};
     ResultMsg rm = takeDateStamp();
@@ -44,7 +55,7 @@ ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityMod
 
     rm = fetchTableInfo();
     if (rm.rCode == 0) rm = setDaoName();
-    if (rm.rCode == 0) rm = judgeNames();
+    if (rm.rCode == 0 && judgement == NameJudgement::judge) rm = judgeNames();
     if (rm.rCode != 0) return rm;
 
     // Each emitter relies on the one before: the header fills the catalogue that the source and the

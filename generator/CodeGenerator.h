@@ -53,8 +53,13 @@ public:
 
 private:
     friend struct GeneratorInternals;  // white-box tests
+    friend struct LoaderJudgedRun;     // the tool's route (LoaderJudgedRun.h, neither installed nor exported)
 
-    // The run.
+    // The run. A table's names are judged unless the model file loader judged them when it read them.
+    enum class NameJudgement { judge, judgedByLoader };
+    VantrelSpace::ResultMsg generate(VantrelSpace::M_EntityTableDAO* table, VantrelSpace::M_EntityModelDAO* model,
+                                     const std::string& outDir, std::vector<std::string>& fileList,
+                                     NameJudgement judgement);
     VantrelSpace::ResultMsg fetchTableInfo();
     void clearLists();
     VantrelSpace::ResultMsg takeDateStamp();
@@ -68,6 +73,7 @@ private:
     void addFindByAttrFunc(const std::string& column, std::int32_t dataType);
     VantrelSpace::ResultMsg addFindInterfaceFunc(const VantrelSpace::M_FindByInterfaceDAO& iface);
     VantrelSpace::ResultMsg addDelInterfaceFunc(const VantrelSpace::M_DelByInterfaceDAO& iface);
+    const VantrelSpace::M_NormalColumnDAO* keyColumn(std::int32_t id) const;
     VantrelSpace::ResultMsg buildInterfaceFunc(const std::string& name, const std::string& paraSpec,
                                                bool isFind, FuncInfo& func) const;
 

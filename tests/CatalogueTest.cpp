@@ -114,6 +114,20 @@ TEST_F(Catalogue, ParameterTextSkipsEmptyItemsAndReadsIdsUpToTheComma) {
     EXPECT_EQ(f.funcDecl, "Q(String^ label,int code,List<ItemWrapper^>^% pnewlist)");
 }
 
+// A key parameter names a column of the table or of any other: the run's own copies of the
+// table's columns and the platform's records of the others give the same declarations.
+TEST_F(Catalogue, KeyColumnsAreTheTablesOwnOrAnyOtherTables) {
+    M_EntityTableDAO* other = model.addTable("Other");
+    model.addColumn(other, 30, "note", TYPE_TEXT);
+    model.addColumn(other, 31, "blob", TYPE_BYTES);
+    ASSERT_EQ(inspect.fetch(table, model.model).rCode, 0);
+    ASSERT_EQ(inspect.addFindInterfaceFunc(findInterface("Q", "30#13#7")).rCode, 0);
+    EXPECT_EQ(inspect.findFuncs()[0]->funcDecl, "Q(String^ note,double price,int code,List<ItemWrapper^>^% pnewlist)");
+    EXPECT_EQ(inspect.addDelInterfaceFunc(delInterface("D", "7#31")).rMsg,
+              "interface D: column 31 (blob) has type code 4; key parameters must be of type 1, 2 or 3");
+    EXPECT_EQ(inspect.addDelInterfaceFunc(delInterface("D", "14")).rCode, 3);
+}
+
 TEST_F(Catalogue, IdsAreReadLikeAtoi) {
     ASSERT_EQ(inspect.addDelInterfaceFunc(delInterface("D", " 13xyz# +7")).rCode, 0);
     EXPECT_EQ(inspect.delFuncs()[0]->funcDecl, "D(double price,int code");

@@ -1,4 +1,5 @@
 #include "GeneratorInternals.h"
+#include "LoaderJudgedRun.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,28 @@ TEST_F(CompleteRun, RunsOnOneObjectDoNotLeakIntoEachOther) {
     files.clear();
     ASSERT_EQ(generator.generateCSharpCode(item, model.model, dir.prefix(), files).rCode, 0);
     for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(testing_support::readFile(files[i]), first[i]);
+}
+
+// The tool's route leaves out the judgement of names that its loader made already; it leaves
+// nothing behind that would let a later table of generateCSharpCode through unjudged.
+TEST_F(CompleteRun, TheToolsRouteLeavesTheLibraryRouteJudgingEveryTable) {
+    M_EntityTableDAO* bad = model.addTable("Bad");
+    model.addColumn(bad, 20, "a b", TYPE_INT);
+    const std::string outDir = dir.prefix() + "out/";
+    std::vector<std::string> files;
+    ASSERT_EQ(LoaderJudgedRun::generate(generator, item, model.model, outDir, files).rCode, 0);
+    ASSERT_EQ(files.size(), 3u);
+
+    for (int round = 0; round < 2; ++round) {
+        const ResultMsg rm = generator.generateCSharpCode(bad, model.model, outDir, files);
+        EXPECT_EQ(rm.rCode, 2);
+        EXPECT_EQ(rm.rMsg, "table Bad: /columns/0/name: must be non-empty, of letters, digits and _ only");
+        EXPECT_EQ(files.size(), 3u);
+        EXPECT_FALSE(std::filesystem::exists(outDir + "BadWrapper.h"));
+        // Another table on the tool's route in between changes nothing.
+        ASSERT_EQ(LoaderJudgedRun::generate(generator, order, model.model, outDir, files).rCode, 0);
+        files.resize(3);
+    }
 }
 
 TEST_F(CompleteRun, FileSinkReceivesTheStoredBytesAndNothingTouchesTheDisk) {
