@@ -43,7 +43,7 @@ void CodeGenerator::addBlobFuncs(const std::string& column, std::int32_t dataTyp
     get->bufName = arrayName;
     get->paraTypes[0] = dataType;
     get->funcName = names::columnMethodName(names::ColumnMethod::get, column);
-    get->funcDecl = formatted<"$method$(cli::array<Byte>^%% $array$, int%% dataSize)">(slot<"method">(get->funcName),
+    get->funcDecl = formatted<"$method$(cli::array<Byte>^% $array$, int% dataSize)">(slot<"method">(get->funcName),
                                                                                       slot<"array">(arrayName));
 
     appendOwned(_blobFuncList, std::move(save));
@@ -59,7 +59,7 @@ void CodeGenerator::addFindByAttrFunc(const std::string& column, std::int32_t da
     func->paraCount = 1;
     func->paraTypes[0] = dataType;
     func->paraNames[0] = names::capitalised(column);
-    func->funcDecl = formatted<"$method$($type$ $param$, List<$dao$Wrapper^>^%% pnewlist)">(
+    func->funcDecl = formatted<"$method$($type$ $param$, List<$dao$Wrapper^>^% pnewlist)">(
         slot<"method">(func->funcName), slot<"type">(type ? type : ""), slot<"param">(func->paraNames[0]),
         slot<"dao">(_daoName));
     appendOwned(_findFuncList, std::move(func));
@@ -127,7 +127,7 @@ ResultMsg CodeGenerator::buildInterfaceFunc(const std::string& name, const std::
     }
     if (isFind) {
         if (!parals.empty()) decl.put<",">();
-        decl.put<"List<$dao$Wrapper^>^%% pnewlist)">(slot<"dao">(_daoName));
+        decl.put<"List<$dao$Wrapper^>^% pnewlist)">(slot<"dao">(_daoName));
     }
     func.funcDecl = decl.take();
     return {};

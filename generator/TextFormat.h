@@ -19,8 +19,8 @@
 // compiled: literal text, which is appended in whole runs, and named slots. A slot $name$ takes the
 // argument slot<"name">(text), a text being anything that converts to std::string_view (a number
 // as NumberText) or a callable that writes into the OutputText itself; one argument fills every
-// slot of its name. "$$" gives one "$" and "%%" one "%". A lone "%", a named slot without its
-// argument, a named argument without its slot or an argument that is no slot does not compile.
+// slot of its name; "$$" gives one "$". A named slot without its argument, a named argument without
+// its slot or an argument that is no slot does not compile.
 namespace text_template {
 
 // A slot: its name, at this place of the template's source.
@@ -66,7 +66,6 @@ struct Parsed {
 };
 
 // Not constexpr: reaching one while a template is parsed stops the compilation there.
-void percentNotDoubled();
 void badSlotName();
 
 constexpr bool isNameCharacter(char c) {
@@ -94,12 +93,11 @@ consteval Parsed<N> parse(const Source<N>& source) {
     };
     for (std::size_t i = 0; i + 1 < N; ++i) {
         const char c = source.text[i];
-        if ((c != '%' && c != '$') || source.text[i + 1] == c) {
+        if (c != '$' || source.text[i + 1] == '$') {
             literal(c);
-            if (c == '%' || c == '$') ++i;
+            if (c == '$') ++i;
             continue;
         }
-        if (c == '%') percentNotDoubled();
         Slot slot;
         slot.nameBegin = ++i;
         while (i + 1 < N && isNameCharacter(source.text[i])) ++i;

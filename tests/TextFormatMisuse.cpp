@@ -8,7 +8,7 @@
 
 void misuse(OutputText& out, const std::string& dao, int count) {
 #if WRAPGEN_CASE == 0
-    out.put<"RMWrapper^ $dao$Wrapper::$decl$ // $count$ of $dao$ %%$$\n">(slot<"dao">(dao), slot<"decl">("F()"),
+    out.put<"RMWrapper^ $dao$Wrapper::$decl$ // $count$ of $dao$ %$$\n">(slot<"dao">(dao), slot<"decl">("F()"),
                                                                         slot<"count">(NumberText(count)));
 #elif WRAPGEN_CASE == 1  // a named slot without its argument
     out.put<"RMWrapper^ $dao$Wrapper::$decl$\n">(slot<"dao">(dao));
@@ -22,7 +22,5 @@ void misuse(OutputText& out, const std::string& dao, int count) {
     out.put<"$dao Wrapper\n">(slot<"dao">(dao));
 #elif WRAPGEN_CASE == 6  // a named slot given a number
     out.put<"$dao$Wrapper\n">(slot<"dao">(count));
-#elif WRAPGEN_CASE == 7  // a lone "%", as a printf conversion would have it
-    out.put<"%d $dao$Wrapper\n">(slot<"dao">(dao));
 #endif
 }

@@ -75,16 +75,16 @@ TEST(LeadingInteger, ReadsLikeAtoiWithoutOverflow) {
     EXPECT_LT(leadingInteger("-" + std::string(400, '9')), INT32_MIN);
 }
 
-TEST(Formatting, WritesLongPiecesWholeAndPercentOnce) {
+TEST(Formatting, WritesLongPiecesWholeAndPercentAsItIs) {
     const std::string name(5000, 'n');
     OutputText out(LineEnd::Lf);
     out.put<"head:">();
-    out.put<"\t\t$type$\t\t$name$;%%\n">(slot<"type">("int"), slot<"name">(name));
+    out.put<"\t\t$type$\t\t$name$;%\n">(slot<"type">("int"), slot<"name">(name));
     EXPECT_EQ(out.text(), "head:\t\tint\t\t" + name + ";%\n");
     // No C string on the way.
     EXPECT_EQ(formatted<"$text$">(slot<"text">(std::string_view("a\0b", 3))), std::string("a\0b", 3));
     EXPECT_EQ(formatted<"">(), "");
-    EXPECT_EQ(formatted<"%%$text$%%">(slot<"text">("")), "%%");
+    EXPECT_EQ(formatted<"%%$text$%d">(slot<"text">("")), "%%%d");
 }
 
 // A number's text agrees with printf on every value, the sign before the zeros.
@@ -132,12 +132,12 @@ TEST(Formatting, CallableSlotsWriteInPlace) {
 }
 
 // A slot takes the argument of its name wherever it stands, as often as the template names it,
-// whatever the order of the arguments; "$$" and "%%" are one "$" and one "%".
+// whatever the order of the arguments; "$$" is one "$".
 TEST(Formatting, SlotsTakeTheArgumentsOfTheirNames) {
     const std::string dao = "Item";
     auto params = [](OutputText& text) { text.put<"int x,\nint y">(); };
     OutputText out(LineEnd::CrLf);
-    out.put<"$n$: $dao$Wrapper::F($params$) of $dao$ $end$$$%%\n">(slot<"params">(params), slot<"n">(NumberText(3)),
+    out.put<"$n$: $dao$Wrapper::F($params$) of $dao$ $end$$$%\n">(slot<"params">(params), slot<"n">(NumberText(3)),
                                                                   slot<"dao">(dao), slot<"end">("end"));
     EXPECT_EQ(out.text(), "3: ItemWrapper::F(int x,\r\nint y) of Item end$%\r\n");
     EXPECT_EQ((formatted<"$a$$$$b$$n$">(slot<"b">(std::string("B")), slot<"a">("A"), slot<"n">(NumberText(7, 4)))),

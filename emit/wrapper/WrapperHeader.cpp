@@ -62,8 +62,8 @@ void genFixedMethodDecls(OutputText& content, const std::string& dao) {
 
 void genFindAllAndByIDDecls(OutputText& content, const std::string& dao) {
     content.put<"\n"
-                "\t\tstatic RMWrapper^ FindAll(List<$dao$Wrapper^>^%% pnewlist);\n"
-                "\t\tstatic RMWrapper^ FindByID(int id, $dao$Wrapper^%% pnewdao);\n">(slot<"dao">(dao));
+                "\t\tstatic RMWrapper^ FindAll(List<$dao$Wrapper^>^% pnewlist);\n"
+                "\t\tstatic RMWrapper^ FindByID(int id, $dao$Wrapper^% pnewdao);\n">(slot<"dao">(dao));
 }
 
 void genFindFuncDecl(OutputText& content, const FuncInfo& func) {

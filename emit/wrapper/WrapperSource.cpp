@@ -67,7 +67,7 @@ void genDestructorBody(OutputText& content, const std::string& dao) {
 // naming rules (WrapperNames.h); FindAll's locals are those the scopes list (WrapperScopes.h). The
 // scopes' test reads them back from this text.
 void genFindAllBody(OutputText& content, const std::string& dao) {
-    content.put<"RMWrapper^  $dao$Wrapper::FindAll(List<$dao$Wrapper^>^%% pnewlist)\n"
+    content.put<"RMWrapper^  $dao$Wrapper::FindAll(List<$dao$Wrapper^>^% pnewlist)\n"
                 "{\n"
                 "\tlist<$dao$*> daolist; \n"
                 "\tResultMsg rm = $dao$::FindAll(daolist); \n"
@@ -79,7 +79,7 @@ void genFindAllBody(OutputText& content, const std::string& dao) {
 }
 
 void genFindByIDBody(OutputText& content, const std::string& dao) {
-    content.put<"RMWrapper^ $dao$Wrapper::FindByID(int id, $dao$Wrapper^%% pnewdao)\n"
+    content.put<"RMWrapper^ $dao$Wrapper::FindByID(int id, $dao$Wrapper^% pnewdao)\n"
                 "{\n"
                 "\treturn findbyIdT<$dao$,$dao$Wrapper>(id,pnewdao);\n"
                 "}\n">(slot<"dao">(dao));
