@@ -58,6 +58,8 @@ EarlierRuns::EarlierRuns(const Options& options, const std::vector<GeneratedFile
         return;
     }
 
+    // --prune removes the unchanged ones, --check and --diff report them.
+    const bool looksAtLeftFiles = options.prune || compares(options.mode);
     for (ManifestEntry& entry : *entries) {
         const bool covered = options.tables.empty() ||
                              std::find(options.tables.begin(), options.tables.end(), entry.table) != options.tables.end();
@@ -66,6 +68,11 @@ EarlierRuns::EarlierRuns(const Options& options, const std::vector<GeneratedFile
             continue;
         }
         if (_madeNames.contains(foldedFileName(entry.name))) continue;
+        // A run that only writes keeps the entry as it is, and leaves the file unread.
+        if (!looksAtLeftFiles) {
+            _left.push_back({entry, _outDir + entry.name, nullptr, {}});
+            continue;
+        }
         LeftFile left{entry, _outDir + entry.name, _dir->openOwnFile(entry.name, ec), {}};
         if (!left.held) {
             if (ec == std::errc::no_such_file_or_directory) continue;  // gone: nothing is left to remember

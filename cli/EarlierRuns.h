@@ -19,7 +19,8 @@ struct LeftFile {
     std::string path;  // the output directory's prefix and the name
     // Unchanged: exactly the bytes a run wrote, held open, for --prune to remove and --check to call
     // extra. Otherwise why it stays: changed since, no regular file of the running user's now, or
-    // unreadable; a file that is gone is not kept at all.
+    // unreadable; a file that is gone is not kept at all. A run without --prune that writes does not
+    // look at the file: null, and no reason.
     std::unique_ptr<sys::HeldFile> held;
     std::string keptBecause;
 };
