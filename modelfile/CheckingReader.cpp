@@ -332,9 +332,9 @@ namespace {
 // NUL bytes of its first four are (JSON text starts with two ASCII characters); none when it is not
 // one of them.
 const char* otherEncodingOf(std::string_view text) {
-    const std::size_t n = std::min<std::size_t>(text.size(), 4);
-    unsigned char b[4] = {1, 1, 1, 1};  // a byte beyond the text is no NUL
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(text[i]);
+    // A byte beyond the text is no NUL.
+    const auto byteAt = [text](std::size_t i) -> unsigned char { return i < text.size() ? static_cast<unsigned char>(text[i]) : 1; };
+    const std::array<unsigned char, 4> b{byteAt(0), byteAt(1), byteAt(2), byteAt(3)};
     if (b[0] == 0xFF && b[1] == 0xFE) return b[2] == 0 && b[3] == 0 ? "UTF-32 (little-endian)" : "UTF-16 (little-endian)";
     if (b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) return "UTF-32 (big-endian)";
     if (b[0] == 0xFE && b[1] == 0xFF) return "UTF-16 (big-endian)";
