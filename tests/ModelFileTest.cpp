@@ -13,23 +13,11 @@
 
 using namespace VantrelSpace;
 using namespace model_cases;
+using testing_support::copiesOf;
 using testing_support::ScratchDir;
 using testing_support::TestModel;
 
 namespace {
-
-// The platform's copies of a table's records, as values.
-template <typename Record, typename Fetch>
-std::vector<Record> copiesOf(Fetch fetch) {
-    std::vector<Record*> heap;
-    fetch(heap);
-    std::vector<Record> values;
-    for (Record* r : heap) {
-        values.push_back(*r);
-        delete r;
-    }
-    return values;
-}
 
 std::vector<M_NormalColumnDAO> columnsOf(const M_EntityTableDAO* table, const M_EntityModelDAO* model) {
     return copiesOf<M_NormalColumnDAO>([&](auto& list) { table->getNormalColumnDAOList(model, list); });

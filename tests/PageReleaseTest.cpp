@@ -36,6 +36,7 @@
 #endif
 
 using namespace VantrelSpace;
+using testing_support::copiesOf;
 using testing_support::ScratchDir;
 using testing_support::TestModel;
 
@@ -201,18 +202,6 @@ TEST(PageRelease, EveryTextIsCopiedBeforeItsBytesAreDoneWith) {
     EXPECT_EQ(described.texts(described.name), "LateName");
 }
 #endif
-
-template <typename Record, typename Fetch>
-std::vector<Record> copiesOf(Fetch fetch) {
-    std::vector<Record*> heap;
-    fetch(heap);
-    std::vector<Record> values;
-    for (Record* r : heap) {
-        values.push_back(*r);
-        delete r;
-    }
-    return values;
-}
 
 // Every text of a loaded model, in file order.
 std::string textsOf(const LoadedModel& loaded) {

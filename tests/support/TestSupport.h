@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -54,6 +55,20 @@ public:
 private:
     std::filesystem::path _path;
 };
+
+// The platform's copies of a table's records that `fetch` fills a list with, as values; the copies
+// are deleted, as the caller of the platform must.
+template <typename Record, typename Fetch>
+std::vector<Record> copiesOf(Fetch fetch) {
+    std::vector<Record*> heap;
+    fetch(heap);
+    std::vector<Record> values;
+    for (Record* r : heap) {
+        values.push_back(*r);
+        delete r;
+    }
+    return values;
+}
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
