@@ -136,10 +136,9 @@ struct NameOf<Named<Name, Value>> {
 template <Source T, std::size_t K, typename... Args>
 consteval std::size_t argumentOf() {
     constexpr const auto& parsed = parsedTemplate<T>;
-    constexpr bool named[] = {NameOf<Args>::named..., false};
     constexpr std::string_view argNames[] = {NameOf<Args>::name..., {}};
     for (std::size_t a = 0; a < sizeof...(Args); ++a) {
-        if (named[a] && argNames[a] == parsed.nameOf(parsed.slots[K])) return a;
+        if (argNames[a] == parsed.nameOf(parsed.slots[K])) return a;
     }
     return sizeof...(Args);
 }
@@ -150,28 +149,26 @@ consteval bool everySlotFilled(std::index_sequence<K...>) {
     return ((argumentOf<T, K, Args...>() < sizeof...(Args)) && ...);
 }
 
-// Whether every named argument names a slot of T.
+// Whether every argument names a slot of T.
 template <Source T, typename... Args>
 consteval bool everyNameUsed() {
     constexpr const auto& parsed = parsedTemplate<T>;
-    constexpr bool named[] = {NameOf<Args>::named..., false};
     constexpr std::string_view argNames[] = {NameOf<Args>::name..., {}};
     for (std::size_t a = 0; a < sizeof...(Args); ++a) {
-        bool used = !named[a];
+        bool used = false;
         for (std::size_t k = 0; k < parsed.slotCount; ++k) used |= parsed.nameOf(parsed.slots[k]) == argNames[a];
         if (!used) return false;
     }
     return true;
 }
 
-// Whether no two named arguments have the same name.
+// Whether no two arguments have the same name.
 template <typename... Args>
 consteval bool namesDistinct() {
-    constexpr bool named[] = {NameOf<Args>::named..., false};
     constexpr std::string_view argNames[] = {NameOf<Args>::name..., {}};
     for (std::size_t a = 0; a < sizeof...(Args); ++a) {
         for (std::size_t b = 0; b < a; ++b) {
-            if (named[a] && named[b] && argNames[b] == argNames[a]) return false;
+            if (argNames[b] == argNames[a]) return false;
         }
     }
     return true;
