@@ -81,7 +81,8 @@ bench: test-deps
 	@cmake -S . -B $(BUILD)-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DWRAPGEN_BUILD_BENCH=ON \
 	  -DWRAPGEN_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-release -j $(JOBS)
-	bench/run.sh $(BUILD)-release $(foreach rev,$(BASELINE),$$(scripts/build-baseline.sh $(rev) $(BUILD)-baseline))
+	@tools=""; for rev in $(BASELINE); do tool=$$(scripts/build-baseline.sh $$rev $(BUILD)-baseline) || exit 1; \
+	  tools="$$tools $$tool"; done; echo bench/run.sh $(BUILD)-release$$tools; bench/run.sh $(BUILD)-release $$tools
 
 # The Windows build, cross-built with MinGW-w64: wrapgen.exe and the two DLLs with their import
 # libraries in build-windows/, and the suite, which runs under Wine.
