@@ -5,6 +5,7 @@
 #include <atomic>
 #include <charconv>
 #include <iostream>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -76,6 +77,19 @@ std::string faultLine(Fault fault, const std::string& message, const FaultPlace&
 void printFault(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text,
                 Severity severity) {
     std::cerr << faultLine(fault, message, place, text, severity) << '\n';
+}
+
+std::string describeException(const std::exception_ptr& thrown, const std::string& doing) {
+    const std::string before = doing.empty() ? "" : doing + ": ";
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& e) {
+        return before + e.what();
+    } catch (...) {
+        return before + "an unknown exception";
+    }
 }
 
 void printNote(const std::string& text) { std::cerr << "wrapgen: " << text << '\n'; }

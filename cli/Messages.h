@@ -14,6 +14,7 @@
 #include "ResultMsg.h"
 
 #include <cstddef>
+#include <exception>
 #include <string>
 
 enum class MessageFormat { GNU, MSBuild };
@@ -62,6 +63,10 @@ std::string faultLine(Fault fault, const std::string& message, const FaultPlace&
 // Prints faultLine(...) on standard error.
 void printFault(Fault fault, const std::string& message, const FaultPlace& place = {}, const std::string& text = {},
                 Severity severity = Severity::Error);
+
+// What an exception that ended a run says: "out of memory" for std::bad_alloc, whatever was being
+// done then; else its what(), after what was being done when that is given ("table Item: ...").
+std::string describeException(const std::exception_ptr& thrown, const std::string& doing = {});
 
 // Prints "wrapgen: text" on standard error: a note of what a run did, in either form.
 void printNote(const std::string& text);

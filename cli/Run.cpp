@@ -32,6 +32,7 @@ struct TableFiles {
     std::string fileError;  // the failure of one of its files, which names the file
     Fault fault = Fault::Internal;
     std::string generatorMessage;  // what the generator said when it refused the table
+    std::exception_ptr thrown;     // what ended its run, if an exception did
     bool done = false;
 };
 
@@ -75,19 +76,6 @@ ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string
     return {};
 }
 
-// What an exception that ended a table's run says.
-std::string describe(const std::exception_ptr& caught) {
-    try {
-        std::rethrow_exception(caught);
-    } catch (const std::bad_alloc&) {
-        return "out of memory";
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an unknown exception";
-    }
-}
-
 // Where the model file says what the generator refused: the paraSpec of the interface that its
 // message names (InterfaceRefusal.h), else the table's name; the file alone when neither is known.
 FaultPlace generationFaultPlace(const LoadedModel& model, const std::string& modelPath, const M_EntityTableDAO* table,
@@ -112,14 +100,18 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
     // Once for the run: a run that goes past midnight still stamps every scaffold with one date.
     const CalendarDate date = options.date ? *options.date : localToday();
 
-    auto fail = [&](std::size_t i, std::string error) {
-        results[i].error = std::move(error);
+    auto markFailed = [&](std::size_t i) {
         for (std::size_t seen = firstFailure; i < seen && !firstFailure.compare_exchange_weak(seen, i);) {
         }
     };
+    auto fail = [&](std::size_t i, std::string error) {
+        results[i].error = std::move(error);
+        markFailed(i);
+    };
     // Each worker takes the next table in file order until none is left, one has failed before it,
     // or a signal has come. The work database is only read while the tables are generated. Nothing
-    // leaves a worker but its results: an exception fails the table it came from.
+    // leaves a worker but its results: an exception fails the table it came from, and is worded by
+    // the run's first thread, since the memory to word it may be what ran out.
     auto work = [&] {
         std::size_t i = tableCount;
         try {
@@ -147,8 +139,9 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             // Before the first table (no generator could be made) the next one is charged with it.
             if (i >= tableCount) i = next++;
             if (i >= tableCount) return;
+            results[i].thrown = std::current_exception();
             results[i].done = true;
-            fail(i, "table " + model.tables[i]->_name + ": " + describe(std::current_exception()));
+            markFailed(i);
         }
     };
     // As many helpers as can be made, up to the number asked for; the threads join however this ends.
@@ -171,6 +164,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             outcome.signal = sys::interruption();
             break;
         }
+        if (table.thrown) table.error = describeException(table.thrown, "table " + model.tables[i]->_name);
         if (!table.error.empty()) {
             outcome.error = table.error;
             outcome.errorFault = table.fault;

@@ -112,8 +112,8 @@ RunEnd runOrReport(int argc, char** argv, Mode& mode) {
     mode = options.mode;
     try {
         return run(options);
-    } catch (const std::exception& e) {
-        printFault(Fault::Internal, e.what());
+    } catch (...) {
+        printFault(Fault::Internal, describeException(std::current_exception()));
         return failedExitCode(mode);
     }
 }

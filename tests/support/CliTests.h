@@ -57,6 +57,7 @@ using testing_support::listing;
 using testing_support::namesIn;
 using testing_support::Outcome;
 using testing_support::pathsOf;
+using testing_support::Preloaded;
 using testing_support::readFile;
 using testing_support::runProgram;
 using testing_support::ScopedEnv;
