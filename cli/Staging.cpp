@@ -2,10 +2,9 @@
 
 #include "Digits.h"
 #include "Files.h"
+#include "LeftFolders.h"
 #include "Process.h"
 
-#include <algorithm>
-#include <optional>
 #include <random>
 #include <system_error>
 
@@ -29,36 +28,6 @@ bool isStagingName(const std::string& name) {
     const std::string_view text = name;
     return allDigits(text.substr(kStagingPrefix.size(), dash - kStagingPrefix.size())) &&
            allDigits(text.substr(dash + 1));
-}
-
-// Removes a staging directory that dir holds open, by the name it has in home: every entry but the
-// marker first, so that a run stopped meanwhile leaves a directory that the next run still knows for
-// a leftover; then, once a listing shows nothing else left, the marker, through its lock (none: it
-// is gone already); then the directory, if nothing else has come into it. A directory that still
-// holds something, or that cannot be listed, keeps its marker for a later run to remove it.
-// Everything goes through the handles, so that nothing outside the directory that was checked is
-// touched, whatever is renamed or swapped meanwhile.
-void removeStagingDirectory(const sys::Directory& home, const std::string& name, std::unique_ptr<sys::Directory> dir,
-                            std::unique_ptr<sys::LockedFile> marker) {
-    dir->removeEntriesExcept(kMarkerName);
-    const std::optional<std::vector<std::string>> left = dir->listing();
-    if (!left || std::any_of(left->begin(), left->end(), [](const std::string& n) { return n != kMarkerName; })) return;
-    if (marker) marker->remove(*dir);
-    home.removeSubdirectory(name, std::move(dir));
-}
-
-// Removes the staging directories in home whose marker no process holds: runs that were killed left
-// them. A directory of another name, or without the marker, is not wrapgen's and stays; so does one
-// whose run is still running, in whatever PID namespace or container, and one of another user's
-// (who may write into a shared DIR, and could otherwise have it empty whatever it holds).
-void removeLeftStaging(const sys::Directory& home) {
-    for (const std::string& name : home.names()) {
-        if (!isStagingName(name)) continue;
-        std::unique_ptr<sys::Directory> candidate = home.openOwnSubdirectory(name);
-        if (!candidate) continue;
-        std::unique_ptr<sys::LockedFile> lock = sys::LockedFile::take(*candidate, kMarkerName);
-        if (lock) removeStagingDirectory(home, name, std::move(candidate), std::move(lock));
-    }
 }
 
 // Whether a directory of this path can be made by renaming another one to it: not "x/..", not ".".
@@ -133,7 +102,7 @@ std::string StagingArea::refusal() const {
 StagingArea::~StagingArea() { removeOwn(); }
 
 void StagingArea::removeOwn() {
-    if (_staging) removeStagingDirectory(*_home, _name, std::move(_staging), std::move(_marker));
+    if (_staging) sys::removeRunFolder(*_home, _name, std::move(_staging), std::move(_marker), kMarkerName);
 }
 
 std::string StagingArea::prepare() {
@@ -154,7 +123,7 @@ std::string StagingArea::prepare() {
     // Everything in it from here on is done through this one handle.
     _home = sys::Directory::open(home, ec);
     if (!_home) return _error = "cannot create the output directory " + _outDir + ": " + ec.message();
-    removeLeftStaging(*_home);
+    sys::removeLeftRunFolders(*_home, isStagingName, kMarkerName);
 
     // On the output directory's file system, so that files move into place by a rename.
     std::random_device entropy;
@@ -177,7 +146,7 @@ std::string StagingArea::prepare() {
             _stagesNewDirectory.store(_forNewDirectory, std::memory_order_release);
             return _error;
         }
-        removeStagingDirectory(*_home, name, std::move(made), nullptr);
+        sys::removeRunFolder(*_home, name, std::move(made), nullptr, kMarkerName);
     }
     // The folder the user gave, which the staging directory is in or beside: without the separator
     // that the run put at its end.

@@ -71,7 +71,10 @@ ResultMsg CodeGenerator::generate(M_EntityTableDAO* table, M_EntityModelDAO* mod
         if (rm.rCode != 0) break;
         written.push_back(newfileName);
     }
-    if (rm.rCode == 0 && !_fileSink) rm = writeOutputFiles(outDir, _stagedFiles);
+    if (rm.rCode == 0 && !_fileSink) {
+        rm = writeOutputFiles(outDir, _stagedFiles, outDir != _leftoversRemovedIn);
+        if (rm.rCode == 0) _leftoversRemovedIn = outDir;
+    }
     _stagedFiles.clear();
     if (rm.rCode != 0) return rm;
     fileList.insert(fileList.end(), written.begin(), written.end());

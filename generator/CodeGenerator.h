@@ -8,6 +8,7 @@
 #include "ScaffoldForm.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,4 +116,7 @@ private:
     LineEnd _lineEnd = LineEnd::CrLf;
     ScaffoldForm _scaffoldForm = ScaffoldForm::Classic;
     FileSink _fileSink;
+    // The output directory of the last run that wrote files: what killed runs left in it is removed
+    // once, not by every table's run.
+    std::optional<std::string> _leftoversRemovedIn;
 };

@@ -1,8 +1,12 @@
 #include "OutputFile.h"
 
 #include "Files.h"
+#include "LeftFolders.h"
+#include "LockedFile.h"
 #include "TextFormat.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -19,8 +23,17 @@ ResultMsg cannotWrite(const std::string& path, const std::string& reason) {
 
 // A name no generated file can have: theirs start with a letter or "_", the first of a C++ name.
 const std::string kStagingPrefix = ".wrapgen-writing-";
+// Nor this: in the staging directory, the marker that is locked while its run lives.
+const std::string kMarkerName = ".wrapgen-lock";
 // In the staging directory, the file that a new one replaced, until every file is in place.
 const std::string kOldPrefix = "old-";
+
+// ".wrapgen-writing-" and eight hexadecimal digits, as Staging names its directories.
+bool isStagingName(const std::string& name) {
+    if (name.size() != kStagingPrefix.size() + 8 || name.rfind(kStagingPrefix, 0) != 0) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kStagingPrefix.size()), name.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
 
 // The directory outDir, when no entry of that name is there: made, one level, and removed again
 // (when still empty) unless the files were written.
@@ -55,35 +68,49 @@ fs::path folderOf(const std::string& path) {
 std::string nameOf(const std::string& path) { return sys::narrowPath(sys::nativePath(path).filename()); }
 
 // A private directory in the folder of the files, which holds the new files until they are renamed
-// into place, and the replaced ones until every file is; it goes with everything in it. Everything
-// in it is done through its handle.
+// into place, and the replaced ones until every file is; it goes with everything in it. It holds a
+// marker, locked while the run lives, so that what a killed run leaves is known for a leftover and
+// removed by a later run (with removeLeftovers, before this one's is made). Everything in it is done
+// through its handle.
 class Staging {
 public:
-    ResultMsg open(const fs::path& folder, const std::string& firstPath) {
+    ResultMsg open(const fs::path& folder, const std::string& firstPath, bool removeLeftovers) {
         std::error_code ec;
         _folder = sys::Directory::open(folder, ec);
         if (!_folder) return cannotWrite(firstPath, ec.message());
+        if (removeLeftovers) sys::removeLeftRunFolders(*_folder, isStagingName, kMarkerName);
         std::random_device entropy;
+        std::string reason = "every name tried exists";
         for (int attempt = 0; attempt < 16; ++attempt) {
             char suffix[32];
             std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(entropy()));
-            _name = kStagingPrefix + suffix;
-            _dir = _folder->makeSubdirectory(_name, ec);
-            if (_dir || ec != std::errc::file_exists) break;
+            const std::string name = kStagingPrefix + suffix;
+            std::unique_ptr<sys::Directory> made = _folder->makeSubdirectory(name, ec);
+            if (!made) {
+                if (ec == std::errc::file_exists) continue;
+                reason = ec.message();
+                break;
+            }
+            // Until the marker is locked another run's cleanup may take the directory; then try another.
+            _marker = sys::LockedFile::create(*made, kMarkerName, reason);
+            if (_marker) {
+                _name = name;
+                _dir = std::move(made);
+                return {};
+            }
+            sys::removeRunFolder(*_folder, name, std::move(made), nullptr, kMarkerName);
         }
-        if (!_dir) return cannotWrite(firstPath, ec.message());
-        return {};
+        return cannotWrite(firstPath, reason);
     }
     ~Staging() {
-        if (!_dir) return;
-        _dir->removeEntriesExcept({});
-        _folder->removeSubdirectory(_name, std::move(_dir));
+        if (_dir) sys::removeRunFolder(*_folder, _name, std::move(_dir), std::move(_marker), kMarkerName);
     }
     const sys::Directory& dir() const { return *_dir; }
 
 private:
     std::unique_ptr<sys::Directory> _folder;
     std::unique_ptr<sys::Directory> _dir;
+    std::unique_ptr<sys::LockedFile> _marker;
     std::string _name;
 };
 
@@ -123,13 +150,14 @@ std::string storedText(const std::string& content, LineEnd lineEnd) {
     return stored.take();
 }
 
-ResultMsg writeOutputFiles(const std::string& outDir, const OutputFiles& files) {
+ResultMsg writeOutputFiles(const std::string& outDir, const OutputFiles& files, bool removeLeftovers) {
     OutputDirectory made;
     if (ResultMsg rm = made.make(outDir); rm.rCode != 0) return rm;
     if (files.empty()) return {};
 
     Staging staging;
-    if (ResultMsg rm = staging.open(folderOf(files.front().first), files.front().first); rm.rCode != 0) return rm;
+    if (ResultMsg rm = staging.open(folderOf(files.front().first), files.front().first, removeLeftovers); rm.rCode != 0)
+        return rm;
     for (const auto& [path, bytes] : files) {
         if (const std::error_code ec = staging.dir().writeNewFile(nameOf(path), bytes)) return cannotWrite(path, ec.message());
     }

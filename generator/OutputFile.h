@@ -21,7 +21,9 @@ using OutputFiles = std::vector<std::pair<std::string, std::string>>;
 // target is as it was. A replaced file keeps its permissions; whatever is at a target, a symbolic
 // link too, is replaced by a regular file, but a directory in the way is not. On failure the result
 // has rCode 4 and names the folder or the file and the reason; a directory made is removed again.
-VantrelSpace::ResultMsg writeOutputFiles(const std::string& outDir, const OutputFiles& files);
+// With removeLeftovers, the private directories that killed runs left in that folder go first.
+VantrelSpace::ResultMsg writeOutputFiles(const std::string& outDir, const OutputFiles& files, bool removeLeftovers = true);
 
-// One file, written as writeOutputFiles writes a set, into the directory it names, which is there.
+// One file, written as writeOutputFiles writes a set, into the directory it names, which is there,
+// whose leftovers go first.
 VantrelSpace::ResultMsg writeOutputFile(const std::string& path, const std::string& content, LineEnd lineEnd);

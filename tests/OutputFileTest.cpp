@@ -1,3 +1,5 @@
+#include "Files.h"
+#include "LockedFile.h"
 #include "OutputFile.h"
 #include "TestSupport.h"
 
@@ -116,6 +118,42 @@ TEST(OutputFile, WriteFailingPartWayKeepsTheOldFile) {
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"a.h"});
 #endif
+}
+
+// A killed run leaves its private directory: the marker, unlocked, with the files it held (the new
+// ones, and the old ones it kept to put back). A later write into that folder removes it, unless told
+// not to; a running run's (its marker locked) stays, and so does whatever else is only named like one.
+TEST(OutputFile, WritingRemovesWhatKilledRunsLeft) {
+    ScratchDir dir;
+    const fs::path killed = dir.path() / ".wrapgen-writing-0badc0de";
+    const fs::path running = dir.path() / ".wrapgen-writing-feedf00d";
+    const std::vector<std::string> users = {".wrapgen-writing-0badc0dex", ".wrapgen-writing-keep",
+                                            ".wrapgen-writing-1234567g", ".wrapgen-writing-12345678"};
+    for (const fs::path& run : {killed, running}) {
+        fs::create_directories(run);
+        testing_support::writeFile(run / ".wrapgen-lock", "");
+        testing_support::writeFile(run / "a.h", "new");
+        testing_support::writeFile(run / "old-b.h", "old");
+    }
+    for (const std::string& user : users) {
+        fs::create_directories(dir.path() / user);
+        testing_support::writeFile(dir.path() / user / "notes.txt", "precious");
+    }
+    // Named and furnished like a killed run's, but without the marker that every run makes first.
+    testing_support::writeFile(dir.path() / users.back() / "old-b.h", "old");
+    std::error_code ec;
+    const std::unique_ptr<sys::Directory> runningDir = sys::Directory::open(running, ec);
+    ASSERT_TRUE(runningDir) << ec.message();
+    const std::unique_ptr<sys::LockedFile> held = sys::LockedFile::take(*runningDir, ".wrapgen-lock");
+    ASSERT_TRUE(held);
+
+    ASSERT_EQ(writeOutputFiles(dir.prefix(), {{dir.prefix() + "a.h", "a"}}, false).rCode, 0);
+    EXPECT_TRUE(fs::exists(killed / "a.h"));
+    ASSERT_EQ(writeOutputFiles(dir.prefix(), {{dir.prefix() + "a.h", "a"}}).rCode, 0);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ(readFile(running / "a.h"), "new");
+    for (const std::string& user : users) EXPECT_EQ(readFile(dir.path() / user / "notes.txt"), "precious") << user;
+    EXPECT_EQ(entriesOf(dir.path()).size(), 2 + users.size());
 }
 
 TEST(OutputDirectory, CreatesOneLevelOnly) {
