@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "TextFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -121,6 +122,13 @@ std::string storedText(const std::string& content, LineEnd lineEnd) {
     OutputText stored(lineEnd, content.size() + content.size() / 16);
     stored.putText(content);
     return stored.take();
+}
+
+std::string withByteOrderMark(std::string bytes, ByteOrderMark mark) {
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (mark == ByteOrderMark::Never || ascii) return bytes;
+    bytes.insert(0, "\xEF\xBB\xBF");
+    return bytes;
 }
 
 ResultMsg writeOutputFiles(const std::string& outDir, const OutputFiles& files) {

@@ -5,6 +5,8 @@ What the wrappers' templates use of C++/CLI becomes ISO C++ over the stand-ins (
   T^                   __handle<T>         (a handle: String^, List<XWrapper^>^, cli::array<Byte>^)
   T^%, int%            __handle<T>&, int&  (tracking references)
   gcnew T(arguments)   __gcnew<T>(arguments)
+  try {…} finally {…}  try {…} catch (...) {…}  (the check sees the two blocks and their scopes,
+                                                 not when the second one runs)
 pin_ptr and cli::array stay: the stand-ins declare them in namespace cli, which C++/CLI and the
 stand-ins bring into every scope. Literals and comments are left as they are, and so is each
 column's default after the "=" of its constructor line, which is C++ as the user wrote it. Every
@@ -21,6 +23,9 @@ _LITERAL = re.compile(r"""(?:u8|[LuU])?"(?:\\.|[^"\\\n])*"|(?:u8|[LuU])?'(?:\\.|
 _NUMBER = re.compile(r"""\.?[0-9](?:[eEpP][+-]|'[0-9A-Za-z_]|[0-9A-Za-z_.])*""")
 # The start of a constructor line's default: "\t\t<type>  _<name> = ".
 _CONSTRUCTOR_LINE = re.compile(r"^(\t\t\S[^\n]*?  _\w+ = )([^\n]*)(; )$", re.M)
+# The finally block of a try statement: "finally" between the try block's closing brace and its own
+# opening one, so that no name of the code is taken for it.
+_FINALLY = re.compile(r"(\}\s*)\bfinally(\s*\{)")
 _GCNEW = re.compile(r"\bgcnew\s+((?:\w+\s*::\s*)*\w+(?:\s*<[^()]*>)?)\s*\(")
 
 
@@ -86,6 +91,7 @@ def _handles(code):
 def _translate_code(code):
     code = re.sub(r"\b(?:public\s+)?ref\s+class\b", "class", code)
     code = _GCNEW.sub(lambda m: "__gcnew<" + m.group(1) + " >(", code)
+    code = _FINALLY.sub(r"\1catch (...)\2", code)
     code = code.replace("^%", "^&")
     code = re.sub(r"\bint%", "int&", code)
     return _handles(code)
