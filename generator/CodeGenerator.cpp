@@ -161,7 +161,9 @@ ResultMsg CodeGenerator::takeDateStamp() {
 }
 
 // The text holds its stored line ends already.
-ResultMsg CodeGenerator::writeFile(const std::string& path, OutputText& content) { return writeBytes(path, content.take()); }
+ResultMsg CodeGenerator::writeFile(const std::string& path, OutputText& content) {
+    return writeBytes(path, content.take());
+}
 
 // A header or source, which a C++ compiler is to read as UTF-8.
 ResultMsg CodeGenerator::writeCppFile(const std::string& path, OutputText& content) {

@@ -125,7 +125,8 @@ std::string storedText(const std::string& content, LineEnd lineEnd) {
 }
 
 std::string withByteOrderMark(std::string bytes, ByteOrderMark mark) {
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (mark == ByteOrderMark::Never || ascii) return bytes;
     bytes.insert(0, "\xEF\xBB\xBF");
     return bytes;

@@ -22,7 +22,6 @@ bool isDoublesBlob(const FuncInfo& func) { return func.paraTypes[0] == TYPE_DOUB
 // A size outside 0 to the array's length is refused with the code -1 before the DAO is called, which
 // would read past the array. A size of 0 saves an empty blob, also from an empty or a null array,
 // which have no first element to pin.
-
 void genSaveAccessorBody(OutputText& content, const FuncInfo& func) {
     content.put<"\tif (dataSize < 0 || dataSize > ($array$ == nullptr ? 0 : $array$->Length))\n"
                 "\t{\n"

@@ -62,16 +62,18 @@ bool convertsTexts(const std::vector<M_NormalColumnDAO*>& columns, const std::ve
             if (func->paraTypes[i] == TYPE_TEXT) return true;
         return false;
     };
-    return std::any_of(columns.begin(), columns.end(), [](const M_NormalColumnDAO* c) { return c->_dataType == TYPE_TEXT; }) ||
+    const auto isText = [](const M_NormalColumnDAO* column) { return column->_dataType == TYPE_TEXT; };
+    return std::any_of(columns.begin(), columns.end(), isText) ||
            std::any_of(findFuncs.begin(), findFuncs.end(), hasTextKey) ||
            std::any_of(delFuncs.begin(), delFuncs.end(), hasTextKey);
 }
 
 // The one conversion of a managed text to native text, written only where it is called (an unused
-// function would be warned of), before the first method that calls it. The memory that Marshal gives is freed whatever happens, and a null
-// handle gives an empty text. The function has internal linkage, as every wrapper's source defines
-// one, and the bodies call it qualified, so that no member of the class, nor of the platform's base
-// class, can hide it; its parameter and locals hide nothing that it uses.
+// function would be warned of), before the first method that calls it. The memory that Marshal
+// gives is freed whatever happens, and a null handle gives an empty text. The function has internal
+// linkage, as every wrapper's source defines one, and the bodies call it qualified, so that no
+// member of the class, nor of the platform's base class, can hide it; its parameter and locals hide
+// nothing that it uses.
 void genNativeTextFunction(OutputText& content) {
     content.put<"\n"
                 "// A managed text as native text, in the system's ANSI code page; a null handle gives an empty text.\n"
