@@ -156,6 +156,22 @@ def byte_order_mark_fault(name, raw):
     return None
 
 
+def byte_order_mark_controls():
+    """The faults of the check of the mark on copies of the goldens that must fail it: a golden that
+    is not ASCII without its mark, an ASCII one with a mark."""
+    golden = ROOT / "tests" / "golden"
+    marked = [p for p in sorted(golden.glob("*Wrapper.*")) if p.read_bytes().startswith(UTF8_BOM)]
+    plain = [p for p in sorted(golden.glob("*Wrapper.*")) if p.read_bytes().isascii()]
+    if not marked or not plain:
+        return ["the goldens lack a file with the byte order mark or one without, for the controls"]
+    faults = []
+    for name, raw in ((marked[0].name, marked[0].read_bytes()[len(UTF8_BOM):]),
+                      (plain[0].name, UTF8_BOM + plain[0].read_bytes())):
+        if byte_order_mark_fault(name, raw) is None:
+            faults.append("control copy of %s: the check of the byte order mark finds nothing wrong" % name)
+    return faults
+
+
 def columns_by_id(model):
     return {c["id"]: c for t in model.get("tables", []) for c in t.get("columns", [])}
 
@@ -297,6 +313,8 @@ def main():
         units = list(units_of(check, args.set))
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             faults = [f for f in pool.map(lambda u: judge(check, u), units) if f]
+    if args.set == "goldens":
+        faults += byte_order_mark_controls()
     for fault in faults:
         print(fault)
     compiled = sum(1 for u in units if u[2] is not None)
