@@ -193,6 +193,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                    "by hand, or compilable, the same test as C# that compiles against the wrappers")
         ->check(checked(oneOf({"classic", "compilable"})))
         ->type_name("classic|compilable");
+    bool noBom = false;
+    app.add_flag("--no-bom", noBom,
+                 "start no header or source with the UTF-8 byte order mark (by default one that holds a "
+                 "character outside ASCII, in a remark or a default, starts with it, so that every compiler "
+                 "reads it as UTF-8; the test scaffolds never do)");
     app.add_flag("--check", check,
                  "write nothing; name each file that is missing, stale or extra, and exit 1 when there is one "
                  "(2 when the check itself fails)");
@@ -269,6 +274,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     options.mode = check ? Mode::Check : diff ? Mode::Diff : dryRun ? Mode::DryRun : Mode::Write;
     options.lineEnd = newline == "lf" ? LineEnd::Lf : LineEnd::CrLf;
     options.scaffold = scaffold == "compilable" ? ScaffoldForm::Compilable : ScaffoldForm::Classic;
+    options.byteOrderMark = noBom ? ByteOrderMark::Never : ByteOrderMark::WhenNotAscii;
 
     if (!runDate(*dateOption, options.date)) return EXIT_USAGE;
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteOrderMark.h"
 #include "CalendarDate.h"
 #include "LineEnd.h"
 #include "ScaffoldForm.h"
@@ -22,6 +23,7 @@ struct Options {
     Mode mode = Mode::Write;
     LineEnd lineEnd = LineEnd::CrLf;   // of every file written, and of those that --check compares
     ScaffoldForm scaffold = ScaffoldForm::Classic;  // of the test scaffolds
+    ByteOrderMark byteOrderMark = ByteOrderMark::WhenNotAscii;  // of the headers and sources
     bool alwaysWrite = false;          // replace files that already hold the new bytes, too
     bool quiet = false;                // no summary line
     bool prune = false;                // remove what earlier runs wrote and this one does not make

@@ -24,6 +24,6 @@ _wrapgen() {
             return ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "--model --out --table --date --check --diff --dry-run --newline
-        --scaffold --always-write --prune --quiet --jobs --message-format --help --version" -- "$cur")
+        --scaffold --no-bom --always-write --prune --quiet --jobs --message-format --help --version" -- "$cur")
 }
 complete -F _wrapgen wrapgen

@@ -32,6 +32,8 @@ void CodeGenerator::setLineEnd(LineEnd lineEnd) { _lineEnd = lineEnd; }
 
 void CodeGenerator::setScaffoldForm(ScaffoldForm form) { _scaffoldForm = form; }
 
+void CodeGenerator::setByteOrderMark(ByteOrderMark mark) { _byteOrderMark = mark; }
+
 void CodeGenerator::setFileSink(FileSink sink) { _fileSink = std::move(sink); }
 
 ResultMsg CodeGenerator::generateCSharpCode(M_EntityTableDAO* table, M_EntityModelDAO* model,
@@ -161,9 +163,19 @@ ResultMsg CodeGenerator::takeDateStamp() {
     return {};
 }
 
-// The text holds its stored line ends already. Without a sink it waits for the run's other files.
+// The text holds its stored line ends already.
 ResultMsg CodeGenerator::writeFile(const std::string& path, OutputText& content) {
-    if (_fileSink) return _fileSink(path, content.text());
-    _stagedFiles.emplace_back(path, content.take());
+    return writeBytes(path, content.take());
+}
+
+// A header or source, which a C++ compiler is to read as UTF-8.
+ResultMsg CodeGenerator::writeCppFile(const std::string& path, OutputText& content) {
+    return writeBytes(path, withByteOrderMark(content.take(), _byteOrderMark));
+}
+
+// Without a sink the file waits for the run's other files.
+ResultMsg CodeGenerator::writeBytes(const std::string& path, std::string bytes) {
+    if (_fileSink) return _fileSink(path, bytes);
+    _stagedFiles.emplace_back(path, std::move(bytes));
     return {};
 }

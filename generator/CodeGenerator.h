@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteOrderMark.h"
 #include "CalendarDate.h"
 #include "CodeGeneratorExport.h"
 #include "EntityDAO.h"
@@ -44,6 +45,9 @@ public:
     void setLineEnd(LineEnd lineEnd);
     // Chooses how the test scaffold is written (default Classic, the scaffold to complete by hand).
     void setScaffoldForm(ScaffoldForm form);
+    // Chooses whether a header or source with a byte outside ASCII starts with the UTF-8 byte order
+    // mark (default WhenNotAscii, so that every compiler reads it as UTF-8; ByteOrderMark.h).
+    void setByteOrderMark(ByteOrderMark mark);
 
     // Receives one generated file: the path it would be written to and its bytes as they would be
     // stored. Its result stands for the write: a non-zero rCode stops the run.
@@ -65,6 +69,8 @@ private:
     void clearLists();
     VantrelSpace::ResultMsg takeDateStamp();
     VantrelSpace::ResultMsg writeFile(const std::string& path, OutputText& content);
+    VantrelSpace::ResultMsg writeCppFile(const std::string& path, OutputText& content);
+    VantrelSpace::ResultMsg writeBytes(const std::string& path, std::string bytes);
     VantrelSpace::ResultMsg setDaoName();
     VantrelSpace::ResultMsg judgeNames() const;
 
@@ -115,6 +121,7 @@ private:
     std::vector<std::pair<std::string, std::string>> _stagedFiles;
     LineEnd _lineEnd = LineEnd::CrLf;
     ScaffoldForm _scaffoldForm = ScaffoldForm::Classic;
+    ByteOrderMark _byteOrderMark = ByteOrderMark::WhenNotAscii;
     FileSink _fileSink;
     // The output directory of the last run that wrote files: what killed runs left in it is removed
     // once, not by every table's run.

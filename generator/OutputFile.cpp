@@ -150,6 +150,14 @@ std::string storedText(const std::string& content, LineEnd lineEnd) {
     return stored.take();
 }
 
+std::string withByteOrderMark(std::string bytes, ByteOrderMark mark) {
+    const bool ascii =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (mark == ByteOrderMark::Never || ascii) return bytes;
+    bytes.insert(0, "\xEF\xBB\xBF");
+    return bytes;
+}
+
 ResultMsg writeOutputFiles(const std::string& outDir, const OutputFiles& files, bool removeLeftovers) {
     OutputDirectory made;
     if (ResultMsg rm = made.make(outDir); rm.rCode != 0) return rm;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteOrderMark.h"
 #include "LineEnd.h"
 #include "ResultMsg.h"
 
@@ -9,6 +10,10 @@
 
 // The text as stored: each "\n" becomes CR LF, or stays when lineEnd is Lf.
 std::string storedText(const std::string& content, LineEnd lineEnd);
+
+// The bytes of a header or source as stored: after the UTF-8 byte order mark when they hold a byte
+// outside ASCII and mark is WhenNotAscii.
+std::string withByteOrderMark(std::string bytes, ByteOrderMark mark);
 
 // Files to be written together: each one's path and its bytes as stored. The paths are those of
 // files in one directory.

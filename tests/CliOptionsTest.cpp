@@ -1,5 +1,5 @@
 // End-to-end tests of the wrapgen tool: the options that shape a run (line ends, the form of the
-// scaffolds, threads, the date, the tables chosen).
+// scaffolds, the byte order mark, threads, the date, the tables chosen).
 
 #include "CliTests.h"
 
@@ -74,6 +74,33 @@ TEST_F(Cli, ScaffoldOptionChoosesTheFormOfTheTestScaffolds) {
     // --check compares with the form asked for.
     EXPECT_EQ(into(compilable, {"--scaffold", "compilable", "--check"}), 0);
     EXPECT_EQ(into(compilable, {"--check"}), 1);
+}
+
+// A header or source with a character outside ASCII starts with the UTF-8 byte order mark, unless
+// --no-bom is given; the other files are the same either way.
+TEST_F(Cli, NoBomOptionLeavesTheByteOrderMarkOut) {
+    const std::string shop = model("shop.json", R"({"tables": [{"name": "Place", "columns": [
+        {"id": 1, "name": "city", "type": "text", "remark": "Gemeinde Z\u00fcrich"}]},
+        {"name": "Plain", "columns": [{"id": 2, "name": "count", "type": "int"}]}]})");
+    const std::string marked = path("marked") + "/";
+    const std::string unmarked = path("unmarked") + "/";
+    ASSERT_EQ(wrapgen({"--model", shop, "--date", "2024-03-05", "--out", marked}).exitCode, 0);
+    ASSERT_EQ(wrapgen({"--model", shop, "--date", "2024-03-05", "--out", unmarked, "--no-bom"}).exitCode, 0);
+
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string header = readFile(marked + "PlaceWrapper.h");
+    EXPECT_TRUE(header.starts_with(mark + "#pragma once\r\n"));
+    EXPECT_EQ(readFile(unmarked + "PlaceWrapper.h"), header.substr(mark.size()));
+    for (const std::string name : {"PlaceWrapper.cpp", "Test_PlaceWrapper_20240305.cs", "PlainWrapper.h",
+                                   "PlainWrapper.cpp", "Test_PlainWrapper_20240305.cs"}) {
+        EXPECT_EQ(readFile(unmarked + name), readFile(marked + name)) << name;
+        EXPECT_FALSE(readFile(marked + name).starts_with(mark)) << name;
+    }
+    // --check compares with the files as the option would write them.
+    EXPECT_EQ(wrapgen({"--model", shop, "--date", "2024-03-05", "--out", unmarked, "--no-bom", "--check"}).exitCode, 0);
+    const Outcome stale = wrapgen({"--model", shop, "--date", "2024-03-05", "--out", unmarked, "--check"});
+    EXPECT_EQ(stale.exitCode, 1);
+    EXPECT_NE(stale.out.find("PlaceWrapper.h"), std::string::npos) << stale.out;
 }
 
 // When the threads asked for cannot all be made, the tables are shared among those that could be.

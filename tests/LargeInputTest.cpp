@@ -55,7 +55,7 @@ TEST(LargeInput, TenThousandColumnsAndTwentyParameterInterfaces) {
     EXPECT_EQ(occurrences(header, "static RMWrapper^ Query"), 200u);
     EXPECT_EQ(occurrences(header, ",int commitType = COMMIT_T_IMMEDIATELY ); \r\n"), 200u);
     const std::string source = readFile(files[1]);
-    EXPECT_EQ(occurrences(source, "\tResultMsg rm = _pdao->save"), 4000u);  // one save body per blob column
+    EXPECT_EQ(occurrences(source, "\n\tResultMsg rm = _pdao->save"), 4000u);  // one save body per blob column
     EXPECT_NE(source.find("\t_pdao->_c9998 = this->_c9998;\r\n"), std::string::npos);  // the last scalar column too
     EXPECT_EQ(readFile(files[2]).substr(readFile(files[2]).size() - 3), "}\r\n");
 

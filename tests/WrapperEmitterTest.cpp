@@ -160,13 +160,17 @@ TEST_F(WrapperEmitter, BlobNamedAutosaveGetsASaveAndAGetBody) {
     expectHeaderLine("\t  RMWrapper^ saveAutosave(cli::array<Byte>^ pautosave, int dataSize);");
     expectHeaderLine("\t  RMWrapper^ getAutosave(cli::array<Byte>^% pautosave, int% dataSize);");
     EXPECT_EQ(linesBetween(source, "RMWrapper^ SensorWrapper::saveAutosave(cli::array<Byte>^ pautosave, int dataSize)", "}"),
-              (Lines{"{", "\tpin_ptr<Byte> pp = &pautosave[0];", "\tchar* pch = reinterpret_cast<char*>(pp);",
-                     "\tResultMsg rm = _pdao->saveAutosave((double*)pch, dataSize);",
+              (Lines{"{", "\tif (dataSize < 0 || dataSize > (pautosave == nullptr ? 0 : pautosave->Length))", "\t{",
+                     "\t\treturn gcnew RMWrapper(-1, \"saveAutosave: dataSize must be from 0 to the length of pautosave\");",
+                     "\t}", "\tif (dataSize == 0)", "\t{", "\t\tResultMsg rm = _pdao->saveAutosave(NULL, 0);",
+                     "\t\treturn gcnew RMWrapper(rm.rCode, rm.rMsg);", "\t}", "\tpin_ptr<Byte> pp = &pautosave[0];",
+                     "\tchar* pch = reinterpret_cast<char*>(pp);", "\tResultMsg rm = _pdao->saveAutosave((double*)pch, dataSize);",
                      "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);", "\treturn ret;"}));
     EXPECT_EQ(linesBetween(source, "RMWrapper^ SensorWrapper::getAutosave(cli::array<Byte>^% pautosave, int% dataSize)", "}"),
               (Lines{"{", "\tdouble* pdata = NULL;", "\tint size = 0;", "\tResultMsg rm = _pdao->getAutosave(pdata, size);",
-                     "\tpautosave = gcnew cli::array<Byte>(size);", "\tMarshal::Copy((IntPtr)pdata, pautosave, 0, size);",
-                     "\tdataSize = size;", "\tRMWrapper ^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);", "\treturn ret;"}));
+                     "\tif (pdata == NULL || size < 0)", "\t{", "\t\tsize = 0;", "\t}",
+                     "\tpautosave = gcnew cli::array<Byte>(size);", "\tif (size > 0)", "\t{",
+                     "\t\tMarshal::Copy((IntPtr)pdata, pautosave, 0, size);", "\t}", "\tdataSize = size;", "\tRMWrapper ^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);", "\treturn ret;"}));
 }
 
 // Names long enough to overflow every line buffer that the generated lines were once bounded by
@@ -203,9 +207,9 @@ TEST_F(WrapperEmitter, LongNamesGiveWholeLines) {
     expectSourceLine("\tcopydaolistT<" + dao + "," + wrapper + ">(daolist, pnewlist);");
     expectSourceLine("\treturn findbyIdT<" + dao + "," + wrapper + ">(id,pnewdao);");
     expectSourceLine("RMWrapper^ " + wrapper + "::get" + Blob + "(cli::array<Byte>^% p" + blob + ", int% dataSize)");
-    expectSourceLine("\tstring str" + text + " = (char*)(Marshal::StringToHGlobalAnsi(" + text + ")).ToPointer();");
+    expectSourceLine("\tstring str" + text + " = ::toNativeText(" + text + ");");
     expectSourceLine("\tResultMsg rm = " + dao + "::QueryByMany(" + args + "daolist);");
-    expectSourceLine("\t_pdao->_" + text + " = (char*)(Marshal::StringToHGlobalAnsi(_" + text + ")).ToPointer();");
+    expectSourceLine("\t_pdao->_" + text + " = ::toNativeText(_" + text + ");");
 }
 
 // An interface that cannot be declared stops the header before its file or directory exists.

@@ -86,4 +86,13 @@ TEST_F(WrapperFiles, Gadget) {
 // No columns and no interfaces: the frame alone.
 TEST_F(WrapperFiles, Bare) { expectGoldenFiles(model.addTable("Bare")); }
 
+// Characters outside ASCII in a default and a remark: both files start with the UTF-8 byte order mark.
+TEST_F(WrapperFiles, Place) {
+    M_EntityTableDAO* place = model.addTable("Place");
+    model.addColumn(place, 41, "city", TYPE_TEXT, "\"Z\xC3\xBCrich\"", "Gemeinde, gesch\xC3\xA4tzt \xE2\x89\x88 1 km\xC2\xB2");
+    model.addColumn(place, 42, "people", TYPE_INT, "", "inhabitants");
+    model.addDelInterface(place, "DelByCity", "41");
+    expectGoldenFiles(place);
+}
+
 }  // namespace

@@ -25,12 +25,12 @@ void putNativeParamName(OutputText& content, const FuncInfo& func, int i) {
     }
 }
 
-// A conversion line for each text parameter, in parameter order.
+// A conversion line for each text parameter, in parameter order, through the source's own
+// conversion function (WrapperSource.cpp).
 void genTextParamConversions(OutputText& content, const FuncInfo& func) {
     for (int i = 0; i < func.keyParamCount(); ++i) {
         if (func.paraTypes[i] != TYPE_TEXT) continue;
-        content.put<"\tstring str$param$ = (char*)(Marshal::StringToHGlobalAnsi($param$)).ToPointer();\n">(
-            slot<"param">(func.paraNames[i]));
+        content.put<"\tstring str$param$ = ::toNativeText($param$);\n">(slot<"param">(func.paraNames[i]));
     }
 }
 

@@ -139,5 +139,5 @@ ResultMsg CodeGenerator::genWrapperHeader(std::string& fileName, std::string out
     genHeaderClosing(content, _daoName);
 
     fileName = outDir + names::headerFileName(_daoName);
-    return writeFile(fileName, content);
+    return writeCppFile(fileName, content);
 }

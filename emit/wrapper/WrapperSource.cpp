@@ -8,6 +8,8 @@
 #include "TextFormat.h"
 #include "WrapperNames.h"
 
+#include <algorithm>
+
 using namespace VantrelSpace;
 namespace names = VantrelSpace::wrapper_names;
 
@@ -25,16 +27,16 @@ std::string_view initialValue(const M_NormalColumnDAO& column) {
     }
 }
 
-// Room for the source of a usual table: the fixed methods, three lines for each column, and the
-// body of each method of the catalogue.
+// Room for the source of a usual table: the fixed methods and the text conversion, three lines for
+// each column, and the body of each method of the catalogue.
 std::size_t expectedSourceSize(const std::string& dao, const std::vector<M_NormalColumnDAO*>& columns,
                                const std::vector<FuncInfo*>& blobFuncs, const std::vector<FuncInfo*>& findFuncs,
                                const std::vector<FuncInfo*>& delFuncs) {
-    std::size_t size = 1500 + 20 * dao.size();
+    std::size_t size = 2000 + 20 * dao.size();
     for (const M_NormalColumnDAO* pColumn : columns) {
         size += 100 + 6 * pColumn->_name.size() + pColumn->_defaultValue.size();
     }
-    for (const FuncInfo* func : blobFuncs) size += 360 + dao.size() + func->funcDecl.size();
+    for (const FuncInfo* func : blobFuncs) size += 640 + dao.size() + 2 * func->funcDecl.size();
     for (const FuncInfo* func : findFuncs) {
         size += 260 + 3 * dao.size() + func->funcDecl.size() + 60 * static_cast<std::size_t>(func->keyParamCount());
     }
@@ -49,6 +51,50 @@ void genSourceOpening(OutputText& content, const std::string& dao) {
                 "#include \"templateFun.h\"\n"
                 "using namespace System::Runtime::InteropServices;\n"
                 "using namespace clrDBwrapper;\n">(slot<"dao">(dao));
+}
+
+// Whether the source converts a managed text to native text: savetoDao does for each text member,
+// a find or del method for each text key parameter.
+bool convertsTexts(const std::vector<M_NormalColumnDAO*>& columns, const std::vector<FuncInfo*>& findFuncs,
+                   const std::vector<FuncInfo*>& delFuncs) {
+    const auto hasTextKey = [](const FuncInfo* func) {
+        for (int i = 0; i < func->keyParamCount(); ++i)
+            if (func->paraTypes[i] == TYPE_TEXT) return true;
+        return false;
+    };
+    const auto isText = [](const M_NormalColumnDAO* column) { return column->_dataType == TYPE_TEXT; };
+    return std::any_of(columns.begin(), columns.end(), isText) ||
+           std::any_of(findFuncs.begin(), findFuncs.end(), hasTextKey) ||
+           std::any_of(delFuncs.begin(), delFuncs.end(), hasTextKey);
+}
+
+// The one conversion of a managed text to native text, written only where it is called (an unused
+// function would be warned of), before the first method that calls it. The memory that Marshal
+// gives is freed whatever happens, and a null handle gives an empty text. The function has internal
+// linkage, as every wrapper's source defines one, and the bodies call it qualified, so that no
+// member of the class, nor of the platform's base class, can hide it; its parameter and locals hide
+// nothing that it uses.
+void genNativeTextFunction(OutputText& content) {
+    content.put<"\n"
+                "// A managed text as native text, in the system's ANSI code page; a null handle gives an empty text.\n"
+                "static string toNativeText(String^ text)\n"
+                "{\n"
+                "\tstring native;\n"
+                "\tif (text == nullptr)\n"
+                "\t{\n"
+                "\t\treturn native;\n"
+                "\t}\n"
+                "\tIntPtr ansi = Marshal::StringToHGlobalAnsi(text);\n"
+                "\ttry\n"
+                "\t{\n"
+                "\t\tnative = static_cast<char*>(ansi.ToPointer());\n"
+                "\t}\n"
+                "\tfinally\n"
+                "\t{\n"
+                "\t\tMarshal::FreeHGlobal(ansi);\n"
+                "\t}\n"
+                "\treturn native;\n"
+                "}\n">();
 }
 
 void genDestructorBody(OutputText& content, const std::string& dao) {
@@ -101,13 +147,14 @@ ResultMsg CodeGenerator::genWrapperSource(std::string& fileName, std::string out
     genFindByIDBody(content, _daoName);
     genSaveDelBodies(content);
     genBlobFuncBodies(content);
+    if (convertsTexts(_columnList, _findFuncList, _delFuncList)) genNativeTextFunction(content);
     genFindFuncBodies(content);
     genDelFuncBodies(content);
     genLoadBody(content);
     genSavetoDaoBody(content);
 
     fileName = outDir + names::sourceFileName(_daoName);
-    return writeFile(fileName, content);
+    return writeCppFile(fileName, content);
 }
 
 // Members of type codes 1 to 3 only: blob columns are no members, and a member of an unknown type
@@ -170,7 +217,8 @@ ResultMsg CodeGenerator::genLoadBody(OutputText& content) {
     return {};
 }
 
-// Copies the members back into the DAO; a text member goes through a native copy of its text.
+// Copies the members back into the DAO; a text member goes through a native copy of its text
+// (genNativeTextFunction).
 ResultMsg CodeGenerator::genSavetoDaoBody(OutputText& content) {
     content.put<"\n"
                 "void $dao$Wrapper::savetoDao()\n"
@@ -180,8 +228,7 @@ ResultMsg CodeGenerator::genSavetoDaoBody(OutputText& content) {
         if (names::isBlobColumn(pColumn->_dataType)) continue;
         const std::string& attName = _attNames[i];
         if (pColumn->_dataType == TYPE_TEXT) {
-            content.put<"\t_pdao->$member$ = (char*)(Marshal::StringToHGlobalAnsi($member$)).ToPointer();\n">(
-                slot<"member">(attName));
+            content.put<"\t_pdao->$member$ = ::toNativeText($member$);\n">(slot<"member">(attName));
         } else {
             content.put<"\t_pdao->$member$ = this->$member$;\n">(slot<"member">(attName));
         }

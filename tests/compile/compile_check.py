@@ -14,6 +14,8 @@ SET is one of
              when the loader accepts it
   refused    tables that the loader refuses, generated past the naming rules (generate_unchecked):
              each must fail to compile, so that the check is shown to find what the rules refuse
+Each header and source must also start with the UTF-8 byte order mark when it holds a byte outside
+ASCII, and only then (the compilers are given the mark, which they must take).
 Exits 0 when every table compiled (or, for refused, every one failed), 1 otherwise, listing each.
 """
 
@@ -139,6 +141,37 @@ def dao_header(table, columns_by_id):
     return "\n".join(lines + ["};", "}", ""])
 
 
+UTF8_BOM = b"\xef\xbb\xbf"
+
+
+def byte_order_mark_fault(name, raw):
+    """What is wrong with the first bytes of a generated header or source, if anything: one that holds
+    a byte outside ASCII starts with the UTF-8 byte order mark, as Microsoft's compiler reads a file
+    without one in the system's code page; one of ASCII bytes does not."""
+    marked = raw.startswith(UTF8_BOM)
+    if marked and raw[len(UTF8_BOM):].isascii():
+        return "%s starts with the UTF-8 byte order mark, but holds only ASCII bytes" % name
+    if not marked and not raw.isascii():
+        return "%s holds a byte outside ASCII, but does not start with the UTF-8 byte order mark" % name
+    return None
+
+
+def byte_order_mark_controls():
+    """The faults of the check of the mark on copies of the goldens that must fail it: a golden that
+    is not ASCII without its mark, an ASCII one with a mark."""
+    golden = ROOT / "tests" / "golden"
+    marked = [p for p in sorted(golden.glob("*Wrapper.*")) if p.read_bytes().startswith(UTF8_BOM)]
+    plain = [p for p in sorted(golden.glob("*Wrapper.*")) if p.read_bytes().isascii()]
+    if not marked or not plain:
+        return ["the goldens lack a file with the byte order mark or one without, for the controls"]
+    faults = []
+    for name, raw in ((marked[0].name, marked[0].read_bytes()[len(UTF8_BOM):]),
+                      (plain[0].name, UTF8_BOM + plain[0].read_bytes())):
+        if byte_order_mark_fault(name, raw) is None:
+            faults.append("control copy of %s: the check of the byte order mark finds nothing wrong" % name)
+    return faults
+
+
 def columns_by_id(model):
     return {c["id"]: c for t in model.get("tables", []) for c in t.get("columns", [])}
 
@@ -159,12 +192,13 @@ class Check:
         return folder
 
     def compile(self, folder, table, ids):
-        """The compiler's errors on a table's generated files in folder, translated there; "" if none."""
+        """The compiler's errors on a table's generated files in folder, translated there; "" if none.
+        The translation keeps a file's byte order mark."""
         dao = table["name"]
         out = folder / ("iso-" + dao)
         out.mkdir()
         for suffix in ("Wrapper.h", "Wrapper.cpp"):
-            text = (folder / (dao + suffix)).read_text(encoding="utf-8")
+            text = (folder / (dao + suffix)).read_bytes().decode("utf-8")
             (out / (dao + suffix)).write_text(translate.translate(text), encoding="utf-8")
         (out / (dao + ".h")).write_text(dao_header(table, ids), encoding="utf-8")
         run = subprocess.run([self.args.compiler, "-std=c++20", "-fsyntax-only", "-pedantic-errors", "-include", "cli.h",
@@ -235,6 +269,10 @@ def judge(check, unit):
     what, folder, table, ids, expected = unit
     if table is None:
         return "%s: not generated: %s" % (what, ids)
+    for suffix in ("Wrapper.h", "Wrapper.cpp"):
+        fault = byte_order_mark_fault(table["name"] + suffix, (folder / (table["name"] + suffix)).read_bytes())
+        if fault:
+            return "%s: %s" % (what, fault)
     errors = check.compile(folder, table, ids)
     if expected is None:
         return "%s: does not compile:\n%s" % (what, errors[:3000]) if errors else None
@@ -275,6 +313,8 @@ def main():
         units = list(units_of(check, args.set))
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             faults = [f for f in pool.map(lambda u: judge(check, u), units) if f]
+    if args.set == "goldens":
+        faults += byte_order_mark_controls()
     for fault in faults:
         print(fault)
     compiled = sum(1 for u in units if u[2] is not None)

@@ -31,7 +31,7 @@ LOCALS = ["daolist", "rm", "ret", "pp", "pch", "pdata", "size", "dataSize", "pne
           "ID", "strx", "str", "stra", "copydaolistT", "saveT", "findbyIdT", "delselfT", "delAllT", "NULL", "RM", "DAO",
           "cli", "System", "VantrelSpace", "clrDBwrapper", "ResultMsg", "Platform", "data", "list", "load", "save",
           "FindAll", "FindByID", "savetoDao", "delself", "delAll", "filePath4", "content1", "count5", "myVantrel",
-          "p1", "pFind", "st"]
+          "p1", "pFind", "st", "toNativeText", "native", "ansi", "text"]
 CLOSE = ["Types", "TypeCode2", "Items", "Errors", "int64s", "IDs", "Ids", "Id", "iD", "Classes", "Lists", "Strings",
          "Int", "Delete", "Lock", "_Id", "rms", "daolist2", "Marshals", "Arrays", "io", "cdecls", "asm_", "Object1"]
 AWKWARD = [SHORT, UNDERSCORED, CPP, CLI, CSHARP, MSVC, DOTNET, LOCALS]

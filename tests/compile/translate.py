@@ -5,6 +5,9 @@ What the wrappers' templates use of C++/CLI becomes ISO C++ over the stand-ins (
   T^                   __handle<T>         (a handle: String^, List<XWrapper^>^, cli::array<Byte>^)
   T^%, int%            __handle<T>&, int&  (tracking references)
   gcnew T(arguments)   __gcnew<T>(arguments)
+  try {A} finally {B}  try {A} catch (...) {B throw;} {B}  (B runs after A, and when A throws,
+                                                 before the exception goes on; a jump out of A skips
+                                                 it here)
 pin_ptr and cli::array stay: the stand-ins declare them in namespace cli, which C++/CLI and the
 stand-ins bring into every scope. Literals and comments are left as they are, and so is each
 column's default after the "=" of its constructor line, which is C++ as the user wrote it. Every
@@ -21,6 +24,9 @@ _LITERAL = re.compile(r"""(?:u8|[LuU])?"(?:\\.|[^"\\\n])*"|(?:u8|[LuU])?'(?:\\.|
 _NUMBER = re.compile(r"""\.?[0-9](?:[eEpP][+-]|'[0-9A-Za-z_]|[0-9A-Za-z_.])*""")
 # The start of a constructor line's default: "\t\t<type>  _<name> = ".
 _CONSTRUCTOR_LINE = re.compile(r"^(\t\t\S[^\n]*?  _\w+ = )([^\n]*)(; )$", re.M)
+# The finally block of a try statement: "finally" between the try block's closing brace and its own
+# opening one, so that no name of the code is taken for it.
+_FINALLY = re.compile(r"\}(\s*)\bfinally\s*\{")
 _GCNEW = re.compile(r"\bgcnew\s+((?:\w+\s*::\s*)*\w+(?:\s*<[^()]*>)?)\s*\(")
 
 
@@ -83,9 +89,29 @@ def _handles(code):
         code = code[:start] + "__handle<" + type_text + " >" + code[hat + 1:]
 
 
+def _finally_blocks(code):
+    """Each finally block as a handler that runs it and rethrows, and the same block after the try
+    statement, which is what a finally block does when the try block ends or throws."""
+    while True:
+        found = _FINALLY.search(code)
+        if found is None:
+            return code
+        depth = 0
+        for end in range(found.end() - 1, len(code)):
+            depth += {"{": 1, "}": -1}.get(code[end], 0)
+            if depth == 0:
+                break
+        else:
+            raise ValueError("a finally block without its end: " + code[found.start():found.start() + 60])
+        block = code[found.end():end]
+        code = (code[:found.start()] + "}" + found.group(1) + "catch (...) {" + block + "throw; } {" + block + "}" +
+                code[end + 1:])
+
+
 def _translate_code(code):
     code = re.sub(r"\b(?:public\s+)?ref\s+class\b", "class", code)
     code = _GCNEW.sub(lambda m: "__gcnew<" + m.group(1) + " >(", code)
+    code = _finally_blocks(code)
     code = code.replace("^%", "^&")
     code = re.sub(r"\bint%", "int&", code)
     return _handles(code)

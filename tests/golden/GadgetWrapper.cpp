@@ -58,6 +58,15 @@ RMWrapper^ GadgetWrapper::delAll()
 
 RMWrapper^ GadgetWrapper::saveImage(cli::array<Byte>^ pimage, int dataSize)
 {
+	if (dataSize < 0 || dataSize > (pimage == nullptr ? 0 : pimage->Length))
+	{
+		return gcnew RMWrapper(-1, "saveImage: dataSize must be from 0 to the length of pimage");
+	}
+	if (dataSize == 0)
+	{
+		ResultMsg rm = _pdao->saveImage(NULL, 0);
+		return gcnew RMWrapper(rm.rCode, rm.rMsg);
+	}
 	pin_ptr<Byte> pp = &pimage[0];
 	char* pch = reinterpret_cast<char*>(pp);
 	ResultMsg rm = _pdao->saveImage(pch, dataSize);
@@ -70,8 +79,15 @@ RMWrapper^ GadgetWrapper::getImage(cli::array<Byte>^% pimage, int% dataSize)
 	char* pdata = NULL;
 	int size = 0;
 	ResultMsg rm = _pdao->getImage(pdata, size);
+	if (pdata == NULL || size < 0)
+	{
+		size = 0;
+	}
 	pimage = gcnew cli::array<Byte>(size);
-	Marshal::Copy((IntPtr)pdata, pimage, 0, size);
+	if (size > 0)
+	{
+		Marshal::Copy((IntPtr)pdata, pimage, 0, size);
+	}
 	dataSize = size;
 	RMWrapper ^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;
@@ -79,6 +95,15 @@ RMWrapper^ GadgetWrapper::getImage(cli::array<Byte>^% pimage, int% dataSize)
 
 RMWrapper^ GadgetWrapper::saveSamples(cli::array<Byte>^ psamples, int dataSize)
 {
+	if (dataSize < 0 || dataSize > (psamples == nullptr ? 0 : psamples->Length))
+	{
+		return gcnew RMWrapper(-1, "saveSamples: dataSize must be from 0 to the length of psamples");
+	}
+	if (dataSize == 0)
+	{
+		ResultMsg rm = _pdao->saveSamples(NULL, 0);
+		return gcnew RMWrapper(rm.rCode, rm.rMsg);
+	}
 	pin_ptr<Byte> pp = &psamples[0];
 	char* pch = reinterpret_cast<char*>(pp);
 	ResultMsg rm = _pdao->saveSamples((double*)pch, dataSize);
@@ -91,11 +116,38 @@ RMWrapper^ GadgetWrapper::getSamples(cli::array<Byte>^% psamples, int% dataSize)
 	double* pdata = NULL;
 	int size = 0;
 	ResultMsg rm = _pdao->getSamples(pdata, size);
+	if (pdata == NULL || size < 0)
+	{
+		size = 0;
+	}
 	psamples = gcnew cli::array<Byte>(size);
-	Marshal::Copy((IntPtr)pdata, psamples, 0, size);
+	if (size > 0)
+	{
+		Marshal::Copy((IntPtr)pdata, psamples, 0, size);
+	}
 	dataSize = size;
 	RMWrapper ^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;
+}
+
+// A managed text as native text, in the system's ANSI code page; a null handle gives an empty text.
+static string toNativeText(String^ text)
+{
+	string native;
+	if (text == nullptr)
+	{
+		return native;
+	}
+	IntPtr ansi = Marshal::StringToHGlobalAnsi(text);
+	try
+	{
+		native = static_cast<char*>(ansi.ToPointer());
+	}
+	finally
+	{
+		Marshal::FreeHGlobal(ansi);
+	}
+	return native;
 }
 
 RMWrapper^ GadgetWrapper::FindByCount(int Count, List<GadgetWrapper^>^% pnewlist)
@@ -110,7 +162,7 @@ RMWrapper^ GadgetWrapper::FindByCount(int Count, List<GadgetWrapper^>^% pnewlist
 RMWrapper^ GadgetWrapper::FindByLabel(String^ Label, List<GadgetWrapper^>^% pnewlist)
 {
 	list<Gadget*> daolist; 
-	string strLabel = (char*)(Marshal::StringToHGlobalAnsi(Label)).ToPointer();
+	string strLabel = ::toNativeText(Label);
 	ResultMsg rm = Gadget::FindByLabel(strLabel,daolist);
 	copydaolistT<Gadget,GadgetWrapper>(daolist, pnewlist);
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
@@ -138,7 +190,7 @@ RMWrapper^ GadgetWrapper::FindByLegacy( Legacy, List<GadgetWrapper^>^% pnewlist)
 RMWrapper^ GadgetWrapper::QueryByLabel(String^ label,List<GadgetWrapper^>^% pnewlist)
 {
 	list<Gadget*> daolist; 
-	string strlabel = (char*)(Marshal::StringToHGlobalAnsi(label)).ToPointer();
+	string strlabel = ::toNativeText(label);
 	ResultMsg rm = Gadget::QueryByLabel(strlabel,daolist);
 	copydaolistT<Gadget,GadgetWrapper>(daolist, pnewlist);
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
@@ -148,7 +200,7 @@ RMWrapper^ GadgetWrapper::QueryByLabel(String^ label,List<GadgetWrapper^>^% pnew
 RMWrapper^ GadgetWrapper::QueryByMix(int count,String^ label,double weight,List<GadgetWrapper^>^% pnewlist)
 {
 	list<Gadget*> daolist; 
-	string strlabel = (char*)(Marshal::StringToHGlobalAnsi(label)).ToPointer();
+	string strlabel = ::toNativeText(label);
 	ResultMsg rm = Gadget::QueryByMix(count,strlabel,weight,daolist);
 	copydaolistT<Gadget,GadgetWrapper>(daolist, pnewlist);
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
@@ -166,7 +218,7 @@ RMWrapper^ GadgetWrapper::QueryAll(List<GadgetWrapper^>^% pnewlist)
 
 RMWrapper^ GadgetWrapper::DelByTitle(String^ title,int commitType ) 
 {
-	string strtitle = (char*)(Marshal::StringToHGlobalAnsi(title)).ToPointer();
+	string strtitle = ::toNativeText(title);
 	ResultMsg rm = Gadget::DelByTitle(strtitle);
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;
@@ -174,7 +226,7 @@ RMWrapper^ GadgetWrapper::DelByTitle(String^ title,int commitType )
 
 RMWrapper^ GadgetWrapper::DelByMix(double weight,int count,String^ title,int commitType ) 
 {
-	string strtitle = (char*)(Marshal::StringToHGlobalAnsi(title)).ToPointer();
+	string strtitle = ::toNativeText(title);
 	ResultMsg rm = Gadget::DelByMix(weight,count,strtitle);
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;
@@ -203,8 +255,8 @@ void GadgetWrapper::savetoDao()
 {
 	_pdao->_count = this->_count;
 	_pdao->_level = this->_level;
-	_pdao->_label = (char*)(Marshal::StringToHGlobalAnsi(_label)).ToPointer();
-	_pdao->_title = (char*)(Marshal::StringToHGlobalAnsi(_title)).ToPointer();
+	_pdao->_label = ::toNativeText(_label);
+	_pdao->_title = ::toNativeText(_title);
 	_pdao->_weight = this->_weight;
 	_pdao->_ratio = this->_ratio;
 	_pdao->_legacy = this->_legacy;

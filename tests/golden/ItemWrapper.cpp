@@ -53,6 +53,15 @@ RMWrapper^ ItemWrapper::delAll()
 
 RMWrapper^ ItemWrapper::savePhoto(cli::array<Byte>^ pphoto, int dataSize)
 {
+	if (dataSize < 0 || dataSize > (pphoto == nullptr ? 0 : pphoto->Length))
+	{
+		return gcnew RMWrapper(-1, "savePhoto: dataSize must be from 0 to the length of pphoto");
+	}
+	if (dataSize == 0)
+	{
+		ResultMsg rm = _pdao->savePhoto(NULL, 0);
+		return gcnew RMWrapper(rm.rCode, rm.rMsg);
+	}
 	pin_ptr<Byte> pp = &pphoto[0];
 	char* pch = reinterpret_cast<char*>(pp);
 	ResultMsg rm = _pdao->savePhoto(pch, dataSize);
@@ -65,8 +74,15 @@ RMWrapper^ ItemWrapper::getPhoto(cli::array<Byte>^% pphoto, int% dataSize)
 	char* pdata = NULL;
 	int size = 0;
 	ResultMsg rm = _pdao->getPhoto(pdata, size);
+	if (pdata == NULL || size < 0)
+	{
+		size = 0;
+	}
 	pphoto = gcnew cli::array<Byte>(size);
-	Marshal::Copy((IntPtr)pdata, pphoto, 0, size);
+	if (size > 0)
+	{
+		Marshal::Copy((IntPtr)pdata, pphoto, 0, size);
+	}
 	dataSize = size;
 	RMWrapper ^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;

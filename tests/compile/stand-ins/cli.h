@@ -13,7 +13,8 @@ class String;
 }
 
 // T^: a handle to a managed object. A handle converts from a handle of a derived class, from
-// nullptr, and, for a String^, from a string literal, as in C++/CLI; h->m and h[i] reach the object.
+// nullptr, and, for a String^, from a string literal, as in C++/CLI; h->m and h[i] reach the object,
+// and h == nullptr tells whether it is null.
 template <class T>
 class __handle {
 public:
@@ -31,6 +32,7 @@ public:
     {}
     T* operator->() const { return _object; }
     T* get() const { return _object; }
+    friend bool operator==(const __handle& handle, decltype(nullptr)) { return handle._object == nullptr; }
     decltype(auto) operator[](int i) const
         requires requires(T& t) { t[i]; }
     {
@@ -89,7 +91,10 @@ public:
 namespace Runtime::InteropServices {
 class Marshal {
 public:
+    // Native memory that the caller frees with FreeHGlobal; a null pointer for a null string.
     static IntPtr StringToHGlobalAnsi(__handle<String> s);
+    static void FreeHGlobal(IntPtr hglobal);
+    // Refuses a null source.
     static void Copy(IntPtr source, __handle<cli::array<Byte>> destination, int startIndex, int length);
 };
 }  // namespace Runtime::InteropServices
