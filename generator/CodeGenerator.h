@@ -43,6 +43,10 @@ public:
     void setLineEnd(LineEnd lineEnd);
     // Chooses how the test scaffold is written (default Classic, the scaffold to complete by hand).
     void setScaffoldForm(ScaffoldForm form);
+    // Sets what the compilable form's file holds around the test method (default: no namespace, no
+    // framework, no using lines besides the scaffold's own); the classic form takes none of it. A
+    // run of the compilable form refuses a namespace or a using that would not compile.
+    void setCompilableScaffold(CompilableScaffold file);
 
     // Receives one generated file: the path it would be written to and its bytes as they would be
     // stored. Its result stands for the write: a non-zero rCode stops the run.
@@ -63,6 +67,7 @@ private:
     VantrelSpace::ResultMsg fetchTableInfo();
     void clearLists();
     VantrelSpace::ResultMsg takeDateStamp();
+    VantrelSpace::ResultMsg checkScaffoldSettings() const;
     VantrelSpace::ResultMsg writeFile(const std::string& path, OutputText& content);
     VantrelSpace::ResultMsg setDaoName();
     VantrelSpace::ResultMsg judgeNames() const;
@@ -114,5 +119,6 @@ private:
     std::vector<std::pair<std::string, std::string>> _stagedFiles;
     LineEnd _lineEnd = LineEnd::CrLf;
     ScaffoldForm _scaffoldForm = ScaffoldForm::Classic;
+    CompilableScaffold _compilableScaffold;
     FileSink _fileSink;
 };
