@@ -11,18 +11,19 @@ of the wrappers' public API, translated from the generated headers (so it follow
 and of PlatformWrapper, RMWrapper and DAOWrapper, in one compiler run per form (the classic ones
 again, as said below), as a test project compiles the folders it takes:
 
-- every compilable scaffold, a whole C# file, compiles as it stands without an error, beside the
-  other tables' and models' (each model's files in a namespace of their own, which the tool is
-  given, and the stand-ins' namespace opened with --scaffold-using); so do the golden tables' in
-  the global namespace, with each test framework's attributes (over stand-ins of those), and a
-  table's scaffolds of two days in one folder;
+- every compilable scaffold, a whole C# file, compiles as it stands without an error, as C# 7.3
+  (the default of a .NET Framework project) and beside the other tables' and models' (each model's
+  files in a namespace of their own, which the tool is given, and the stand-ins' namespace opened
+  with --scaffold-using); so do the golden tables' in the global namespace, with each test
+  framework's attributes (over stand-ins of those), and a table's scaffolds of two days in one
+  folder;
 - a classic scaffold, the method alone, is placed in a test class, and has no error that its plain
-  twin lacks: the twin is the same model with every
-  name replaced by a plain one, so its scaffolds have the same lines, and its errors are those that
-  the classic text carries whatever the names. An error on a line where the twin has none is one
-  that a name adds. (On a line that has one already, such as a call without the ref its result list
-  needs, a name may change how the compiler words the fault, by the overloads it finds; the
-  compilable form, which has none of those faults, shows whether the name compiles there.)
+  twin lacks: the twin is the same model with every name replaced by a plain one, so its scaffolds
+  have the same lines, and its errors are those that the classic text carries whatever the names.
+  An error on a line where the twin has none is one that a name adds. (On a line that has one
+  already, such as a call without the ref its result list needs, a name may change how the compiler
+  words the fault, by the overloads it finds; the compilable form, which has none of those faults,
+  shows whether the name compiles there.)
 
 A control copy of one scaffold with one name misspelt is compiled with each form, and each check must
 find it: a check that could not fail would pass unnoticed.
@@ -190,7 +191,9 @@ def main():
     assert pairs[0][0].endswith(first_golden)
 
     failures = []
-    errors = compile_all(args.compiler, args.references, compilable_files, os.path.join(args.work, "compilable.rsp"))
+    # As C# 7.3, the default of a .NET Framework project, as test projects beside C++/CLI often are.
+    errors = compile_all(args.compiler, args.references, compilable_files, os.path.join(args.work, "compilable.rsp"),
+                         "7.3")
     if set(errors) != {compilable_control}:
         for path, found in sorted(errors.items()):
             if path == compilable_control:
