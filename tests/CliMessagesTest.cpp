@@ -88,6 +88,9 @@ TEST_F(Cli, UsageErrorsExitTwoAndNameTheMistake) {
         {{"--model", kShop, "--out", out, "--newline"}, "--newline needs a value: crlf|lf"},
         {{"--model", kShop, "--out", out, "--scaffold", "csharp"},
          "--scaffold: \"csharp\" is neither classic nor compilable"},
+        // A slip in a longer name that begins with another option's: the slip is meant.
+        {{"--model", kShop, "--out", out, "--scaffold-namespce", "Shop"},
+         "unknown option --scaffold-namespce; did you mean --scaffold-namespace?"},
         // The classic form keeps its bytes: the compilable file's settings need the compilable form.
         {{"--model", kShop, "--out", out, "--scaffold-namespace", "Shop.Tests"},
          "--scaffold-namespace shapes the compilable scaffold only: give --scaffold compilable too"},
