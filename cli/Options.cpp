@@ -296,7 +296,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                      : framework == "xunit"  ? TestFramework::XUnit
                      : framework == "mstest" ? TestFramework::MSTest
                                              : TestFramework::None;
-    // The classic form keeps its bytes: it is the method alone, in no file of its own.
+    // The classic form keeps its bytes: the method alone, with no namespace, using lines or class.
     for (const CLI::Option* option : {namespaceOption, usingOption, frameworkOption}) {
         if (option->count() > 0 && options.scaffold != ScaffoldForm::Compilable) {
             printError("--" + option->get_lnames().front() +

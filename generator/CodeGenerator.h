@@ -28,9 +28,10 @@ public:
 
     // Writes the three files of `table` into `outDir` (used as a prefix: end it with a separator),
     // all or nothing, and then appends their paths to `fileList`. Stops at the first failure:
-    //   1 no table or model, or a date that is no calendar date; 2 a name that would not compile (the
-    //   naming rules, as a model file's are judged); 3 an interface that cannot be declared; 4 a file
-    //   or the output directory that cannot be written; 5 a failed platform fetch.
+    //   1 no table or model, a date that is no calendar date, or a setting of the compilable scaffold's
+    //   file that would not compile; 2 a name that would not compile (the naming rules, as a model
+    //   file's are judged); 3 an interface that cannot be declared; 4 a file or the output directory
+    //   that cannot be written; 5 a failed platform fetch.
     VantrelSpace::ResultMsg generateCSharpCode(VantrelSpace::M_EntityTableDAO* table,
                                                VantrelSpace::M_EntityModelDAO* model,
                                                std::string outDir,
