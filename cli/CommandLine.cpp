@@ -59,8 +59,9 @@ std::string lowered(std::string_view text) {
 }
 
 // The options that a word naming none may have been meant as: those that the word, without its
-// dashes, begins or is the beginning of (-m, --mod, --output for --out), else those nearest to it
-// by a typing slip or two (--modle, --ouput).
+// dashes, is the beginning of (-m, --mod), else those nearest to it by a typing slip or two
+// (--modle, --ouput, --scaffold-namespce), else those that the word begins with (--output for
+// --out). A slip comes before the last, as one option's name may begin another's (--scaffold).
 std::vector<const OptionText*> meantBy(const std::vector<OptionText>& options, std::string_view word) {
     std::vector<const OptionText*> meant;
     const std::size_t start = word.find_first_not_of('-');
@@ -78,11 +79,13 @@ std::vector<const OptionText*> meantBy(const std::vector<OptionText>& options, s
         if (std::find(meant.begin(), meant.end(), option) == meant.end()) meant.push_back(option);
     };
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i].starts_with(typed) || (names[i].size() >= 3 && std::string_view(typed).starts_with(names[i])))
-            add(owners[i]);
+        if (names[i].starts_with(typed)) add(owners[i]);
     if (!meant.empty()) return meant;
     for (const std::string_view name : VantrelSpace::spelling::likelyMeant(typed, names))
         add(owners[static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin())]);
+    if (!meant.empty()) return meant;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].size() >= 3 && std::string_view(typed).starts_with(names[i])) add(owners[i]);
     return meant;
 }
 

@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "CommandLine.h"
+#include "CompilableScaffoldFile.h"
 #include "Digits.h"
 #include "ExitCode.h"
 #include "Files.h"
@@ -189,10 +190,32 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         ->type_name("crlf|lf");
     std::string scaffold = "classic";
     app.add_option("--scaffold", scaffold,
-                   "the form of the C# test scaffolds: classic (the default), a starting point to complete "
-                   "by hand, or compilable, the same test as C# that compiles against the wrappers")
+                   "the form of the C# test scaffolds: classic (the default), the test method alone, a "
+                   "starting point to complete by hand; or compilable, the same test as a whole C# file, a "
+                   "class that a test project compiles as it stands against the wrappers")
         ->check(checked(oneOf({"classic", "compilable"})))
         ->type_name("classic|compilable");
+    // The compilable form's file around the test method.
+    CompilableScaffold& file = options.compilableScaffold;
+    const CLI::Option* namespaceOption =
+        app.add_option("--scaffold-namespace", file.namespaceName,
+                       "with --scaffold compilable: the namespace of the scaffolds' test classes, a C# name "
+                       "such as Shop.Tests (default: none, the global namespace)")
+            ->type_name("NAME");
+    const CLI::Option* usingOption =
+        app.add_option("--scaffold-using", file.usings,
+                       "with --scaffold compilable: a namespace for the scaffolds to open besides "
+                       "System.Collections.Generic, System.IO and clrDBwrapper, such as that of PlatformWrapper "
+                       "and RMWrapper; repeat it for more")
+            ->type_name("NAMESPACE")
+            ->allow_extra_args(false);
+    std::string framework = "none";
+    const CLI::Option* frameworkOption =
+        app.add_option("--scaffold-framework", framework,
+                       "with --scaffold compilable: the test framework whose attributes mark the scaffolds: none "
+                       "(the default), nunit ([Test]), xunit ([Fact]) or mstest ([TestClass], [TestMethod])")
+            ->check(checked(oneOf({"none", "nunit", "xunit", "mstest"})))
+            ->type_name("none|nunit|xunit|mstest");
     bool noBom = false;
     app.add_flag("--no-bom", noBom,
                  "start no header or source with the UTF-8 byte order mark (by default one that holds a "
@@ -275,6 +298,23 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     options.lineEnd = newline == "lf" ? LineEnd::Lf : LineEnd::CrLf;
     options.scaffold = scaffold == "compilable" ? ScaffoldForm::Compilable : ScaffoldForm::Classic;
     options.byteOrderMark = noBom ? ByteOrderMark::Never : ByteOrderMark::WhenNotAscii;
+    file.framework = framework == "nunit"    ? TestFramework::NUnit
+                     : framework == "xunit"  ? TestFramework::XUnit
+                     : framework == "mstest" ? TestFramework::MSTest
+                                             : TestFramework::None;
+    // The classic form keeps its bytes: the method alone, with no namespace, using lines or class.
+    for (const CLI::Option* option : {namespaceOption, usingOption, frameworkOption}) {
+        if (option->count() > 0 && options.scaffold != ScaffoldForm::Compilable) {
+            printError("--" + option->get_lnames().front() +
+                       " shapes the compilable scaffold only: give --scaffold compilable too");
+            return EXIT_USAGE;
+        }
+    }
+    if (const auto fault = compilable_scaffold::firstFault(file)) {
+        const bool ofNamespace = fault->setting == compilable_scaffold::SettingFault::Setting::Namespace;
+        printError(std::string(ofNamespace ? "--scaffold-namespace: " : "--scaffold-using: ") + fault->message);
+        return EXIT_USAGE;
+    }
 
     if (!runDate(*dateOption, options.date)) return EXIT_USAGE;
     return std::nullopt;

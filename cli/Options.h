@@ -24,6 +24,7 @@ struct Options {
     LineEnd lineEnd = LineEnd::CrLf;   // of every file written, and of those that --check compares
     ScaffoldForm scaffold = ScaffoldForm::Classic;  // of the test scaffolds
     ByteOrderMark byteOrderMark = ByteOrderMark::WhenNotAscii;  // of the headers and sources
+    CompilableScaffold compilableScaffold;          // the compilable form's namespace, usings, framework
     bool alwaysWrite = false;          // replace files that already hold the new bytes, too
     bool quiet = false;                // no summary line
     bool prune = false;                // remove what earlier runs wrote and this one does not make

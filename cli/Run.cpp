@@ -121,6 +121,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             generator.setLineEnd(options.lineEnd);
             generator.setScaffoldForm(options.scaffold);
             generator.setByteOrderMark(options.byteOrderMark);
+            generator.setCompilableScaffold(options.compilableScaffold);
             for (i = next++; i < tableCount && i < firstFailure && !sys::interruption(); i = next++) {
                 TableFiles& result = results[i];
                 generator.setFileSink([&](const std::string& path, const std::string& bytes) {

@@ -19,11 +19,15 @@ _wrapgen() {
         --scaffold)
             mapfile -t COMPREPLY < <(compgen -W "classic compilable" -- "$cur")
             return ;;
-        --table | --date | --jobs)
+        --scaffold-framework)
+            mapfile -t COMPREPLY < <(compgen -W "none nunit xunit mstest" -- "$cur")
+            return ;;
+        --table | --date | --jobs | --scaffold-namespace | --scaffold-using)
             COMPREPLY=()
             return ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "--model --out --table --date --check --diff --dry-run --newline
-        --scaffold --no-bom --always-write --prune --quiet --jobs --message-format --help --version" -- "$cur")
+        --scaffold --scaffold-namespace --scaffold-using --scaffold-framework --no-bom --always-write --prune --quiet
+        --jobs --message-format --help --version" -- "$cur")
 }
 complete -F _wrapgen wrapgen

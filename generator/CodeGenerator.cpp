@@ -1,5 +1,6 @@
 #include "CodeGenerator.h"
 
+#include "CompilableScaffoldFile.h"
 #include "DateStamp.h"
 #include "FuncInfo.h"
 #include "LoaderJudgedRun.h"
@@ -33,6 +34,7 @@ void CodeGenerator::setLineEnd(LineEnd lineEnd) { _lineEnd = lineEnd; }
 void CodeGenerator::setScaffoldForm(ScaffoldForm form) { _scaffoldForm = form; }
 
 void CodeGenerator::setByteOrderMark(ByteOrderMark mark) { _byteOrderMark = mark; }
+void CodeGenerator::setCompilableScaffold(CompilableScaffold file) { _compilableScaffold = std::move(file); }
 
 void CodeGenerator::setFileSink(FileSink sink) { _fileSink = std::move(sink); }
 
@@ -51,6 +53,7 @@ ResultMsg CodeGenerator::generate(M_EntityTableDAO* table, M_EntityModelDAO* mod
     if (!table) return {1, "no table given"};
     if (!model) return {1, "no model given"};
     ResultMsg rm = takeDateStamp();
+    if (rm.rCode == 0) rm = checkScaffoldSettings();
     if (rm.rCode != 0) return rm;
     _pTable = table;
     _pModel = model;
@@ -164,6 +167,16 @@ ResultMsg CodeGenerator::takeDateStamp() {
 }
 
 // The text holds its stored line ends already.
+// The settings of the compilable scaffold's file, which the caller gives as it gives the date.
+ResultMsg CodeGenerator::checkScaffoldSettings() const {
+    if (_scaffoldForm != ScaffoldForm::Compilable) return {};
+    const std::optional<compilable_scaffold::SettingFault> fault = compilable_scaffold::firstFault(_compilableScaffold);
+    if (!fault) return {};
+    const bool ofNamespace = fault->setting == compilable_scaffold::SettingFault::Setting::Namespace;
+    return {1, std::string("the compilable scaffold's ") + (ofNamespace ? "namespace " : "using ") + fault->message};
+}
+
+// The text holds its stored line ends already. Without a sink it waits for the run's other files.
 ResultMsg CodeGenerator::writeFile(const std::string& path, OutputText& content) {
     return writeBytes(path, content.take());
 }

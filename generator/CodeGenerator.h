@@ -30,9 +30,10 @@ public:
 
     // Writes the three files of `table` into `outDir` (used as a prefix: end it with a separator),
     // all or nothing, and then appends their paths to `fileList`. Stops at the first failure:
-    //   1 no table or model, or a date that is no calendar date; 2 a name that would not compile (the
-    //   naming rules, as a model file's are judged); 3 an interface that cannot be declared; 4 a file
-    //   or the output directory that cannot be written; 5 a failed platform fetch.
+    //   1 no table or model, a date that is no calendar date, or a setting of the compilable scaffold's
+    //   file that would not compile; 2 a name that would not compile (the naming rules, as a model
+    //   file's are judged); 3 an interface that cannot be declared; 4 a file or the output directory
+    //   that cannot be written; 5 a failed platform fetch.
     VantrelSpace::ResultMsg generateCSharpCode(VantrelSpace::M_EntityTableDAO* table,
                                                VantrelSpace::M_EntityModelDAO* model,
                                                std::string outDir,
@@ -48,6 +49,10 @@ public:
     // Chooses whether a header or source with a byte outside ASCII starts with the UTF-8 byte order
     // mark (default WhenNotAscii, so that every compiler reads it as UTF-8; ByteOrderMark.h).
     void setByteOrderMark(ByteOrderMark mark);
+    // Sets what the compilable form's file holds around the test method (default: no namespace, no
+    // framework, no using lines besides the scaffold's own); the classic form takes none of it. A
+    // run of the compilable form refuses a namespace or a using that would not compile.
+    void setCompilableScaffold(CompilableScaffold file);
 
     // Receives one generated file: the path it would be written to and its bytes as they would be
     // stored. Its result stands for the write: a non-zero rCode stops the run.
@@ -68,6 +73,7 @@ private:
     VantrelSpace::ResultMsg fetchTableInfo();
     void clearLists();
     VantrelSpace::ResultMsg takeDateStamp();
+    VantrelSpace::ResultMsg checkScaffoldSettings() const;
     VantrelSpace::ResultMsg writeFile(const std::string& path, OutputText& content);
     VantrelSpace::ResultMsg writeCppFile(const std::string& path, OutputText& content);
     VantrelSpace::ResultMsg writeBytes(const std::string& path, std::string bytes);
@@ -122,6 +128,7 @@ private:
     LineEnd _lineEnd = LineEnd::CrLf;
     ScaffoldForm _scaffoldForm = ScaffoldForm::Classic;
     ByteOrderMark _byteOrderMark = ByteOrderMark::WhenNotAscii;
+    CompilableScaffold _compilableScaffold;
     FileSink _fileSink;
     // The output directory of the last run that wrote files: what killed runs left in it is removed
     // once, not by every table's run.

@@ -6,13 +6,15 @@ std::string headerFileName(std::string_view dao) { return wrapperClassName(dao) 
 
 std::string sourceFileName(std::string_view dao) { return wrapperClassName(dao) + ".cpp"; }
 
-std::string scaffoldFileName(std::string_view dao, std::string_view stamp) {
+std::string scaffoldClassName(std::string_view dao, std::string_view stamp) {
     std::string name = "Test_";
     name += wrapperClassName(dao);
     name += '_';
     name += stamp;
-    return name + ".cs";
+    return name;
 }
+
+std::string scaffoldFileName(std::string_view dao, std::string_view stamp) { return scaffoldClassName(dao, stamp) + ".cs"; }
 
 std::string paramTypeText(ParamType type, std::string_view wrapperClass) {
     switch (type) {

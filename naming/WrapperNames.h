@@ -51,6 +51,8 @@ inline std::string wrapperClassName(std::string_view dao) {
 std::string headerFileName(std::string_view dao);
 std::string sourceFileName(std::string_view dao);
 std::string scaffoldFileName(std::string_view dao, std::string_view stamp);
+// The compilable scaffold's class, named after its file: "Test_ItemWrapper_20240305".
+std::string scaffoldClassName(std::string_view dao, std::string_view stamp);
 
 // The members and methods of a column.
 

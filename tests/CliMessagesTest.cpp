@@ -88,6 +88,27 @@ TEST_F(Cli, UsageErrorsExitTwoAndNameTheMistake) {
         {{"--model", kShop, "--out", out, "--newline"}, "--newline needs a value: crlf|lf"},
         {{"--model", kShop, "--out", out, "--scaffold", "csharp"},
          "--scaffold: \"csharp\" is neither classic nor compilable"},
+        // A slip in a longer name that begins with another option's: the slip is meant.
+        {{"--model", kShop, "--out", out, "--scaffold-namespce", "Shop"},
+         "unknown option --scaffold-namespce; did you mean --scaffold-namespace?"},
+        // The classic form keeps its bytes: the compilable file's settings need the compilable form.
+        {{"--model", kShop, "--out", out, "--scaffold-namespace", "Shop.Tests"},
+         "--scaffold-namespace shapes the compilable scaffold only: give --scaffold compilable too"},
+        {{"--model", kShop, "--out", out, "--scaffold", "classic", "--scaffold-framework", "nunit"},
+         "--scaffold-framework shapes the compilable scaffold only: give --scaffold compilable too"},
+        {{"--model", kShop, "--out", out, "--scaffold-using", "Vantrel", "--scaffold=classic"},
+         "--scaffold-using shapes the compilable scaffold only: give --scaffold compilable too"},
+        {{"--model", kShop, "--out", out, "--scaffold", "compilable", "--scaffold-framework", "junit"},
+         "--scaffold-framework: \"junit\" is neither none, nunit, xunit nor mstest"},
+        {{"--model", kShop, "--out", out, "--scaffold", "compilable", "--scaffold-namespace", "Shop Tests"},
+         "--scaffold-namespace: \"Shop Tests\" is not a C# namespace name (identifiers [A-Za-z_][A-Za-z0-9_]* "
+         "joined by \".\")"},
+        {{"--model", kShop, "--out", out, "--scaffold", "compilable", "--scaffold-using", "Shop.Tests",
+          "--scaffold-using", "Vantrel.static"},
+         "--scaffold-using: \"Vantrel.static\": static is a C# keyword"},
+        {{"--model", kShop, "--out", out, "--scaffold", "compilable", "--scaffold-namespace", "Shop.System"},
+         "--scaffold-namespace: \"Shop.System\": a part after the first is named System, which \"using "
+         "System.Collections.Generic;\" would then find instead of the namespace System"},
         {{"--model", "--out", out}, "--model needs a value: FILE"},
         {{"--model", kShop, "--out="}, "--out needs a value: DIR"},
         {{"--model", kShop, "--out", out, "--quiet=maybe"}, "--quiet takes no value"},
@@ -123,7 +144,8 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_EQ(help.out.rfind("Usage: wrapgen --model FILE --out DIR [OPTION]...\nWrites, for each entity table", 0), 0u)
         << help.out;
     for (const char* option : {"--model FILE", "--out DIR", "--table NAME", "--date YYYY-MM-DD", "--newline crlf|lf",
-                               "--scaffold classic|compilable",
+                               "--scaffold classic|compilable", "--scaffold-namespace NAME",
+                               "--scaffold-using NAMESPACE", "--scaffold-framework none|nunit|xunit|mstest",
                                "--check", "--diff", "--dry-run", "--always-write", "--quiet", "--jobs N",
                                "--message-format gnu|msbuild", "-h, --help", "--version"}) {
         SCOPED_TRACE(option);

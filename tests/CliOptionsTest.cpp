@@ -40,7 +40,8 @@ TEST_F(Cli, NewlineOptionChoosesTheLineEndsOfEveryFile) {
     EXPECT_EQ(with(lf, {}).err, "wrapgen: 12 files: 12 written, 0 up to date\n");
 }
 
-// --scaffold chooses the form of the test scaffolds only: classic, the default, or compilable.
+// --scaffold chooses the form of the test scaffolds only: classic, the default, or compilable, whose
+// file the --scaffold-* options shape.
 TEST_F(Cli, ScaffoldOptionChoosesTheFormOfTheTestScaffolds) {
     const std::vector<std::string> args = {"--model", kShop, "--date", "2024-03-05", "--out"};
     auto into = [&args](const std::string& out, std::vector<std::string> more) {
@@ -74,6 +75,34 @@ TEST_F(Cli, ScaffoldOptionChoosesTheFormOfTheTestScaffolds) {
     // --check compares with the form asked for.
     EXPECT_EQ(into(compilable, {"--scaffold", "compilable", "--check"}), 0);
     EXPECT_EQ(into(compilable, {"--check"}), 1);
+
+    // The compilable file's namespace, using lines and framework reach every scaffold of the run.
+    const std::vector<std::string> settings = {"--scaffold",       "compilable",  "--scaffold-namespace",
+                                               "Shop.Tests",       "--scaffold-using", "Vantrel.Support",
+                                               "--scaffold-using", "Other",       "--scaffold-framework",
+                                               "xunit"};
+    const std::string framed = path("framed") + "/";
+    ASSERT_EQ(into(framed, settings), 0);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        if (!name.ends_with(".cs")) {
+            EXPECT_EQ(readFile(framed + name), readFile(plain + name));
+            continue;
+        }
+        const std::string text = readFile(framed + name);
+        const std::string className = name.substr(0, name.size() - 3);
+        EXPECT_EQ(text.rfind("namespace Shop.Tests\r\n{\r\nusing System.Collections.Generic;\r\nusing System.IO;\r\n"
+                             "using Xunit;\r\nusing clrDBwrapper;\r\nusing Vantrel.Support;\r\nusing Other;\r\n\r\n"
+                             "public class " + className + "\r\n{\r\n\t[Fact]\r\n\tpublic void Test_",
+                             0),
+                  0u)
+            << text;
+        EXPECT_TRUE(text.ends_with("\r\n\t}\r\n}\r\n}\r\n")) << text;
+    }
+    std::vector<std::string> checked = settings;
+    checked.push_back("--check");
+    EXPECT_EQ(into(framed, checked), 0);
+    EXPECT_EQ(into(framed, {"--scaffold", "compilable", "--check"}), 1);
 }
 
 // A header or source with a character outside ASCII starts with the UTF-8 byte order mark, unless

@@ -162,7 +162,7 @@ TEST_F(ScaffoldCalls, CompilableFormFillsTheValuesAndPassesTheListByReference) {
     generator.setScaffoldForm(ScaffoldForm::Compilable);
     const std::string list2 = "\t\t\tList<TWrapper>\t   pFindList2 = new List<TWrapper>();\n";
     EXPECT_EQ(visible(callsWith("000,001,000,000,001,001")),
-              visible(kHead +
+              visible(kCompilableHead +
                       "\n"
                       "\t\tTWrapper p1 = new TWrapper();\n"
                       "\t\tTWrapper p2 = new TWrapper();\n"
@@ -201,8 +201,7 @@ TEST_F(ScaffoldCalls, CompilableFormFillsTheValuesAndPassesTheListByReference) {
                       "\t\t\tint a8 = 0;\n"
                       "\t\t\tstring s8 = \"\";\n"
                       "\t\t\trm = TWrapper.DelByAS(a8,s8);\n"
-                      "\t\t}\n"
-                      "}\n"));
+                      "\t\t}\n" + kCompilableTail));
 }
 
 TEST_F(ScaffoldCalls, EntriesWithoutKeyParameters) {
@@ -257,11 +256,10 @@ TEST_F(ScaffoldCalls, ArgumentDeclarationByTypeCode) {
     for (const auto& [code, declaration] : compilable) {
         SCOPED_TRACE("compilable, type code " + std::to_string(code));
         EXPECT_EQ(visible(scaffoldWith(code)),
-                  visible(kHead + "\n\t\t{\n\t\t\t" + declaration + "\n" +
+                  visible(kCompilableHead + "\n\t\t{\n\t\t\t" + declaration + "\n" +
                           "\t\t\tList<TWrapper>\t   pFindList2 = new List<TWrapper>();\n"
                           "\t\t\trm = TWrapper.Q(k4, ref pFindList2);\n"
-                          "\t\t}\n"
-                          "}\n"));
+                          "\t\t}\n" + kCompilableTail));
     }
 }
 

@@ -146,7 +146,7 @@ TEST_F(ScaffoldSwitches, CompilableFormKeepsTheSectionsAndDeclaresWhatTheyUse) {
     };
     for (const auto& [whiteBoxSet, sections] : cases) {
         SCOPED_TRACE(std::string("switch text \"") + whiteBoxSet + "\"");
-        EXPECT_EQ(visible(scaffoldFor(whiteBoxSet)), visible(kHead + sections + "}\n"));
+        EXPECT_EQ(visible(scaffoldFor(whiteBoxSet)), visible(kCompilableHead + sections + kCompilableTail));
     }
 }
 

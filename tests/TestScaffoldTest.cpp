@@ -1,5 +1,5 @@
 // The test scaffold as a whole file: the worked example byte for byte in both forms, its place
-// in a run, its file name and the faults it reports.
+// in a run, its file name, the compilable form's file around the method and the faults it reports.
 
 #include "TestScaffoldTest.h"
 
@@ -12,6 +12,7 @@ using namespace VantrelSpace;
 using namespace testing_support::scaffold;
 using testing_support::ScratchDir;
 using testing_support::TestModel;
+using testing_support::visible;
 
 namespace {
 
@@ -92,8 +93,108 @@ TEST(ScaffoldRun, CompilableFormThroughTheLibrary) {
     EXPECT_EQ(compilable.at("out/SampleWrapper.h"), classic.at("out/SampleWrapper.h"));
     EXPECT_EQ(compilable.at("out/SampleWrapper.cpp"), classic.at("out/SampleWrapper.cpp"));
 
+    // The classic form takes none of the compilable file's settings, not even ones it would refuse.
+    generator.setCompilableScaffold({"Shop.class", {"a b"}, TestFramework::MSTest});
     generator.setScaffoldForm(ScaffoldForm::Classic);
     EXPECT_EQ(run().at(scaffold), classic.at(scaffold));
+}
+
+// The compilable file: the namespace, if any, holding the using lines (the scaffold's, the
+// framework's, the settings', each once), the framework's attributes, and the class named after
+// the file.
+TEST_F(Scaffold, CompilableFileAroundTheMethod) {
+    M_EntityTableDAO* table = addTable("T", "");
+    generator.setScaffoldForm(ScaffoldForm::Compilable);
+    const std::string usings = "using System.Collections.Generic;\n"
+                               "using System.IO;\n";
+    const std::string method = "\tpublic void Test_T()\n"
+                               "\t{\n" + kMethodHead + "\t}\n";
+    struct Case {
+        CompilableScaffold settings;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, kCompilableHead + kCompilableTail},
+        {{"Shop.Tests", {}, TestFramework::None},
+         "namespace Shop.Tests\n{\n" + usings + "using clrDBwrapper;\n\npublic class Test_TWrapper_20230405\n{\n" +
+             method + "}\n}\n"},
+        {{"", {}, TestFramework::NUnit},
+         usings + "using NUnit.Framework;\nusing clrDBwrapper;\n\npublic class Test_TWrapper_20230405\n{\n"
+                  "\t[Test]\n" + method + "}\n"},
+        {{"", {}, TestFramework::XUnit},
+         usings + "using Xunit;\nusing clrDBwrapper;\n\npublic class Test_TWrapper_20230405\n{\n"
+                  "\t[Fact]\n" + method + "}\n"},
+        {{"Shop", {}, TestFramework::MSTest},
+         "namespace Shop\n{\n" + usings +
+             "using Microsoft.VisualStudio.TestTools.UnitTesting;\nusing clrDBwrapper;\n\n"
+             "[TestClass]\npublic class Test_TWrapper_20230405\n{\n\t[TestMethod]\n" + method + "}\n}\n"},
+        {{"", {"Vantrel.Support", "System.IO", "clrDBwrapper", "Vantrel.Support", "Other"}, TestFramework::None},
+         usings + "using clrDBwrapper;\nusing Vantrel.Support;\nusing Other;\n\n"
+                  "public class Test_TWrapper_20230405\n{\n" + method + "}\n"},
+        // Parts named like the classes the scaffold uses are no fault: the using lines inside the
+        // namespace find those first.
+        {{"clrDBwrapper.File.TWrapper", {}, TestFramework::None},
+         "namespace clrDBwrapper.File.TWrapper\n{\n" + usings +
+             "using clrDBwrapper;\n\npublic class Test_TWrapper_20230405\n{\n" + method + "}\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(visible(c.expected));
+        generator.setCompilableScaffold(c.settings);
+        EXPECT_EQ(visible(scaffoldOf(table)), visible(c.expected));
+    }
+}
+
+// A namespace or a using that would not compile stops the run before anything is fetched or
+// written, as a date that is no calendar date does; the tool refuses the same settings by the same
+// words (CliMessagesTest).
+TEST(ScaffoldRun, CompilableFileSettingsThatWouldNotCompileAreRefused) {
+    TestModel model;
+    M_EntityTableDAO* table = model.addTable("T", kAllOn);
+    CodeGenerator generator;
+    generator.setScaffoldForm(ScaffoldForm::Compilable);
+    bool written = false;
+    generator.setFileSink([&written](const std::string&, const std::string&) {
+        written = true;
+        return ResultMsg{};
+    });
+    const std::string notAName = " is not a C# namespace name (identifiers [A-Za-z_][A-Za-z0-9_]* joined by \".\")";
+    const std::pair<CompilableScaffold, std::string> cases[] = {
+        {{"1Tests", {}, TestFramework::None}, "namespace \"1Tests\"" + notAName},
+        {{"Shop..Tests", {}, TestFramework::None}, "namespace \"Shop..Tests\"" + notAName},
+        {{"Shop.", {}, TestFramework::None}, "namespace \"Shop.\"" + notAName},
+        {{"Shop Tests", {}, TestFramework::None}, "namespace \"Shop Tests\"" + notAName},
+        {{"Shop.Caf\xc3\xa9", {}, TestFramework::None}, "namespace \"Shop.Caf\xc3\xa9\"" + notAName},
+        {{"Shop.class", {}, TestFramework::None}, "namespace \"Shop.class\": class is a C# keyword"},
+        {{"", {"System.IO", ""}, TestFramework::None}, "using \"\"" + notAName},
+        {{"Shop", {"namespace"}, TestFramework::None}, "using \"namespace\": namespace is a C# keyword"},
+        {{"Tests.System", {}, TestFramework::None},
+         "namespace \"Tests.System\": a part after the first is named System, which \"using "
+         "System.Collections.Generic;\" would then find instead of the namespace System"},
+        {{"A.B.clrDBwrapper", {}, TestFramework::None},
+         "namespace \"A.B.clrDBwrapper\": a part after the first is named clrDBwrapper, which \"using "
+         "clrDBwrapper;\" would then find instead of the namespace clrDBwrapper"},
+        {{"Tests.Xunit", {}, TestFramework::XUnit},
+         "namespace \"Tests.Xunit\": a part after the first is named Xunit, which \"using Xunit;\" would then "
+         "find instead of the namespace Xunit"},
+        {{"Tests.Vantrel", {"Vantrel.Support"}, TestFramework::None},
+         "namespace \"Tests.Vantrel\": a part after the first is named Vantrel, which \"using "
+         "Vantrel.Support;\" would then find instead of the namespace Vantrel"},
+    };
+    for (const auto& [settings, message] : cases) {
+        SCOPED_TRACE(message);
+        generator.setCompilableScaffold(settings);
+        std::vector<std::string> paths;
+        const ResultMsg rm = generator.generateCSharpCode(table, model.model, "out/", paths);
+        EXPECT_EQ(rm.rCode, 1);
+        EXPECT_EQ(rm.rMsg, "the compilable scaffold's " + message);
+        EXPECT_TRUE(paths.empty());
+    }
+    EXPECT_FALSE(written);
+    // The first part may be any of them: the using lines then find the global one.
+    generator.setCompilableScaffold({"System.Tests", {"Vantrel.Support"}, TestFramework::XUnit});
+    std::vector<std::string> paths;
+    EXPECT_EQ(generator.generateCSharpCode(table, model.model, "out/", paths).rCode, 0);
+    EXPECT_TRUE(written);
 }
 
 TEST_F(Scaffold, FileNameCarriesTheDateOfTheReplaceableClock) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the test scaffold's test files share: the switch text that turns every section on, the
-// head that every scaffold starts with, and the fixture that generates one table's scaffold.
+// head that every scaffold of each form starts with, and the fixture that generates one table's
+// scaffold.
 
 #include "GeneratorInternals.h"
 #include "TestSupport.h"
@@ -18,13 +19,26 @@ using VantrelSpace::ResultMsg;
 
 inline constexpr const char* kAllOn = "001,001,001,001,001,001,001";
 
-inline const std::string kHead =
-    "void Test_T()\n"
-    "{\n"
+// The lines that every test method of the table T starts with.
+inline const std::string kMethodHead =
     "\t\tPlatformWrapper myVantrel = new PlatformWrapper(\"VTRConfig.vtr\");\n"
     "\t\tstring st = PlatformWrapper.getCurrPlatformStatus();\n"
     "\t\tRMWrapper rm;\n"
     "\t\trm = PlatformWrapper.setCurrentWorkDB(\"MeatModelTestDB.vtr\");\n";
+// The classic scaffold is the method alone.
+inline const std::string kHead = "void Test_T()\n"
+                                 "{\n" + kMethodHead;
+// The compilable one is a whole file, here with the default settings, dated as the fixture dates.
+inline const std::string kCompilableHead = "using System.Collections.Generic;\n"
+                                           "using System.IO;\n"
+                                           "using clrDBwrapper;\n"
+                                           "\n"
+                                           "public class Test_TWrapper_20230405\n"
+                                           "{\n"
+                                           "\tpublic void Test_T()\n"
+                                           "\t{\n" + kMethodHead;
+inline const std::string kCompilableTail = "\t}\n"
+                                           "}\n";
 
 // A generator over one table of a test model, its catalogue built by the header pass. Files are
 // captured in memory, with LF line ends, unless a test writes to disk.

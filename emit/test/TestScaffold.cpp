@@ -1,15 +1,17 @@
 // Writes Test_<Dao>Wrapper_<YYYYMMDD>.cs: one C# test method that exercises the generated wrapper
 // class. It creates and saves two instances, assigns and saves them again, reads them back, calls
 // every find and del method of the catalogue and the blob accessors, and deletes the first instance.
-// The table's switch text turns each of these seven sections on or off. The file is a scaffold to be
-// pasted into a test class. In its classic form some of its lines are deliberately left for the
-// tester to complete; its compilable form writes the same sections, values and calls as C# that
+// The table's switch text turns each of these seven sections on or off. In its classic form the file
+// is the method alone, a scaffold to be pasted into a test class, and some of its lines are
+// deliberately left for the tester to complete. Its compilable form is a whole C# file, the method in
+// a public class named after the file, and writes the same sections, values and calls as C# that
 // compiles against the wrappers, the locals of each blob accessor's calls and of each find and del
 // call in a block of their own, which may repeat those of another. Each section below writes both
 // forms, their templates side by side, so that they keep one order and one set of values.
 
 #include "CodeGenerator.h"
 
+#include "CompilableScaffoldFile.h"
 #include "DateStamp.h"
 #include "FuncInfo.h"
 #include "OutputFile.h"
@@ -75,12 +77,13 @@ std::optional<Placeholder> argumentPlaceholder(std::int32_t paraType, bool compi
     }
 }
 
-// Room for the scaffold of a usual table with every section on: four assignments for each column,
-// the calls of each blob accessor for both instances, and each find and del call.
+// Room for the scaffold of a usual table with every section on: the compilable form's file around
+// the method, four assignments for each column, the calls of each blob accessor for both instances,
+// and each find and del call.
 std::size_t expectedScaffoldSize(const std::string& dao, const std::vector<M_NormalColumnDAO*>& columns,
                                  const std::vector<FuncInfo*>& blobFuncs, const std::vector<FuncInfo*>& findFuncs,
                                  const std::vector<FuncInfo*>& delFuncs) {
-    std::size_t size = 800 + 10 * dao.size() + 300 * blobFuncs.size();
+    std::size_t size = 1100 + 12 * dao.size() + 300 * blobFuncs.size();
     for (const M_NormalColumnDAO* pColumn : columns) size += 60 + 4 * pColumn->_name.size();
     for (const std::vector<FuncInfo*>* funcs : {&findFuncs, &delFuncs}) {
         for (const FuncInfo* func : *funcs) {
@@ -90,13 +93,65 @@ std::size_t expectedScaffoldSize(const std::string& dao, const std::vector<M_Nor
     return size;
 }
 
-void genScaffoldHead(OutputText& content, std::string_view dao) {
-    content.put<"void Test_$dao$()\n"
-                "{\n"
-                "\t\tPlatformWrapper myVantrel = new PlatformWrapper(\"VTRConfig.vtr\");\n"
+// The attributes by which each framework finds a test: the class's (MSTest only) and the method's.
+std::string_view classAttribute(TestFramework framework) {
+    return framework == TestFramework::MSTest ? "TestClass" : "";
+}
+std::string_view methodAttribute(TestFramework framework) {
+    switch (framework) {
+        case TestFramework::NUnit: return "Test";
+        case TestFramework::XUnit: return "Fact";
+        case TestFramework::MSTest: return "TestMethod";
+        case TestFramework::None: break;
+    }
+    return "";
+}
+
+// The compilable form's file up to its method: the namespace, if any, holding the using lines and a
+// public class named after the file. The namespace does not indent what it holds, so that the
+// method's lines are the same with or without one.
+void genFileHead(OutputText& content, const CompilableScaffold& file, std::string_view className) {
+    if (!file.namespaceName.empty()) {
+        content.put<"namespace $namespace$\n"
+                    "{\n">(slot<"namespace">(file.namespaceName));
+    }
+    for (const std::string_view opened : compilable_scaffold::openedNamespaces(file))
+        content.put<"using $namespace$;\n">(slot<"namespace">(opened));
+    content.put<"\n">();
+    if (const std::string_view attribute = classAttribute(file.framework); !attribute.empty())
+        content.put<"[$attribute$]\n">(slot<"attribute">(attribute));
+    content.put<"public class $class$\n"
+                "{\n">(slot<"class">(className));
+    if (const std::string_view attribute = methodAttribute(file.framework); !attribute.empty())
+        content.put<"\t[$attribute$]\n">(slot<"attribute">(attribute));
+}
+
+void genFileTail(OutputText& content, const CompilableScaffold& file) {
+    content.put<"}\n">();
+    if (!file.namespaceName.empty()) content.put<"}\n">();
+}
+
+// The classic method stands at the left margin; the compilable one is a public member of the class.
+void genMethodHead(OutputText& content, bool compilable, std::string_view dao) {
+    if (compilable) {
+        content.put<"\tpublic void Test_$dao$()\n"
+                    "\t{\n">(slot<"dao">(dao));
+    } else {
+        content.put<"void Test_$dao$()\n"
+                    "{\n">(slot<"dao">(dao));
+    }
+    content.put<"\t\tPlatformWrapper myVantrel = new PlatformWrapper(\"VTRConfig.vtr\");\n"
                 "\t\tstring st = PlatformWrapper.getCurrPlatformStatus();\n"
                 "\t\tRMWrapper rm;\n"
-                "\t\trm = PlatformWrapper.setCurrentWorkDB(\"MeatModelTestDB.vtr\");\n">(slot<"dao">(dao));
+                "\t\trm = PlatformWrapper.setCurrentWorkDB(\"MeatModelTestDB.vtr\");\n">();
+}
+
+void genMethodTail(OutputText& content, bool compilable) {
+    if (compilable) {
+        content.put<"\t}\n">();
+    } else {
+        content.put<"}\n">();
+    }
 }
 
 // The columns and, at the same index, their attribute names.
@@ -292,12 +347,13 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
 
     OutputText content(_lineEnd, expectedScaffoldSize(_daoName, _columnList, _blobFuncList, _findFuncList,
                                                       _delFuncList));
-    genScaffoldHead(content, _daoName);
+    const bool compilable = _scaffoldForm == ScaffoldForm::Compilable;
+    if (compilable) genFileHead(content, _compilableScaffold, wrapper_names::scaffoldClassName(_daoName, _dateStamp));
+    genMethodHead(content, compilable, _daoName);
 
     std::vector<std::string> whiteBoxSet;
     splitString(_pTable->_whiteBoxSet, ',', whiteBoxSet);
     const auto on = [&whiteBoxSet](Section section) { return sectionOn(whiteBoxSet, section); };
-    const bool compilable = _scaffoldForm == ScaffoldForm::Compilable;
     const Attributes attributes{_columnList, _attNames};
 
     if (on(kNewInstances)) {
@@ -326,7 +382,8 @@ ResultMsg CodeGenerator::genTestScaffold(std::string& fileName, std::string outD
     }
     if (on(kDeleteFirst)) genDeleteFirst(content);
 
-    content.put<"}\n">();
+    genMethodTail(content, compilable);
+    if (compilable) genFileTail(content, _compilableScaffold);
     return writeFile(fileName, content);
 }
 

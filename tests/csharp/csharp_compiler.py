@@ -10,9 +10,12 @@ from csharp_stand_ins import HEAD_LINES
 ERROR = re.compile(r"^(.*?)\((\d+),(\d+)\): error (CS\d+): (.*)$")
 
 
-def compile_all(compiler, references, files, rsp):
-    """The errors of one compiler run over the files: {path: [(line, code, message)]}."""
+def compile_all(compiler, references, files, rsp, language_version=None):
+    """The errors of one compiler run over the files: {path: [(line, code, message)]}; of the C#
+    version given, else the compiler's latest."""
     args = ["-nologo", "-nostdlib+", "-t:library", "-warn:0", "-out:" + rsp[:-4] + ".dll"]
+    if language_version:
+        args.append("-langversion:" + language_version)
     args += ["-r:" + os.path.join(references, r) for r in sorted(os.listdir(references)) if r.endswith(".dll")]
     with open(rsp, "w") as f:
         f.write("\n".join(args + ['"%s"' % p for p in files]) + "\n")

@@ -39,7 +39,8 @@ def cs_parameter(text):
 def stand_in(header, namespace):
     """The C# declarations of the wrapper class of one generated header. Every declared name is
     written with @, as a C# caller sees a name of another language's assembly: a name that is a C#
-    keyword is then the scaffold's fault, not the stand-in's."""
+    keyword is then the scaffold's fault, not the stand-in's. In the namespace's clrDBwrapper; with
+    None, in the global one, as the header declares it."""
     lines = header.replace("\r\n", "\n").split("\n")
     members = []
     wrapper = None
@@ -63,8 +64,9 @@ def stand_in(header, namespace):
             raise ValueError("header line not understood: %r" % line)
     if wrapper is None:
         raise ValueError("no wrapper class in the header")
-    return ("namespace %s.clrDBwrapper {\nusing System.Collections.Generic;\nusing VantrelSupport;\n"
-            "public class %s : DAOWrapper {\n%s\n}\n}\n" % (namespace, wrapper, "\n".join(members)))
+    return ("namespace %s {\nusing System.Collections.Generic;\nusing VantrelSupport;\n"
+            "public class %s : DAOWrapper {\n%s\n}\n}\n" % (
+                namespace + ".clrDBwrapper" if namespace else "clrDBwrapper", wrapper, "\n".join(members)))
 
 
 SUPPORT = """namespace VantrelSupport {
@@ -75,6 +77,20 @@ public class PlatformWrapper {
     public static string getCurrPlatformStatus() { return ""; }
     public static RMWrapper setCurrentWorkDB(string workDB) { return null; }
 }
+}
+"""
+
+# The attributes of the test frameworks that a compilable scaffold may carry, each where its
+# framework declares it and usable only where the framework allows it.
+FRAMEWORKS = """namespace NUnit.Framework {
+[System.AttributeUsage(System.AttributeTargets.Method)] public class TestAttribute : System.Attribute { }
+}
+namespace Xunit {
+[System.AttributeUsage(System.AttributeTargets.Method)] public class FactAttribute : System.Attribute { }
+}
+namespace Microsoft.VisualStudio.TestTools.UnitTesting {
+[System.AttributeUsage(System.AttributeTargets.Class)] public class TestClassAttribute : System.Attribute { }
+[System.AttributeUsage(System.AttributeTargets.Method)] public class TestMethodAttribute : System.Attribute { }
 }
 """
 

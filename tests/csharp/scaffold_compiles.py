@@ -6,18 +6,24 @@ tables of awkward names, the example model, the accepted models of the loader te
 and seeded random tables, every section on (the random tables' names drawn from a pool of awkward
 ones: C# keywords and contextual keywords, the scaffold's own locals, .NET names, short names; the
 tables that the loader refuses are left out and counted), the tool writes each table's files
-twice, with --scaffold compilable and with the classic default. Each scaffold is placed in a test
-class over a C# stand-in of the wrappers' public API, translated from the generated headers (so it
-follows the templates), and of PlatformWrapper, RMWrapper and DAOWrapper. All of them are compiled
-in one compiler run per form (the classic ones again, as said below):
+twice, with --scaffold compilable and with the classic default. They are compiled over a C# stand-in
+of the wrappers' public API, translated from the generated headers (so it follows the templates),
+and of PlatformWrapper, RMWrapper and DAOWrapper, in one compiler run per form (the classic ones
+again, as said below), as a test project compiles the folders it takes:
 
-- every compilable scaffold compiles without an error;
-- a classic scaffold has no error that its plain twin lacks: the twin is the same model with every
-  name replaced by a plain one, so its scaffolds have the same lines, and its errors are those that
-  the classic text carries whatever the names. An error on a line where the twin has none is one
-  that a name adds. (On a line that has one already, such as a call without the ref its result list
-  needs, a name may change how the compiler words the fault, by the overloads it finds; the
-  compilable form, which has none of those faults, shows whether the name compiles there.)
+- every compilable scaffold, a whole C# file, compiles as it stands without an error, as C# 7.3
+  (the default of a .NET Framework project) and beside the other tables' and models' (each model's
+  files in a namespace of their own, which the tool is given, and the stand-ins' namespace opened
+  with --scaffold-using); so do the golden tables' in the global namespace, with each test
+  framework's attributes (over stand-ins of those), and a table's scaffolds of two days in one
+  folder;
+- a classic scaffold, the method alone, is placed in a test class, and has no error that its plain
+  twin lacks: the twin is the same model with every name replaced by a plain one, so its scaffolds
+  have the same lines, and its errors are those that the classic text carries whatever the names.
+  An error on a line where the twin has none is one that a name adds. (On a line that has one
+  already, such as a call without the ref its result list needs, a name may change how the compiler
+  words the fault, by the overloads it finds; the compilable form, which has none of those faults,
+  shows whether the name compiles there.)
 
 A control copy of one scaffold with one name misspelt is compiled with each form, and each check must
 find it: a check that could not fail would pass unnoticed.
@@ -38,7 +44,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from csharp_compiler import blank_statements, compile_all, source_line, write  # noqa: E402
-from csharp_stand_ins import PROBE, SUPPORT, in_test_class, stand_in  # noqa: E402
+from csharp_stand_ins import FRAMEWORKS, PROBE, SUPPORT, in_test_class, stand_in  # noqa: E402
 from scaffold_models import ALL_ON, DATE, Tool, random_table, twin  # noqa: E402
 
 
@@ -113,50 +119,81 @@ def main():
     print("random tables: %d accepted, %d refused by the loader" % (accepted, refused))
 
     support = write(os.path.join(args.work, "cs", "Support.cs"), SUPPORT)
-    compilable_files, classic_files = [support], [support]
+    compilable_files = [support, write(os.path.join(args.work, "cs", "Frameworks.cs"), FRAMEWORKS)]
+    classic_files = [support]
+
+    def stand_ins(headers, label, form, namespace):
+        written = []
+        for header in headers:
+            with open(header) as f:
+                written.append(write(os.path.join(args.work, "cs", label, form, os.path.basename(header) + ".cs"),
+                                     stand_in(f.read(), namespace)))
+        return written
+
+    # The compilable scaffolds as the tool writes them. Its namespace opens the model's stand-ins:
+    # "using clrDBwrapper;" inside Check_Model_<k> finds Check_Model_<k>.clrDBwrapper.
+    def compilable(model, label, namespace, *options, dates=(DATE,)):
+        settings = ["--scaffold-using", "VantrelSupport", *options]
+        if namespace:
+            settings += ["--scaffold-namespace", namespace]
+        for date in dates:
+            headers, scaffolds = tool.generate(model, label, "compilable", *settings, date=date)
+            compilable_files.extend(os.path.realpath(p) for p in scaffolds)
+        compilable_files.extend(stand_ins(headers, label, "compilable", namespace))
+        return scaffolds
+
     pairs = []  # (the classic scaffold of a table, that of its twin)
     for k, (name, model) in enumerate(models):
         # Namespaces of their own, which no name of a scaffold can be: their names end in digits
         # after "_", and the digits of a scaffold's names come after its own letters.
         model_namespace, twin_namespace = "Check_Model_%d" % k, "Check_Twin_%d" % k
-        for form, namespace, source, files in (("compilable", model_namespace, model, compilable_files),
-                                               ("classic", model_namespace, model, classic_files),
-                                               ("classic", twin_namespace, twin(model, "Plain"), classic_files)):
+        compilable(model, name, model_namespace)
+        for namespace, source in ((model_namespace, model), (twin_namespace, twin(model, "Plain"))):
             label = name if namespace == model_namespace else name + "_twin"
-            headers, scaffolds = tool.generate(source, label, form)
-            for header in headers:
-                with open(header) as f:
-                    files.append(write(os.path.join(args.work, "cs", label, form, os.path.basename(header) + ".cs"),
-                                       stand_in(f.read(), namespace)))
+            headers, scaffolds = tool.generate(source, label, "classic")
+            classic_files.extend(stand_ins(headers, label, "classic", namespace))
             placed = []
             for scaffold in scaffolds:
                 stem = os.path.basename(scaffold)[:-3]
                 with open(scaffold) as f:
-                    placed.append(write(os.path.join(args.work, "cs", label, form, stem + ".cs"),
+                    placed.append(write(os.path.join(args.work, "cs", label, "classic", stem + ".cs"),
                                         in_test_class(f.read(), namespace, "Scaffold_" + stem)))
-            files += placed
-            if form == "classic" and namespace == model_namespace:
+            classic_files.extend(placed)
+            if namespace == model_namespace:
                 originals = placed
-            elif form == "classic":
+            else:
                 pairs += zip(originals, placed)
 
-    # The controls: one scaffold of each form with a member's name misspelt.
-    def control(path, name):
+    # The golden tables in the global namespace, with each framework's attributes, and with the
+    # scaffolds of two days in one folder: each file's class is named after it.
+    golden = models[0][1]
+    golden_scaffolds = compilable(golden, "golden_global", None)
+    for framework in ("nunit", "xunit", "mstest"):
+        compilable(golden, "golden_" + framework, "Check_" + framework, "--scaffold-framework", framework)
+    two_days = compilable(golden, "golden_days", "Check_Days", dates=(DATE, "2024-01-03"))
+    assert sum(os.path.basename(p).startswith("Test_") for p in compilable_files if "golden_days" in p) == 2 * len(two_days)
+
+    # The controls: one scaffold of each form with a member's name misspelt, its class renamed.
+    def control(path, name, classes):
         with open(path) as f:
             text = f.read()
-        assert "p1._age = 1; " in text
-        text = text.replace("p1._age = 1; ", "p1._aeg = 1; ", 1).replace("class Scaffold_", "class Control_", 1)
+        assert "p1._age = 1; " in text and classes in text
+        text = text.replace("p1._age = 1; ", "p1._aeg = 1; ", 1).replace(classes, "class Control_", 1)
         return write(os.path.join(args.work, "cs", name), text)
-    first_golden = os.path.join(args.work, "cs", "golden", "%s", "Test_SampleWrapper_%s.cs" % DATE.replace("-", ""))
-    compilable_control = control(first_golden % "compilable", "ControlCompilable.cs")
+    first_golden = "Test_SampleWrapper_%s.cs" % DATE.replace("-", "")
+    assert os.path.basename(golden_scaffolds[0]) == first_golden
+    compilable_control = control(golden_scaffolds[0], "ControlCompilable.cs", "class Test_")
     compilable_files.append(compilable_control)
-    classic_control = control(first_golden % "classic", "ControlClassic.cs")
+    classic_control = control(os.path.join(args.work, "cs", "golden", "classic", first_golden), "ControlClassic.cs",
+                              "class Scaffold_")
     classic_files.append(classic_control)
     pairs.append((classic_control, pairs[0][1]))
-    assert pairs[0][0].endswith(os.path.basename(first_golden % "classic"))
+    assert pairs[0][0].endswith(first_golden)
 
     failures = []
-    errors = compile_all(args.compiler, args.references, compilable_files, os.path.join(args.work, "compilable.rsp"))
+    # As C# 7.3, the default of a .NET Framework project, as test projects beside C++/CLI often are.
+    errors = compile_all(args.compiler, args.references, compilable_files, os.path.join(args.work, "compilable.rsp"),
+                         "7.3")
     if set(errors) != {compilable_control}:
         for path, found in sorted(errors.items()):
             if path == compilable_control:
@@ -165,7 +202,7 @@ def main():
                 failures.append("%s:%d: %s %s\n    %s" % (path, line, code, message, source_line(path, line)))
     if compilable_control not in errors:
         failures.append("the control with a misspelt member compiled: the compilable check cannot fail")
-    print("compilable: %d scaffolds and stand-ins compiled" % (len(compilable_files) - 2))
+    print("compilable: %d scaffolds and stand-ins compiled" % (len(compilable_files) - 3))
 
     # The compiler reports in stages: syntax errors, if any, hide the errors of binding the method
     # bodies. A probe with an error of binding shows which stage a run reached. Until it is reached,

@@ -85,8 +85,8 @@ class Tool:
         self.wrapgen = wrapgen
         self.work = work
 
-    def run(self, model_path, out_dir, *options):
-        return subprocess.run([self.wrapgen, "--model", model_path, "--out", out_dir, "--date", DATE,
+    def run(self, model_path, out_dir, *options, date=DATE):
+        return subprocess.run([self.wrapgen, "--model", model_path, "--out", out_dir, "--date", date,
                                "--newline", "lf", "--quiet", *options], capture_output=True, text=True)
 
     def accepted(self, model, name):
@@ -112,11 +112,11 @@ class Tool:
             json.dump(model, f, indent=1)
         return path
 
-    def generate(self, model, name, form):
-        """The paths of the headers and scaffolds, in table order."""
+    def generate(self, model, name, form, *options, date=DATE):
+        """The paths of the headers and scaffolds, in table order; the options follow --scaffold FORM."""
         path = self.write_model(model, name)
         out = os.path.join(self.work, name, form)
-        run = self.run(path, out, "--scaffold", form)
+        run = self.run(path, out, "--scaffold", form, *options, date=date)
         if run.returncode != 0:
             raise RuntimeError("wrapgen failed on %s: %s" % (path, run.stderr))
         listed = run.stdout.split()

@@ -1,5 +1,11 @@
-void Test_Sample()
+using System.Collections.Generic;
+using System.IO;
+using clrDBwrapper;
+
+public class Test_SampleWrapper_20230405
 {
+	public void Test_Sample()
+	{
 		PlatformWrapper myVantrel = new PlatformWrapper("VTRConfig.vtr");
 		string st = PlatformWrapper.getCurrPlatformStatus();
 		RMWrapper rm;
@@ -70,4 +76,5 @@ void Test_Sample()
 		}
 
 		rm = p1.delself();
+	}
 }
