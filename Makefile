@@ -26,8 +26,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# ctest lists the skipped tests without their reasons: tests/skip_reasons.py prints them from its
+# JUnit file, after the run.
+# (ctest first, so that variables set before $(CTEST) are its environment.)
+CTEST = ctest --output-on-failure -j $(JOBS) --output-junit "$$PWD/Testing/junit.xml"; \
+  status=$$?; [ ! -f Testing/junit.xml ] || python3 $(CURDIR)/tests/skip_reasons.py Testing/junit.xml
 test: test-deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(CTEST); exit $$status
 
 # Builds everything and installs it into PREFIX: the tool, the libraries, their headers and CMake
 # package, the manual page, the completion, the schema, and the README, docs/ and the examples in
@@ -50,7 +55,7 @@ check-sanitize: test-deps
 	@cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWRAPGEN_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(CTEST); exit $$status
 
 # The model loader's tests in a build without simdjson, as the Windows build is, under the sanitizers:
 # there the checking reader reads every file.
@@ -118,7 +123,7 @@ endif
 
 test-windows: windows wine-start
 ifneq ($(WINE_RUNS),)
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; wineserver -k; exit $$status
+	cd $(WINDOWS_BUILD) && $(CTEST); wineserver -k; exit $$status
 else
 	@echo "make test-windows: the Windows build was cross-built; its tests were $(NOT_RUN)"
 endif
