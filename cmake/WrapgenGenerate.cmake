@@ -17,6 +17,25 @@
 # by hand. NEWLINE chooses the line ends (the tool's default is crlf); OPTIONS are passed on to the
 # tool after the others.
 
+# The result of execute_process as words: an exit code, or why the tool did not run or end.
+function(_wrapgen_status_text status text_var)
+  if(status MATCHES "^[0-9]+$")
+    set(${text_var} "exit code ${status}" PARENT_SCOPE)
+  else()
+    set(${text_var} "${status}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# CMake splits its lists at ";": a path or option holding one would reach the tool as two
+# arguments, and a generated source of such a folder could not be listed on a target. (The value
+# on a line of its own, indented, which CMake prints as it is.)
+function(_wrapgen_refuse_semicolon name value advice)
+  if(value MATCHES ";")
+    message(FATAL_ERROR "wrapgen_generate: ${name} has a ';', which CMake takes for a list separator:${advice}\n"
+      "  ${value}")
+  endif()
+endfunction()
+
 # Run as a script (cmake -P) by the build step: COMMAND, the tool's command line (a list), and
 # VERBOSE. The tool's messages and summary line go to the build's log as the tool writes them; the
 # paths it prints go there only with VERBOSE.
@@ -27,7 +46,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
     execute_process(COMMAND ${COMMAND} OUTPUT_QUIET RESULT_VARIABLE status)
   endif()
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "wrapgen_generate: the tool failed (exit code ${status}); its messages are above")
+    _wrapgen_status_text("${status}" status)
+    message(FATAL_ERROR "wrapgen_generate: the tool failed (${status}); its messages are above")
   endif()
   return()
 endif()
@@ -52,22 +72,10 @@ function(wrapgen_generate)
 
   get_filename_component(model "${ARG_MODEL}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   get_filename_component(outDir "${ARG_OUT_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
-  # CMake splits its lists at ";": a path or option holding one would reach the tool as two
-  # arguments, and a generated source of such a folder could not be listed on the target.
-  foreach(value IN ITEMS "MODEL|${model}" "OUT_DIR|${outDir}")
-    string(REGEX MATCH "^[^|]*" name "${value}")
-    string(REGEX REPLACE "^[^|]*[|]" "" path "${value}")
-    if(path MATCHES ";")
-      # (The path on a line of its own, indented, which CMake prints as it is.)
-      message(FATAL_ERROR "wrapgen_generate: ${name} has a ';', which CMake takes for a list separator: "
-        "choose a path without one:\n  ${path}")
-    endif()
-  endforeach()
+  _wrapgen_refuse_semicolon(MODEL "${model}" " choose a path without one:")
+  _wrapgen_refuse_semicolon(OUT_DIR "${outDir}" " choose a path without one:")
   foreach(option IN LISTS ARG_OPTIONS)
-    if(option MATCHES ";")
-      message(FATAL_ERROR "wrapgen_generate: an option of OPTIONS has a ';', which CMake takes for a "
-        "list separator:\n  ${option}")
-    endif()
+    _wrapgen_refuse_semicolon("an option of OPTIONS" "${option}" "")
   endforeach()
 
   set(args --model "${model}" --out "${outDir}")
@@ -107,8 +115,9 @@ function(wrapgen_generate)
     # Indented, so that CMake prints the tool's lines as they are.
     string(REGEX REPLACE "[\r\n]+$" "" errors "${errors}")
     string(REGEX REPLACE "\r?\n" "\n  " errors "${errors}")
-    message(FATAL_ERROR "wrapgen_generate: the tool cannot list the files of ${ARG_MODEL} (exit code "
-      "${status}):\n  ${errors}")
+    _wrapgen_status_text("${status}" status)
+    message(FATAL_ERROR "wrapgen_generate: the tool cannot list the files of ${ARG_MODEL} (${status}):\n"
+      "  ${errors}")
   endif()
   # The headers and sources, one a line (on Windows the tool's lines end with CR LF).
   string(REGEX REPLACE "\r?\n" ";" listed "${listed}")
