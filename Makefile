@@ -26,8 +26,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# $(call run_ctest,ARGS) runs ctest in the current folder and leaves its exit status in $$status. ctest
+# lists the skipped tests without their reasons: tests/skip_reasons.py prints them from its JUnit
+# file, after the run. (ctest comes first, so that variables set before the call are its
+# environment.)
+run_ctest = ctest --output-on-failure -j $(JOBS) $(1) --output-junit "$$PWD/Testing/junit.xml"; \
+  status=$$?; [ ! -f Testing/junit.xml ] || python3 $(CURDIR)/tests/skip_reasons.py Testing/junit.xml
 test: test-deps build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(call run_ctest); exit $$status
 
 # Builds everything and installs it into PREFIX: the tool, the libraries, their headers and CMake
 # package, the manual page, the completion, the schema, and the README, docs/ and the examples in
@@ -50,7 +56,7 @@ check-sanitize: test-deps
 	@cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWRAPGEN_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(call run_ctest); exit $$status
 
 # The model loader's tests in a build without simdjson, as the Windows build is, under the sanitizers:
 # there the checking reader reads every file.
@@ -59,7 +65,7 @@ test-without-simdjson: test-deps
 	  -DWRAPGEN_FAST_MODEL_READER=OFF >/dev/null
 	@cmake --build $(BUILD)-without-simdjson -j $(JOBS) --target unit_tests
 	cd $(BUILD)-without-simdjson && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -R '^ModelFile\.'
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(call run_ctest,-R '^ModelFile\.'); exit $$status
 
 # Each libFuzzer target for FUZZ_SECONDS, from its seed corpus in fuzz/corpus/; then the model file
 # target again in a build without simdjson, whose one reader reads every file.
@@ -118,7 +124,7 @@ endif
 
 test-windows: windows wine-start
 ifneq ($(WINE_RUNS),)
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; wineserver -k; exit $$status
+	cd $(WINDOWS_BUILD) && $(call run_ctest); wineserver -k; exit $$status
 else
 	@echo "make test-windows: the Windows build was cross-built; its tests were $(NOT_RUN)"
 endif

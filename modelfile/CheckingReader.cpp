@@ -51,6 +51,8 @@ private:
 // What a value of the file is to a model: one of its objects, or one of its lists.
 enum class Shape : unsigned char { model, table, column, interfaceItem, tables, columns, interfaces };
 
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 bool isList(Shape s) { return s == Shape::tables || s == Shape::columns || s == Shape::interfaces; }
 
 Shape elementOf(Shape list) {
@@ -137,6 +139,11 @@ public:
         const bool atComment = position > 0 && position < _text.size() && _text[position - 1] == '/' &&
                                (_text[position] == '/' || _text[position] == '*');
         if (atComment) what = says::noComments();
+        // A closing bracket right after a comma (white space between) is refused at the comma.
+        if (const std::size_t comma = commaBeforeBracket(position); comma != std::string_view::npos) {
+            what = says::commaBeforeBracket(_text[position - 1]);
+            position = comma + 1;
+        }
         _refusal = Refusal{MODEL_FILE_NOT_JSON, position, {}, "parse error at " + positionText(_text, position) + ": " + what};
         return false;
     }
@@ -203,7 +210,7 @@ private:
     std::size_t nextToken() const {
         std::size_t i = _mark;
         auto skipSpace = [&] {
-            while (i < _text.size() && (_text[i] == ' ' || _text[i] == '\t' || _text[i] == '\n' || _text[i] == '\r')) ++i;
+            while (i < _text.size() && isJsonSpace(_text[i])) ++i;
         };
         skipSpace();
         if (i < _text.size() && (_text[i] == ':' || _text[i] == ',')) {
@@ -211,6 +218,16 @@ private:
             skipSpace();
         }
         return i;
+    }
+
+    // Of a parse error at a closing bracket, the last character read at `position`: the comma
+    // before it, past white space; else npos.
+    std::size_t commaBeforeBracket(std::size_t position) const {
+        if (position == 0 || position > _text.size() || (_text[position - 1] != ']' && _text[position - 1] != '}'))
+            return std::string_view::npos;
+        std::size_t i = position - 1;
+        while (i > 0 && isJsonSpace(_text[i - 1])) --i;
+        return i > 0 && _text[i - 1] == ',' ? i - 1 : std::string_view::npos;
     }
 
     // The bracket that closes an object or list: the last character read.

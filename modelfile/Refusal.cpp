@@ -74,6 +74,8 @@ std::string nulByte(std::string_view text, std::size_t offset) {
 
 std::string noComments() { return "JSON has no comments"; }
 
+std::string commaBeforeBracket(char bracket) { return std::string("a comma before '") + bracket + "': JSON allows none"; }
+
 std::string turnsNoSectionOn(std::string_view whiteBoxSet) {
     return "\"" + shown(whiteBoxSet) +
            "\" turns no section of the test scaffold on: item n of the first seven turns section n on when its third "

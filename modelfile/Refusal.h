@@ -66,6 +66,7 @@ std::string duplicateKey();
 std::string missingKey();
 std::string nulByte(std::string_view text, std::size_t offset);
 std::string noComments();
+std::string commaBeforeBracket(char bracket);  // "]" or "}"
 std::string turnsNoSectionOn(std::string_view whiteBoxSet);
 std::string moreTurnNoSectionOn(std::size_t more);
 std::string otherEncoding(std::string_view encoding);

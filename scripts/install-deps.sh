@@ -15,7 +15,7 @@ build_packages=(
 )
 test_packages=(
   clang libclang-rt-14-dev libbenchmark-dev
-  time bc man-db util-linux mount valgrind
+  time bc man-db util-linux mount valgrind bash-completion
   python3 python3-jsonschema
   g++-mingw-w64-x86-64-posix
   nuget

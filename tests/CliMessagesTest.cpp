@@ -36,7 +36,7 @@ TEST_F(Cli, BadModelFilesExitTwoAndLeaveTheOutputAlone) {
         std::string place;  // after the file's path; of a fault without a place, after "wrapgen: error: " and the path
     } cases[] = {
         {"no file", "", ": cannot read: "},
-        {"invalid JSON", "{\"tables\": [\n  {\"name\": \"Item\",}\n]}", ":2:19: error: parse error: syntax error"},
+        {"invalid JSON", "{\"tables\": [\n  {\"name\": \"Item\",}\n]}", ":2:18: error: parse error: a comma before '}': JSON allows none\n"},
         {"misspelt key", R"({"tables": [{"name": "Item", "findInterface": []}]})", ":1:30: error: /tables/0/findInterface: unknown key"},
         {"wrong type", R"({"tables": [{"name": "Item", "columns": [)" + column + R"(, {"id": 2, "name": "n", "type": "string"}]}]})",
          ":1:111: error: /tables/0/columns/1/type: must be 1..5 or one of int, text, double, bytes, doubles\n"},
@@ -225,10 +225,10 @@ TEST_F(Cli, MSBuildMessageFormatPlacesEachFaultWithItsCode) {
     // A JSON fault at the place the tool's own form gives it; a file that cannot be read, named alone.
     const std::string notJson = model("broken.json", "{\"tables\": [\n  {\"name\": \"Item\",}\n]}");
     const std::string gnu = wrapgen({"--model", notJson, "--out", out}).err;
-    const std::string gnuPlace = notJson + ":2:19: error: ";
+    const std::string gnuPlace = notJson + ":2:18: error: ";
     ASSERT_EQ(gnu.rfind(gnuPlace + "parse error: ", 0), 0u) << gnu;
     EXPECT_EQ(wrapgen({"--model", notJson, "--out", out, "--message-format", "msbuild"}).err,
-              notJson + "(2,19): error WG2002: " + gnu.substr(gnuPlace.size()));
+              notJson + "(2,18): error WG2002: " + gnu.substr(gnuPlace.size()));
     const Outcome missing = wrapgen({"--model", path("missing.json"), "--out", out, "--message-format", "msbuild"});
     EXPECT_EQ(missing.err.rfind(path("missing.json") + " : error WG2003: cannot read: ", 0), 0u) << missing.err;
 

@@ -47,6 +47,11 @@ TEST(ModelFile, ReadersAgreeOnEveryModel) {
     texts.push_back("{\"tables\": [{\"name\": \"A\", \"whiteBoxSet\": \"a\tb\"}]}");  // a raw tab
     texts.push_back("{\"$schema\": \"a\nb\", \"tables\": []}");  // a raw line break where anything goes
     texts.push_back("{\"tables\": []}  \n");
+    // Commas before closing brackets, at every level that the sliced reader cuts at.
+    texts.push_back("{\"tables\": [{\"name\": \"A\"}, {\"name\": \"B\"},]}");
+    texts.push_back("{\"tables\": [{\"name\": \"A\"}, {\"name\": \"B\",}]}");
+    texts.push_back("{\"tables\": [{\"name\": \"A\", \"columns\": [{\"id\": 1, \"name\": \"a\", \"type\": 1},]}, {\"name\": \"B\"}]}");
+    texts.push_back("{\"tables\": [{\"name\": \"A\"}, {\"name\": \"B\"}], }");
     // Escaped texts in several tables, each read into a store of its own piece before the merge.
     texts.push_back(R"({"name": "M\u00e9", "tables": [{"name": "A", "whiteBoxSet": "\u002e.1", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "\u00e9"}]},
                     {"name": "B", "columns": [{"id": 2, "name": "b", "type": 1, "remark": "plain"}, {"id": 3, "name": "c", "type": 2, "remark": "x\ty"}]},

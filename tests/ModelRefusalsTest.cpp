@@ -142,6 +142,14 @@ TEST(ModelFile, RefusesTheFirstFaultInTheFileWithItsLineAndColumn) {
         // Comments, which JSON has not.
         {"{\n  // the shop\n  \"tables\": []}", MODEL_FILE_NOT_JSON, "m.json: parse error at line 2, column 3: JSON has no comments"},
         {"{\"tables\": [] /* none yet */}", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 15: JSON has no comments"},
+        // A comma before a closing bracket, which JSON allows none of: placed at the comma.
+        {"{\"tables\": [{\"name\": \"A\"},\n]}", MODEL_FILE_NOT_JSON,
+         "m.json: parse error at line 1, column 26: a comma before ']': JSON allows none"},
+        {"{\"tables\": [{\"name\": \"A\", \"columns\": [{\"id\": 1, \"name\": \"a\", \"type\": 1,\r\n\t}]}]}", MODEL_FILE_NOT_JSON,
+         "m.json: parse error at line 1, column 71: a comma before '}': JSON allows none"},
+        {"{\"tables\": [],}", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 14: a comma before '}': JSON allows none"},
+        // Not a trailing comma: a comma with no value before it.
+        {"{\"tables\": [,]}", MODEL_FILE_NOT_JSON, "m.json: parse error at line 1, column 13: syntax error"},
         // A file saved as UTF-16 or UTF-32 (with a byte order mark or without), which Windows tools call
         // "Unicode".
         {std::string("\xFF\xFE{\0}\0", 6), MODEL_FILE_NOT_JSON,

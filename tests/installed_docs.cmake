@@ -3,7 +3,8 @@
 # in order; every option of the tool's --help once in OPTIONS; no option parser's formatting
 # leftovers; every key of the installed JSON schema in MODEL FILE; the exit codes; an example; and
 # in SEE ALSO the installed paths of the schema and the README, which must be there. Completing
-# "--d" offers --date, --diff and --dry-run, and completing "--" every option of --help.
+# "--d" offers --date, --diff and --dry-run, and completing "--" every option of --help; and
+# bash-completion finds the completion through XDG_DATA_DIRS.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/support/ScriptSupport.cmake")
 require_variables(BUILD_DIR CONFIG WORK)
@@ -172,4 +173,22 @@ endif()
 complete("wrapgen --scaffold-framework ''")
 if(NOT out STREQUAL "none\nnunit\nxunit\nmstest\n")
   message(FATAL_ERROR "completing --scaffold-framework offers:\n${out}")
+endif()
+
+# bash-completion (2.11 looks in XDG_DATA_DIRS, not beside the tool) loads the completion of a
+# custom prefix once the prefix's share/ is in XDG_DATA_DIRS, as the README says.
+set(loader /usr/share/bash-completion/bash_completion)
+if(NOT EXISTS "${loader}")
+  message(FATAL_ERROR "${loader} is missing: scripts/install-deps.sh installs bash-completion")
+endif()
+run("${CMAKE_COMMAND}" -E env "XDG_DATA_DIRS=${prefix}/share:/usr/local/share:/usr/share"
+    "BASH_COMPLETION_USER_DIR=${WORK}/no-user-completions"
+    bash --norc --noprofile -c "source '${loader}'
+    _completion_loader wrapgen
+    COMP_WORDS=(wrapgen --scaffold c)
+    COMP_CWORD=2
+    _wrapgen
+    printf '%s\\n' \"\$(complete -p wrapgen)\" \"\${COMPREPLY[@]}\"")
+if(NOT out STREQUAL "complete -F _wrapgen wrapgen\nclassic\ncompilable\n")
+  message(FATAL_ERROR "bash-completion did not load the completion from ${prefix}/share:\n${out}")
 endif()

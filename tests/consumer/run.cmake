@@ -2,10 +2,14 @@
 # takes the installed wrapgen in PREFIX), then configures and builds
 # the consumer project against it with Ninja, the compiler CXX (or the toolchain file TOOLCHAIN, with
 # the emulator EMULATOR) and the flags CXX_FLAGS: the first
-# build generates and consumes every file, a second one does nothing, an edit of the model
-# regenerates and consumes only the file that changed, and a generated file that went missing is
-# made again. The host program's output, through the library, is the tool's with LF line ends. With
-# LIBRARY_CHECKS the host program library_checks runs too (its GoogleTest found in TEST_DEPS, as well).
+# build generates and consumes every file and prints the tool's summary, not its paths (but those of
+# the target with VERBOSE), a second one does nothing, an edit of the model regenerates and consumes
+# only the file that changed, a bad model stops the build with the tool's message once, a generated
+# file that went missing is made again, a renamed table joins the target in the build after the
+# rename and leaves none of its old files (pruned), and with PRUNE OFF another day's scaffold stays.
+# The host program's output, through the library, is the tool's with LF line ends. With
+# LIBRARY_CHECKS the host program library_checks runs too (its GoogleTest found in TEST_DEPS, as
+# well). Last, the arguments that wrapgen_generate() refuses when CMake configures.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/../support/ScriptSupport.cmake")
 require_variables(WORK CXX)
@@ -15,10 +19,16 @@ file(MAKE_DIRECTORY "${WORK}")
 
 set(wrappers PartWrapper.h PartWrapper.cpp BinWrapper.h BinWrapper.cpp)
 
-# Builds the consumer project. The tool is to run when `generates` is true; the stand-in compile
-# step is to run for the files named after it, and for no other.
+# Builds the consumer project, its output (standard output and error) in `out`. The tool is to run
+# when `generates` is true; the stand-in compile step is to run for the files named after it, and
+# for no other of `wrappers`.
 function(build when generates)
-  run("${CMAKE_COMMAND}" --build "${WORK}/build")
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build" RESULT_VARIABLE status
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(out "${out}${err}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${when}: the build failed:\n${out}")
+  endif()
   string(FIND "${out}" "wrapgen: generating" at)
   if(generates AND at EQUAL -1)
     message(FATAL_ERROR "${when}: the files were not generated:\n${out}")
@@ -33,6 +43,25 @@ function(build when generates)
       message(FATAL_ERROR "${when}: ${file} was consumed though it did not change:\n${out}")
     endif()
   endforeach()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# Fails unless each file is in the folder `dir` (with `present`), or none is.
+function(expect_files dir present)
+  foreach(file IN LISTS ARGN)
+    if(present AND NOT EXISTS "${dir}/${file}")
+      message(FATAL_ERROR "${dir}/${file} is missing")
+    elseif(NOT present AND EXISTS "${dir}/${file}")
+      message(FATAL_ERROR "${dir}/${file} was left behind")
+    endif()
+  endforeach()
+endfunction()
+
+# (file(READ) drops CR bytes, so they are looked for in the file's hex digits.)
+function(has_cr path result)
+  file(READ "${path}" hex HEX)
+  string(REGEX MATCH "^(..)*0d" found "${hex}")
+  set(${result} "${found}" PARENT_SCOPE)
 endfunction()
 
 # PREFIX instead: a wrapgen installed there already, such as an unpacked release archive.
@@ -52,21 +81,39 @@ if(TOOLCHAIN)
   set(emulator ${EMULATOR})
 endif()
 run("${CMAKE_COMMAND}" -S "${here}" -B "${WORK}/build" -G Ninja "-DCMAKE_PREFIX_PATH=${prefix}"
-    ${compiler} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DMODEL=${WORK}/model.json"
+    ${compiler} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DMODEL=${WORK}/model.json" -DKEPT_DATE=2024-03-05
     "-DWRAPGEN_LIBRARY_CHECKS=${LIBRARY_CHECKS}" "-DWRAPGEN_TEST_DEPS=${TEST_DEPS}" "-DMODEL_CASES_DIR=${here}/..")
 
 build("the first build" YES ${wrappers})
-set(gen "${WORK}/build/generated")
-foreach(file IN LISTS wrappers ITEMS Test_PartWrapper_20240305.cs Test_BinWrapper_20240305.cs)
-  if(NOT EXISTS "${gen}/${file}")
-    message(FATAL_ERROR "${file} was not generated")
+set(gen "${WORK}/build/gen dir (a) $x'q")
+set(kept "${WORK}/build/kept")
+expect_files("${gen}" YES ${wrappers} Test_PartWrapper_20240305.cs Test_BinWrapper_20240305.cs)
+expect_files("${kept}" YES PartWrapper.h PartWrapper.cpp Test_PartWrapper_20240305.cs)
+expect_files("${kept}" NO BinWrapper.h)
+# The tool's summary line of each folder; the paths only of the VERBOSE one.
+foreach(summary "wrapgen: 6 files: 6 written, 0 up to date" "wrapgen: 3 files: 3 written, 0 up to date")
+  string(FIND "${out}" "${summary}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the first build does not print \"${summary}\":\n${out}")
   endif()
 endforeach()
-# SCAFFOLD compilable reaches the tool.
-file(READ "${gen}/Test_PartWrapper_20240305.cs" scaffold)
-string(FIND "${scaffold}" "ref pFindList2);" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "Test_PartWrapper_20240305.cs is not the compilable scaffold:\n${scaffold}")
+string(REGEX MATCH "kept[/\\]Test_PartWrapper_20240305\\.cs" keptPath "${out}")
+string(REGEX MATCH "q[/\\]PartWrapper\\.h" genPath "${out}")
+if(NOT keptPath OR genPath)
+  message(FATAL_ERROR "the first build prints the paths of other than the VERBOSE folder:\n${out}")
+endif()
+# SCAFFOLD compilable, and OPTIONS --scaffold compilable, reach the tool; so does NEWLINE lf.
+foreach(scaffoldFile "${gen}/Test_PartWrapper_20240305.cs" "${kept}/Test_PartWrapper_20240305.cs")
+  file(READ "${scaffoldFile}" scaffold)
+  string(FIND "${scaffold}" "ref pFindList2);" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${scaffoldFile} is not the compilable scaffold:\n${scaffold}")
+  endif()
+endforeach()
+has_cr("${gen}/PartWrapper.h" genCr)
+has_cr("${kept}/PartWrapper.h" keptCr)
+if(NOT genCr OR keptCr)
+  message(FATAL_ERROR "NEWLINE lf did not give the kept folder LF line ends, or the other folder lost its CR LF")
 endif()
 file(TIMESTAMP "${gen}/BinWrapper.h" binTime "%s")
 file(TIMESTAMP "${gen}/PartWrapper.h" partTime "%s")
@@ -77,12 +124,6 @@ if(EXISTS "${host}.exe")
   set(host "${host}.exe")
 endif()
 run(${emulator} "${host}" "${WORK}/model.json" "${WORK}/hostout/")
-# (file(READ) drops CR bytes, so they are looked for in the file's hex digits.)
-function(has_cr path result)
-  file(READ "${path}" hex HEX)
-  string(REGEX MATCH "^(..)*0d" found "${hex}")
-  set(${result} "${found}" PARENT_SCOPE)
-endfunction()
 foreach(file PartWrapper.h PartWrapper.cpp BinWrapper.h)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files --ignore-eol "${WORK}/hostout/${file}" "${gen}/${file}"
     RESULT_VARIABLE differ)
@@ -119,10 +160,6 @@ file(READ "${WORK}/model.json" model)
 string(REPLACE "\"shown to users\"" "\"shown to customers\"" model "${model}")
 file(WRITE "${WORK}/model.json" "${model}")
 build("after the model edit" YES PartWrapper.h)
-string(FIND "${out}" "Re-running CMake" at)
-if(NOT at EQUAL -1)
-  message(FATAL_ERROR "an edit of the model configured again:\n${out}")
-endif()
 file(READ "${gen}/PartWrapper.h" header)
 string(FIND "${header}" "//shown to customers" at)
 if(at EQUAL -1)
@@ -139,15 +176,14 @@ endif()
 
 build("a build after the regeneration" NO)
 
-# A bad model fails the build step, not the configuration, with the tool's message once.
+# A bad model stops the build when it configures again, with the tool's message once.
 file(WRITE "${WORK}/model.json" "{\"name\": \"Consumer\", \"tables\": 5}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/build" OUTPUT_VARIABLE badOut ERROR_VARIABLE badErr
   RESULT_VARIABLE badStatus)
 string(REGEX MATCHALL "error: [^\n]*tables" faults "${badOut}${badErr}")
 list(LENGTH faults count)
-string(FIND "${badOut}${badErr}" "Re-running CMake" at)
-if(badStatus EQUAL 0 OR NOT count EQUAL 1 OR NOT at EQUAL -1)
-  message(FATAL_ERROR "a bad model: not one error of the build step:\n${badOut}${badErr}")
+if(badStatus EQUAL 0 OR NOT count EQUAL 1)
+  message(FATAL_ERROR "a bad model: not one error with the tool's message:\n${badOut}${badErr}")
 endif()
 file(WRITE "${WORK}/model.json" "${model}")
 build("after the model was mended" YES)
@@ -155,8 +191,50 @@ build("after the model was mended" YES)
 # The generating command is the producer of the sources: one that went missing is made again.
 file(REMOVE "${gen}/BinWrapper.cpp")
 build("after BinWrapper.cpp was removed" YES BinWrapper.cpp)
-if(NOT EXISTS "${gen}/BinWrapper.cpp")
-  message(FATAL_ERROR "BinWrapper.cpp was not made again")
+expect_files("${gen}" YES BinWrapper.cpp)
+
+# A renamed table: its files join the target in the same build, and the old ones go.
+string(REPLACE "\"Bin\"" "\"Box\"" model "${model}")
+file(WRITE "${WORK}/model.json" "${model}")
+set(wrappers PartWrapper.h PartWrapper.cpp BinWrapper.h BinWrapper.cpp BoxWrapper.h BoxWrapper.cpp)
+build("after Bin was renamed Box" YES BoxWrapper.h BoxWrapper.cpp)
+expect_files("${gen}" YES BoxWrapper.h BoxWrapper.cpp Test_BoxWrapper_20240305.cs)
+expect_files("${gen}" NO BinWrapper.h BinWrapper.cpp Test_BinWrapper_20240305.cs)
+build("a build after the rename" NO)
+
+# With PRUNE OFF another day's scaffold stays beside the new one.
+run("${CMAKE_COMMAND}" -DKEPT_DATE=2024-03-06 "${WORK}/build")
+build("after the kept folder's date changed" YES)
+expect_files("${kept}" YES Test_PartWrapper_20240305.cs Test_PartWrapper_20240306.cs)
+
+# What wrapgen_generate() refuses stops the configuration, with its message (its blanks and line
+# breaks taken as one blank, as CMake wraps it). (A function, as a list would split the messages
+# at their ";".)
+function(refused case expected)
+  set(dir "${WORK}/refused")
+  file(REMOVE_RECURSE "${dir}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${here}/refused" -B "${dir}" -G Ninja "-DCMAKE_PREFIX_PATH=${prefix}"
+      "-DMODEL=${WORK}/model.json" "-DCASE=${case}" ${compiler}
+    RESULT_VARIABLE status OUTPUT_VARIABLE refusedOut ERROR_VARIABLE refusedErr)
+  string(REGEX REPLACE "[ \n]+" " " said "${refusedErr}")
+  string(FIND "${said}" "wrapgen_generate: ${expected}" at)
+  if(status EQUAL 0 OR at EQUAL -1)
+    message(FATAL_ERROR "${case}: configuring did not stop with \"${expected}\":\n${refusedOut}${refusedErr}")
+  endif()
+  set(refusedErr "${refusedErr}" PARENT_SCOPE)
+endfunction()
+set(semicolon "has a ';', which CMake takes for a list separator")
+refused("semicolon in OUT_DIR" "OUT_DIR ${semicolon}: choose a path without one: ${WORK}/refused/gen dir;x")
+refused("semicolon in MODEL" "MODEL ${semicolon}: choose a path without one: ${WORK}/refused/m;1.json")
+refused("semicolon in OPTIONS" "an option of OPTIONS ${semicolon}: 2;3")
+refused("NEWLINE in capitals" "NEWLINE is crlf or lf, not CRLF")
+refused("PRUNE without a value" "PRUNE takes ON or OFF")
+refused("an option the tool refuses" "the tool cannot list the files of ${WORK}/model.json")
+# The tool's own words, once.
+string(REGEX MATCHALL "--jobs: [^\n]*1024" faults "${refusedErr}")
+list(LENGTH faults count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "an option the tool refuses: not the tool's message once:\n${refusedErr}")
 endif()
 
 file(REMOVE_RECURSE "${WORK}")
