@@ -1,5 +1,5 @@
 // The member index of the members' check: the members of a wrapper class added so far, found by
-// name and by the calls that could mean them, and the message of a member that clashes with one.
+// name and by their parameter types, and the message of a member that clashes with one.
 #pragma once
 
 #include "WrapperMembers.h"
