@@ -54,7 +54,7 @@ void genSourceOpening(OutputText& content, const std::string& dao) {
 
 // The finalizer frees the DAO object, so that a wrapper that is never disposed does not leak it;
 // the destructor, which disposing runs, calls the finalizer.
-void genDestructorBody(OutputText& content, const std::string& dao) {
+void genDestructorAndFinalizerBodies(OutputText& content, const std::string& dao) {
     content.put<"$dao$Wrapper::~$dao$Wrapper()\n"
                 "{\n"
                 "\tthis->!$dao$Wrapper();\n"
@@ -104,7 +104,7 @@ ResultMsg CodeGenerator::genWrapperSource(std::string& fileName, std::string out
     genConstructorBody(content);
     content.put<"\n"
                 "\n">();
-    genDestructorBody(content, _daoName);
+    genDestructorAndFinalizerBodies(content, _daoName);
     genFindAllBody(content, _daoName);
     genFindByIDBody(content, _daoName);
     genSaveDelBodies(content);
