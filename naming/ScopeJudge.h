@@ -145,6 +145,16 @@ public:
         return std::nullopt;
     }
 
+    // The overload of a del method without the commit type, whose body calls the del method by its
+    // bare name: a key parameter of that name would hide it there.
+    static std::optional<std::string> delOverload(std::string_view method, std::span<const std::string_view> params) {
+        for (const std::string_view param : params)
+            if (param == method)
+                return "the parameter " + std::string(param) + " of " + std::string(method) + " would hide the method " +
+                       std::string(method) + ", which its overload without the commit type calls";
+        return std::nullopt;
+    }
+
     // The argument variables of the test scaffold's call of a find or del method, each the key
     // parameter's name and the call's number; the calls are judged in the scaffold's order.
     std::optional<std::string> scaffoldCall(const ScaffoldCall& call, std::span<const std::string_view> params) {

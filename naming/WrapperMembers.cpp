@@ -55,8 +55,9 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
 }
 
 // Declares the members of a table's wrapper class, in the order of the model (the class's own, then
-// each column's, then the find and del interfaces'), each as declare(kind, name, parameters,
-// whether the last is defaulted, origin), which gives the message of a clash if the member clashes.
+// each column's, then the find and del interfaces', a del interface's two overloads one after the
+// other), each as declare(kind, name, parameters, origin), which gives the message of a clash if
+// the member clashes.
 // Ends at the first clash, or at an interface whose method would have two parameters of one name.
 // `prefiltered` is the scope judge's.
 template <typename Declare>
@@ -68,12 +69,12 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
 
     // The class's own, which no model can leave out, clash with the DAO class only.
     if (auto named = scopes.classes()) return fault(Origin{}, std::move(*named));
-    declare(K::className, wrapper, {}, false, Origin{});
-    declare(K::daoClassName, table.dao, {}, false, Origin{});
-    if (auto clash = declare(K::dataMember, names::own::daoPointer, {}, false, Origin{}))
+    declare(K::className, wrapper, {}, Origin{});
+    declare(K::daoClassName, table.dao, {}, Origin{});
+    if (auto clash = declare(K::dataMember, names::own::daoPointer, {}, Origin{}))
         return fault(Origin{}, std::move(*clash));
     for (const names::own::Method& m : names::own::methods)
-        if (auto clash = declare(K::method, m.name, codesOf(m.params), false, Origin{}))
+        if (auto clash = declare(K::method, m.name, codesOf(m.params), Origin{}))
             return fault(Origin{}, std::move(*clash));
 
     std::string name;  // of the member being judged; kept for its room
@@ -94,9 +95,9 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             const std::string_view params[] = {array};
             const std::int32_t types[] = {c.type};
             clash = named(K::method, Naming::save);
-            if (!clash) clash = declare(K::method, name, codesOf(save), false, origin);
+            if (!clash) clash = declare(K::method, name, codesOf(save), origin);
             if (!clash) clash = named(K::method, Naming::get);
-            if (!clash) clash = declare(K::method, name, codesOf(get), false, origin);
+            if (!clash) clash = declare(K::method, name, codesOf(get), origin);
             const auto accessor = [&](names::ColumnMethod method) {
                 return [&c, method] { return names::columnMethodName(method, c.name); };
             };
@@ -104,14 +105,14 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             if (!clash) clash = scopes.body(names::kGetAccessorBody, accessor(names::ColumnMethod::get), params, types);
         } else {
             clash = named(K::dataMember, Naming::member);
-            if (!clash) clash = declare(K::dataMember, name, {}, false, origin);
+            if (!clash) clash = declare(K::dataMember, name, {}, origin);
             const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
             if (!clash && c.findable) {
                 const auto method = [&c] { return names::columnMethodName(names::ColumnMethod::findBy, c.name); };
                 const std::string key = names::capitalised(c.name);
                 const std::string_view params[] = {key};
                 clash = named(K::method, Naming::findBy);
-                if (!clash) clash = declare(K::method, name, codesOf(findBy), false, origin);
+                if (!clash) clash = declare(K::method, name, codesOf(findBy), origin);
                 const std::int32_t types[] = {c.type};
                 if (!clash) clash = scopes.body(names::kFindBody, method, params, types);
                 if (!clash) clash = scopes.scaffoldCall({c.name, true}, params);
@@ -143,11 +144,17 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             }
             if (auto inBody = scopes.body(isFind ? names::kFindBody : names::kDelBody, [&] { return iface.name; }, params, types))
                 return fault(keys, std::move(*inBody));
+            if (!isFind)
+                if (auto hidden = scopes.delOverload(iface.name, params)) return fault(keys, std::move(*hidden));
             codes.clear();
             for (const KeyColumn& k : *iface.keys) codes += static_cast<char>(names::keyParamType(k.type));
             codes += static_cast<char>(last.type);
-            if (auto clash = declare(K::method, iface.name, codes, !last.defaultValue.empty(), origin))
-                return fault(origin, std::move(*clash));
+            if (auto clash = declare(K::method, iface.name, codes, origin)) return fault(origin, std::move(*clash));
+            // A del method's overload without the commit type.
+            if (!isFind) {
+                codes.pop_back();
+                if (auto clash = declare(K::method, iface.name, codes, origin)) return fault(origin, std::move(*clash));
+            }
             if (auto call = scopes.scaffoldCall({iface.name, false}, params)) return fault(keys, std::move(*call));
         }
         return std::nullopt;
@@ -158,9 +165,9 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
 
 std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered) {
     // The class's own members (its name, the DAO class's, the DAO pointer and the methods), a member
-    // and a method for each column, a method for each interface.
+    // and a method for each column, a method for each find interface and two for each del interface.
     const std::size_t members =
-        3 + std::size(names::own::methods) + 2 * table.columns.size() + table.finds.size() + table.dels.size();
+        3 + std::size(names::own::methods) + 2 * table.columns.size() + table.finds.size() + 2 * table.dels.size();
     MemberIndex index(table, members);
 
     // Only members of one name can clash. Most tables have none, which their names alone show.
@@ -169,7 +176,7 @@ std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered) {
     spans.reserve(members);
     const auto noted = declareMembers(table, index.wrapper(), index,
                                       [&](Member::Kind, std::string_view name, std::string_view,
-                                          bool, Origin) -> std::optional<std::string> {
+                                          Origin) -> std::optional<std::string> {
                                           const std::size_t start = all.size();
                                           all += name;
                                           spans.emplace_back(start, all.size() - start);
@@ -193,13 +200,11 @@ std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered) {
     }
 
     return declareMembers(table, index.wrapper(), index,
-                          [&](Member::Kind kind, std::string_view name, std::string_view params,
-                              bool lastDefaulted, Origin origin) {
+                          [&](Member::Kind kind, std::string_view name, std::string_view params, Origin origin) {
                               Member m;
                               m.kind = kind;
                               m.name = name;
                               m.params = params;
-                              m.lastDefaulted = lastDefaulted;
                               m.origin = origin;
                               return index.add(std::move(m));
                           },
@@ -217,12 +222,9 @@ std::vector<std::string> declaredMembers(const Table& table) {
     std::vector<std::string> members;
     declareMembers(table, places.wrapper(), places,
                    [&](Member::Kind kind, std::string_view name, std::string_view params,
-                       bool lastDefaulted, Origin) -> std::optional<std::string> {
+                       Origin) -> std::optional<std::string> {
                        std::string member(name);
-                       if (kind == Member::method) {
-                           member = declaration(member, std::string(params), params.size(), lastDefaulted,
-                                                places.wrapper());
-                       }
+                       if (kind == Member::method) member = declaration(member, std::string(params), places.wrapper());
                        if (kind == Member::method || kind == Member::dataMember) members.push_back(std::move(member));
                        return std::nullopt;
                    });

@@ -71,8 +71,8 @@ std::optional<Clash> firstClash(const Table& table);
 std::optional<Clash> firstClashInFull(const Table& table);
 
 // The members that firstClash judges, in its order: each method as its name and parameter types
-// ("FindByCode(int, List<ItemWrapper^>^%)", "D(int = COMMIT_T_IMMEDIATELY)"), each data member as its
-// name. They end before the first record with a name that would not compile, or an interface whose
+// ("FindByCode(int, List<ItemWrapper^>^%)", "D(int, int)" and "D(int)" of a del interface), each data
+// member as its name. They end before the first record with a name that would not compile, or an interface whose
 // method would have two parameters of one name.
 std::vector<std::string> declaredMembers(const Table& table);
 

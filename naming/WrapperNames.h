@@ -153,12 +153,13 @@ constexpr ParamType keyParamType(std::int32_t dataType) {
 struct Param {
     ParamType type;
     std::string_view name;
-    std::string_view defaultValue;  // empty for none
 };
-// The last parameter of every find method (FindAll's only one), and of every del method, which a
-// call may leave out.
-inline constexpr Param kResultList{resultList, "pnewlist", {}};
-inline constexpr Param kCommitType{intParam, "commitType", "COMMIT_T_IMMEDIATELY"};
+// The last parameter of every find method (FindAll's only one), and of every del method.
+inline constexpr Param kResultList{resultList, "pnewlist"};
+inline constexpr Param kCommitType{intParam, "commitType"};
+// A member of a managed class can have no default argument: each del method has an overload
+// without the commit type, of its key parameters alone, which calls it with this commit type.
+inline constexpr std::string_view kOverloadsCommitType = "COMMIT_T_IMMEDIATELY";
 
 // The names of the other parameters that no column names.
 inline constexpr std::string_view kBlobSizeParam = "dataSize";  // of an accessor, after its array

@@ -26,8 +26,7 @@
 
 namespace VantrelSpace::wrapper_names {
 
-// The locals that the bodies of <Dao>Wrapper.cpp declare. The constructor declares one more local
-// per member column, named like the member.
+// The locals that the bodies of <Dao>Wrapper.cpp declare.
 namespace local {
 inline constexpr std::string_view daoList = "daolist";  // FindAll and each find method: the DAO objects found
 inline constexpr std::string_view result = "rm";        // each body that calls the DAO: the DAO's ResultMsg
@@ -42,7 +41,9 @@ inline constexpr std::string_view nativeTextPrefix = "str";
 }  // namespace local
 
 // The parameters and locals of each body that a model's names share a scope with. The class's
-// FindByID and destructor, save, delself, delAll, load and savetoDao declare none a model names.
+// FindByID, constructor, destructor, finalizer, save, delself, delAll, load and savetoDao declare
+// none a model names; a del method's overload without the commit type declares its key parameters
+// alone, and calls the del method by its bare name.
 struct BodyScope {
     std::string_view body;
     std::string_view fixedParams[1];  // after the key parameters, or after a blob accessor's array

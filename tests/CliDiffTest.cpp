@@ -261,9 +261,9 @@ TEST_F(CliDiff, ChangedDefaultShowsTheOneLineAndWritesNothing) {
                            "@@ -6,7 +6,7 @@\n"
                            " ItemWrapper::ItemWrapper()\n"
                            " {\n"
-                           " \t\tString^  _code = \"A\"; \n"
-                           "-\t\tint  _stock = 0; \n"
-                           "+\t\tint  _stock = 5; \n"
+                           " \t\t_code = \"A\"; \n"
+                           "-\t\t_stock = 0; \n"
+                           "+\t\t_stock = 5; \n"
                            " }\n"
                            " \n"
                            " \n");
@@ -333,7 +333,7 @@ TEST_F(CliDiff, CrLfAgainstLfIsANoteAndLinesAreComparedWithoutCr) {
                            "ItemWrapper.cpp\n+++ b/" + _shown + "ItemWrapper.cpp\n@@ -6,7 +6,7 @@\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\n-\t\tint  _stock = 0; \n+\t\tint  _stock = 5; \n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n-\t\t_stock = 0; \n+\t\t_stock = 5; \n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Only the line ends differ in " + _out + "Test_ItemWrapper_20240305.cs: CR LF" + note),
               std::string::npos)
         << run.out;

@@ -53,7 +53,8 @@ TEST(LargeInput, TenThousandColumnsAndTwentyParameterInterfaces) {
     EXPECT_EQ(occurrences(header, "\t//r\r\n"), 6000u);  // every non-blob column has its member
     EXPECT_NE(header.find("\t\tint\t\t_c9996;\t//r\r\n"), std::string::npos);
     EXPECT_EQ(occurrences(header, "static RMWrapper^ Query"), 200u);
-    EXPECT_EQ(occurrences(header, ",int commitType = COMMIT_T_IMMEDIATELY ); \r\n"), 200u);
+    EXPECT_EQ(occurrences(header, ",int commitType ); \r\n"), 200u);
+    EXPECT_EQ(occurrences(header, "static RMWrapper^ Del"), 400u);  // each del method and its overload
     const std::string source = readFile(files[1]);
     EXPECT_EQ(occurrences(source, "\n\tResultMsg rm = _pdao->save"), 4000u);  // one save body per blob column
     EXPECT_NE(source.find("\t_pdao->_c9998 = this->_c9998;\r\n"), std::string::npos);  // the last scalar column too

@@ -59,22 +59,26 @@ inline const BadModel kClashingModels[] = {
      WRAPGEN_ITEM(R"(, {"id": 5, "name": "Photo", "type": "doubles"})", R"("delInterfaces": [])"),
      "/tables/0/columns/4/name: ItemWrapper would declare savePhoto(cli::array<Byte>^, int) twice; "
      "the first is from /tables/0/columns/2/name", kBeyondSchema},
-    // A call of a del method may leave out its commit type.
+    // A del method has an overload without its commit type.
     {"del interface save without keys", WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "save"}])"),
-     "/tables/0/delInterfaces/0/name: a call save() would be ambiguous between save(int = COMMIT_T_IMMEDIATELY) "
-     "and save(), one of the class's own", kBeyondSchema},
-    {"del interfaces whose calls one key apart are alike",
+     "/tables/0/delInterfaces/0/name: ItemWrapper would declare save() twice; the first is one of the class's own",
+     kBeyondSchema},
+    {"del interfaces one key apart, the overload of one the other's method",
      WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "D", "paraSpec": "1"}, {"name": "D"}])"),
-     "/tables/0/delInterfaces/1/name: a call D(int) would be ambiguous between D(int = COMMIT_T_IMMEDIATELY) "
-     "and D(int, int = COMMIT_T_IMMEDIATELY), from /tables/0/delInterfaces/0/name", kBeyondSchema},
-    {"del interfaces whose calls with keys only are alike",
+     "/tables/0/delInterfaces/1/name: ItemWrapper would declare D(int) twice; the first is from "
+     "/tables/0/delInterfaces/0/name", kBeyondSchema},
+    {"del interfaces whose overloads without the commit type are alike",
      WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "D", "paraSpec": "1#4"}, {"name": "D", "paraSpec": "4"}])"),
-     "/tables/0/delInterfaces/1/name: a call D(int, int) would be ambiguous between D(int, int = COMMIT_T_IMMEDIATELY) "
-     "and D(int, int, int = COMMIT_T_IMMEDIATELY), from /tables/0/delInterfaces/0/name", kBeyondSchema},
+     "/tables/0/delInterfaces/1/name: ItemWrapper would declare D(int, int) twice; the first is from "
+     "/tables/0/delInterfaces/0/name", kBeyondSchema},
     {"two del interfaces of one name and the same key types",
      WRAPGEN_ITEM("", R"("delInterfaces": [{"name": "D", "paraSpec": "2"}, {"name": "D", "paraSpec": "2,again"}])"),
-     "/tables/0/delInterfaces/1/name: ItemWrapper would declare D(String^, int = COMMIT_T_IMMEDIATELY) twice; "
+     "/tables/0/delInterfaces/1/name: ItemWrapper would declare D(String^, int) twice; "
      "the first is from /tables/0/delInterfaces/0/name", kBeyondSchema},
+    {"del interface keyed by a column of its own name",
+     WRAPGEN_ITEM(R"(, {"id": 5, "name": "D", "type": 1})", R"("delInterfaces": [{"name": "D", "paraSpec": "5"}])"),
+     "/tables/0/delInterfaces/0/paraSpec: the parameter D of D would hide the method D, which its overload without the "
+     "commit type calls", kBeyondSchema},
     // Key parameters are named after their columns, and IDs name columns of any table.
     {"key columns of one name from two tables",
      R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "code", "type": 1}],

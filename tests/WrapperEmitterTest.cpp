@@ -100,9 +100,11 @@ TEST_F(WrapperEmitter, FindByAttributeDeclarationsFollowFindByIDAndEachInterface
         "",
         "\t\tstatic RMWrapper^ QueryByQty(int qty,List<OrderWrapper^>^% pnewlist);",
         "",
-        "\t\tstatic RMWrapper^ DelByQty(int qty,int commitType = COMMIT_T_IMMEDIATELY ); ",
+        "\t\tstatic RMWrapper^ DelByQty(int qty,int commitType ); ",
+        "\t\tstatic RMWrapper^ DelByQty(int qty); ",
         "",
-        "\t\tstatic RMWrapper^ DelByPrice(double price,int commitType = COMMIT_T_IMMEDIATELY ); ",
+        "\t\tstatic RMWrapper^ DelByPrice(double price,int commitType ); ",
+        "\t\tstatic RMWrapper^ DelByPrice(double price); ",
         "",
     };
     EXPECT_EQ(linesBetween(header, "\t\tstatic RMWrapper^ FindByID(int id, OrderWrapper^% pnewdao);", "\tpublic:"),
@@ -116,7 +118,51 @@ TEST_F(WrapperEmitter, FindByAttributeDeclarationsFollowFindByIDAndEachInterface
             heads.push_back(line.substr(line.find("::") + 2, line.find('(') - line.find("::") - 2));
         }
     }
-    EXPECT_EQ(heads, (Lines{"FindByID", "FindByQty", "FindByNote", "QueryByNote", "QueryByQty", "DelByQty", "DelByPrice"}));
+    EXPECT_EQ(heads, (Lines{"FindByID", "FindByQty", "FindByNote", "QueryByNote", "QueryByQty", "DelByQty", "DelByQty",
+                            "DelByPrice", "DelByPrice"}));
+}
+
+// Each del method's body is followed by its overload without the commit type, which passes the key
+// parameters as they are, text ones too, and the commit type's default.
+TEST_F(WrapperEmitter, DelMethodsAreFollowedByTheirOverloadWithoutTheCommitType) {
+    M_EntityTableDAO* order = model.addTable("Order");
+    model.addColumn(order, 31, "qty", TYPE_INT);
+    model.addColumn(order, 32, "note", TYPE_TEXT);
+    model.addDelInterface(order, "DelByBoth", "31#32");
+    model.addDelInterface(order, "DelNone", "");
+    ASSERT_EQ(generate(order).rCode, 0);
+
+    // From the end of delAll's body to load's, which begins with a blank line.
+    const Lines expected{
+        "}",
+        "",
+        "RMWrapper^ OrderWrapper::DelByBoth(int qty,String^ note,int commitType ) ",
+        "{",
+        "\tstring strnote = (char*)(Marshal::StringToHGlobalAnsi(note)).ToPointer();",
+        "\tResultMsg rm = Order::DelByBoth(qty,strnote);",
+        "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);",
+        "\treturn ret;",
+        "}",
+        "RMWrapper^ OrderWrapper::DelByBoth(int qty,String^ note) ",
+        "{",
+        "\treturn DelByBoth(qty,note,COMMIT_T_IMMEDIATELY);",
+        "}",
+        "",
+        "",
+        "RMWrapper^ OrderWrapper::DelNone(int commitType ) ",
+        "{",
+        "\tResultMsg rm = Order::DelNone();",
+        "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);",
+        "\treturn ret;",
+        "}",
+        "RMWrapper^ OrderWrapper::DelNone() ",
+        "{",
+        "\treturn DelNone(COMMIT_T_IMMEDIATELY);",
+        "}",
+        "",
+        "",
+    };
+    EXPECT_EQ(linesBetween(source, "\treturn delAllT(_pdao);", "void OrderWrapper::load()"), expected);
 }
 
 // An interface whose parameter text holds no items declares and defines its method without a
@@ -131,11 +177,14 @@ TEST_F(WrapperEmitter, InterfacesWithoutKeyParameters) {
         ASSERT_EQ(generate(table).rCode, 0);
 
         expectHeaderLine("\t\tstatic RMWrapper^ FindEvery(List<" + dao + "Wrapper^>^% pnewlist);");
-        expectHeaderLine("\t\tstatic RMWrapper^ DelEvery(int commitType = COMMIT_T_IMMEDIATELY ); ");
+        expectHeaderLine("\t\tstatic RMWrapper^ DelEvery(int commitType ); ");
+        expectHeaderLine("\t\tstatic RMWrapper^ DelEvery(); ");
         expectSourceLine("RMWrapper^ " + dao + "Wrapper::FindEvery(List<" + dao + "Wrapper^>^% pnewlist)");
         expectSourceLine("\tResultMsg rm = " + dao + "::FindEvery(daolist);");
         expectSourceLine("RMWrapper^ " + dao + "Wrapper::DelEvery(int commitType ) ");
         expectSourceLine("\tResultMsg rm = " + dao + "::DelEvery();");
+        expectSourceLine("RMWrapper^ " + dao + "Wrapper::DelEvery() ");
+        expectSourceLine("\treturn DelEvery(COMMIT_T_IMMEDIATELY);");
         for (const Lines* file : {&header, &source}) {
             for (const std::string& line : *file) EXPECT_EQ(line.find("(,"), std::string::npos) << visible(line);
         }
@@ -148,7 +197,7 @@ TEST_F(WrapperEmitter, TextMemberWithoutDefaultStartsAsEmptyText) {
     model.addColumn(person, 42, "nick", TYPE_TEXT, "\"Bob\"");
     ASSERT_EQ(generate(person).rCode, 0);
     EXPECT_EQ(linesBetween(source, "PersonWrapper::PersonWrapper()", "}"),
-              (Lines{"{", "\t\tString^  _name = \"\"; ", "\t\tString^  _nick = \"Bob\"; "}));
+              (Lines{"{", "\t\t_name = \"\"; ", "\t\t_nick = \"Bob\"; "}));
 }
 
 // An accessor is a save accessor by the start of its name, not by "save" anywhere in it.

@@ -5,6 +5,7 @@
 
 #include "CodeGenerator.h"
 #include "EntityDAO.h"
+#include "GeneratorInternals.h"
 #include "TestSupport.h"
 #include "WrapperNames.h"
 #include "WrapperScopes.h"
@@ -100,8 +101,8 @@ std::vector<std::string> membersInHeader(const std::string& header, std::string&
         }
         const std::string head = line.substr(0, open);
         const std::string name = head.substr(head.find_last_of(" \t") + 1);
-        if (name.front() == '~' || head == name) {
-            wrapper = name.front() == '~' ? name.substr(1) : name;
+        if (name.front() == '~' || name.front() == '!' || head == name) {
+            wrapper = name.front() == '~' || name.front() == '!' ? name.substr(1) : name;
             continue;
         }
         // Each parameter is "type name" or "type name = default".
@@ -139,6 +140,58 @@ struct TableCase {
     std::vector<InterfaceCase> finds, dels;
 };
 
+// The header that the header emitter writes for a table, and the table that the loader judges of it.
+struct BothSides {
+    std::deque<std::string> members;  // as the platform names them; the table's columns view them
+    members::Table table;
+    std::string header;
+};
+
+// Fills `sides` from the case, which must outlive it: the table views the case's names.
+void generateBothSides(const TableCase& c, BothSides& sides) {
+    testing_support::TestModel model;
+    M_EntityTableDAO* dao = model.addTable(c.name);
+    sides.table = {"/tables/0", c.name, {}, {}, {}};
+    for (const ColumnCase& column : c.columns) {
+        model.addColumn(dao, column.id, column.name, column.type, "", "", column.findable ? 1 : 0);
+        const std::string& member = sides.members.emplace_back(M_NormalColumnDAO::NameToDAOAttriName(column.name));
+        sides.table.columns.push_back({column.name, column.type, column.findable, member});
+    }
+    auto addInterfaces = [&](const std::vector<InterfaceCase>& from, std::vector<wrapper_members::Interface>& to,
+                             bool isFind) {
+        for (const InterfaceCase& iface : from) {
+            std::string paraSpec;
+            std::vector<wrapper_members::KeyColumn> keys;
+            for (const std::int32_t id : iface.keys) {
+                paraSpec += (paraSpec.empty() ? "" : "#") + std::to_string(id);
+                const auto column = std::find_if(c.columns.begin(), c.columns.end(),
+                                                 [id](const ColumnCase& k) { return k.id == id; });
+                keys.push_back({column->type, column->name});
+            }
+            if (isFind) {
+                model.addFindInterface(dao, iface.name, paraSpec);
+            } else {
+                model.addDelInterface(dao, iface.name, paraSpec);
+            }
+            to.push_back({iface.name, keys});
+        }
+    };
+    addInterfaces(c.finds, sides.table.finds, true);
+    addInterfaces(c.dels, sides.table.dels, false);
+
+    // The header emitter alone, past the verdict on the table that a run gives first.
+    CodeGenerator generator;
+    generator.setLineEnd(LineEnd::Lf);
+    generator.setFileSink([&](const std::string&, const std::string& bytes) {
+        sides.header = bytes;
+        return ResultMsg{};
+    });
+    GeneratorInternals inspect(generator);
+    std::string path;
+    ASSERT_EQ(inspect.fetch(dao, model.model).rCode, 0);
+    ASSERT_EQ(inspect.genWrapperHeader(path, "out/").rCode, 0);
+}
+
 // Whatever either side derives from a model, its names, its column types or its interfaces, both
 // sides declare the same members, so a rule changed on one side only fails here.
 TEST(WrapperMembers, JudgedAreTheMembersTheHeaderDeclares) {
@@ -153,55 +206,61 @@ TEST(WrapperMembers, JudgedAreTheMembersTheHeaderDeclares) {
     };
     for (const TableCase& c : cases) {
         SCOPED_TRACE("table " + c.name);
-        testing_support::TestModel model;
-        M_EntityTableDAO* dao = model.addTable(c.name);
-        wrapper_members::Table table{"/tables/0", c.name, {}, {}, {}};
-        std::deque<std::string> members;  // as the platform names them; the table's columns view them
-        for (const ColumnCase& column : c.columns) {
-            model.addColumn(dao, column.id, column.name, column.type, "", "", column.findable ? 1 : 0);
-            const std::string& member = members.emplace_back(M_NormalColumnDAO::NameToDAOAttriName(column.name));
-            table.columns.push_back({column.name, column.type, column.findable, member});
-        }
-        auto addInterfaces = [&](const std::vector<InterfaceCase>& from, std::vector<wrapper_members::Interface>& to,
-                                 bool isFind) {
-            for (const InterfaceCase& iface : from) {
-                std::string paraSpec;
-                std::vector<wrapper_members::KeyColumn> keys;
-                for (const std::int32_t id : iface.keys) {
-                    paraSpec += (paraSpec.empty() ? "" : "#") + std::to_string(id);
-                    const auto column = std::find_if(c.columns.begin(), c.columns.end(),
-                                                     [id](const ColumnCase& k) { return k.id == id; });
-                    keys.push_back({column->type, column->name});
-                }
-                if (isFind) {
-                    model.addFindInterface(dao, iface.name, paraSpec);
-                } else {
-                    model.addDelInterface(dao, iface.name, paraSpec);
-                }
-                to.push_back({iface.name, keys});
-            }
-        };
-        addInterfaces(c.finds, table.finds, true);
-        addInterfaces(c.dels, table.dels, false);
-
-        std::string header;
-        CodeGenerator generator;
-        generator.setLineEnd(LineEnd::Lf);
-        generator.setFileSink([&](const std::string& path, const std::string& bytes) {
-            if (path.ends_with("Wrapper.h")) header = bytes;
-            return ResultMsg{};
-        });
-        std::vector<std::string> files;
-        ASSERT_EQ(generator.generateCSharpCode(dao, model.model, "out/", files).rCode, 0);
-
+        BothSides sides;
+        generateBothSides(c, sides);
         std::string wrapper;
-        std::vector<std::string> declared = membersInHeader(header, wrapper);
-        std::vector<std::string> judged = wrapper_members::declaredMembers(table);
+        std::vector<std::string> declared = membersInHeader(sides.header, wrapper);
+        std::vector<std::string> judged = wrapper_members::declaredMembers(sides.table);
         EXPECT_EQ(wrapper, wrapper_names::wrapperClassName(c.name));
         std::sort(declared.begin(), declared.end());
         std::sort(judged.begin(), judged.end());
         EXPECT_EQ(declared, judged);
     }
+}
+
+// A del method comes with an overload of its key parameters alone. The loader refuses a table
+// exactly when its header would declare one method twice, whichever of a del method's two forms
+// meets which method: every list of up to two keys of the three key types, as a del interface D
+// beside another del or a find interface D of every such list, and as a del interface named like
+// the class's own methods, a find-by method or a blob accessor.
+TEST(WrapperMembers, RefusedWhenTheHeaderWouldDeclareAMethodTwice) {
+    const std::vector<ColumnCase> columns = {{1, "ia", TYPE_INT, false},    {2, "ib", TYPE_INT, false},
+                                             {3, "ta", TYPE_TEXT, false},   {4, "tb", TYPE_TEXT, false},
+                                             {5, "da", TYPE_DOUBLE, false}, {6, "db", TYPE_DOUBLE, false},
+                                             {7, "code", TYPE_INT, true},   {8, "photo", TYPE_BYTES, false}};
+    // A key of each type: the first of a list is column 1, 3 or 5, a second one of the same type 2, 4 or 6.
+    std::vector<std::vector<std::int32_t>> keyLists = {{}};
+    for (const std::int32_t first : {1, 3, 5}) {
+        keyLists.push_back({first});
+        for (const std::int32_t second : {1, 3, 5}) keyLists.push_back({first, second == first ? first + 1 : second});
+    }
+    std::vector<TableCase> cases;
+    for (const auto& keys : keyLists) {
+        for (const auto& others : keyLists) {
+            cases.push_back({"Item", columns, {}, {{"D", keys}, {"D", others}}});
+            cases.push_back({"Item", columns, {{"D", others}}, {{"D", keys}}});
+        }
+        for (const char* name : {"save", "delself", "delAll", "load", "savetoDao", "FindAll", "FindByID", "FindByCode",
+                                 "savePhoto", "getPhoto"})
+            cases.push_back({"Item", columns, {}, {{name, keys}}});
+    }
+    std::size_t refused = 0;
+    for (const TableCase& c : cases) {
+        BothSides sides;
+        generateBothSides(c, sides);
+        std::string wrapper;
+        std::vector<std::string> declared = membersInHeader(sides.header, wrapper);
+        std::sort(declared.begin(), declared.end());
+        const bool twice = std::adjacent_find(declared.begin(), declared.end()) != declared.end();
+        const std::optional<members::Clash> clash = members::firstClash(sides.table);
+        EXPECT_EQ(clash.has_value(), twice) << sides.header << (clash ? clash->message : "");
+        if (clash) {
+            ++refused;
+            EXPECT_NE(clash->message.find(" twice; "), std::string::npos) << clash->message;
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_LT(refused, cases.size());
 }
 
 // The test scaffold numbers its calls from 4 (no findable column here, so the first find interface

@@ -106,10 +106,12 @@ TEST(WrapperScopes, BodiesDeclareTheLocalsTheScopesList) {
     const Generated files = generateOrder();
     const std::map<std::string, std::set<std::string>> declared = localsOfBodies(files.source, "OrderWrapper");
 
-    // The constructor declares a local per member column, named like the member.
+    // The constructor assigns the members and declares no local: one would hide its member. A del
+    // method's overload without the commit type declares none either.
     const std::map<std::string, std::set<std::string>> stated = {
-        {"OrderWrapper", {"_qty", "_note", "_price", "_label"}},
+        {"OrderWrapper", {}},
         {"~OrderWrapper", {}},
+        {"!OrderWrapper", {}},
         {"FindAll", {names::local::daoList.data(), names::local::result.data(), names::local::wrapped.data()}},
         {"FindByID", {}},
         {"save", {}},
@@ -137,7 +139,7 @@ TEST(WrapperScopes, BodiesDeclareTheLocalsTheScopesList) {
         for (const std::string& local : declared.at(method)) EXPECT_TRUE(besideTheDao.count(local)) << method << ": " << local;
 }
 
-// One parameter of a method head, its default value apart: "int commitType = COMMIT_T_IMMEDIATELY".
+// One parameter of a method head, its default value apart: "int n = 0".
 struct Param {
     std::string type;
     std::string name;
@@ -174,14 +176,16 @@ std::vector<Param> paramsOf(const std::string& list) {
     return params;
 }
 
-// The methods that a text declares or defines, by name, with their parameters: every line that
-// the pattern matches, its name as the first group and its parameter list as the second.
-std::map<std::string, std::vector<Param>> methodsIn(const std::string& text, const std::regex& head) {
-    std::map<std::string, std::vector<Param>> methods;
+// The methods that a text declares or defines, by name, with the parameters of each overload in
+// the text's order: every line that the pattern matches, its name as the first group and its
+// parameter list as the second.
+using Overloads = std::map<std::string, std::vector<std::vector<Param>>>;
+Overloads methodsIn(const std::string& text, const std::regex& head) {
+    Overloads methods;
     std::istringstream lines(text);
     std::smatch m;
     for (std::string line; std::getline(lines, line);)
-        if (std::regex_search(line, m, head)) methods[m[1]] = paramsOf(m[2]);
+        if (std::regex_search(line, m, head)) methods[m[1]].push_back(paramsOf(m[2]));
     return methods;
 }
 
@@ -191,29 +195,32 @@ std::map<std::string, std::vector<Param>> methodsIn(const std::string& text, con
 TEST(WrapperScopes, MethodHeadsDeclareTheNamesTheNamingRulesList) {
     const Generated files = generateOrder();
     const std::string wrapper = names::wrapperClassName("Order");
-    const auto declared = methodsIn(files.header, std::regex(R"(^\t+ *(?:(?:static )?RMWrapper\^ |void )?(~?\w+)\((.*)\) ?;)"));
-    const auto defined = methodsIn(files.source, std::regex(R"(^(?:RMWrapper\^ +|void )?OrderWrapper::(~?\w+)\((.*)\))"));
+    const auto declared = methodsIn(files.header, std::regex(R"(^\t+ *(?:(?:static )?RMWrapper\^ |void )?([~!]?\w+)\((.*)\) ?;)"));
+    const auto defined = methodsIn(files.source, std::regex(R"(^(?:RMWrapper\^ +|void )?OrderWrapper::([~!]?\w+)\((.*)\))"));
 
     const auto typeOf = [&](names::ParamType type) { return names::paramTypeText(type, wrapper); };
     const Param resultList{typeOf(names::kResultList.type), std::string(names::kResultList.name), ""};
-    const Param commitType{typeOf(names::kCommitType.type), std::string(names::kCommitType.name),
-                           std::string(names::kCommitType.defaultValue)};
+    const Param commitType{typeOf(names::kCommitType.type), std::string(names::kCommitType.name), ""};
     const Param blobSize{typeOf(names::intParam), std::string(names::kBlobSizeParam), ""};
     const Param blobSizeRef{typeOf(names::intRef), std::string(names::kBlobSizeParam), ""};
-    std::map<std::string, std::vector<Param>> stated = {
-        {wrapper, {}},
-        {"~" + wrapper, {}},
-        {"FindByQty", {{"int", "Qty", ""}, resultList}},
-        {"FindByNote", {{"String^", "Note", ""}, resultList}},
-        {"FindByPrice", {{"double", "Price", ""}, resultList}},
-        {"Q", {{"int", "qty", ""}, {"String^", "note", ""}, resultList}},
-        {"Every", {resultList}},
-        {"D", {{"String^", "note", ""}, {"double", "price", ""}, commitType}},
-        {"DAll", {commitType}},
-        {"savePhoto", {{typeOf(names::bytes), "pphoto", ""}, blobSize}},
-        {"getPhoto", {{typeOf(names::bytesRef), "pphoto", ""}, blobSizeRef}},
-        {"saveScan", {{typeOf(names::bytes), "pscan", ""}, blobSize}},
-        {"getScan", {{typeOf(names::bytesRef), "pscan", ""}, blobSizeRef}},
+    const Param note{"String^", "note", ""};
+    const Param price{"double", "price", ""};
+    // No default argument anywhere: a del method is followed by its overload without the commit type.
+    Overloads stated = {
+        {wrapper, {{}}},
+        {"~" + wrapper, {{}}},
+        {"!" + wrapper, {{}}},
+        {"FindByQty", {{{"int", "Qty", ""}, resultList}}},
+        {"FindByNote", {{{"String^", "Note", ""}, resultList}}},
+        {"FindByPrice", {{{"double", "Price", ""}, resultList}}},
+        {"Q", {{{"int", "qty", ""}, note, resultList}}},
+        {"Every", {{resultList}}},
+        {"D", {{note, price, commitType}, {note, price}}},
+        {"DAll", {{commitType}, {}}},
+        {"savePhoto", {{{typeOf(names::bytes), "pphoto", ""}, blobSize}}},
+        {"getPhoto", {{{typeOf(names::bytesRef), "pphoto", ""}, blobSizeRef}}},
+        {"saveScan", {{{typeOf(names::bytes), "pscan", ""}, blobSize}}},
+        {"getScan", {{{typeOf(names::bytesRef), "pscan", ""}, blobSizeRef}}},
     };
     // The class's own methods, with the parameters no column names.
     const std::map<std::string_view, std::vector<std::string_view>> ownParamNames = {
@@ -221,22 +228,24 @@ TEST(WrapperScopes, MethodHeadsDeclareTheNamesTheNamingRulesList) {
         {names::own::findByID, {names::kFindByIDParam, names::kFoundParam}},
     };
     for (const names::own::Method& method : names::own::methods) {
-        std::vector<Param>& params = stated[std::string(method.name)];
+        std::vector<Param>& params = stated[std::string(method.name)].emplace_back();
         for (std::size_t i = 0; i < method.params.count; ++i)
             params.push_back({typeOf(method.params.types[i]), std::string(ownParamNames.at(method.name).at(i)), ""});
     }
     EXPECT_EQ(declared, stated);
-
-    // The source defines each method as the header declares it, but for the commit type's default.
-    for (auto& [name, params] : stated)
-        for (Param& param : params) param.defaultValue.clear();
+    // The source defines each method as the header declares it.
     EXPECT_EQ(defined, stated);
 
     // The bodies' last parameters are those their scopes list.
-    EXPECT_EQ(stated["Q"].back().name, names::kFindBody.fixedParams[0]);
-    EXPECT_EQ(stated["D"].back().name, names::kDelBody.fixedParams[0]);
-    EXPECT_EQ(stated["savePhoto"].back().name, names::kSaveAccessorBody.fixedParams[0]);
-    EXPECT_EQ(stated["getPhoto"].back().name, names::kGetAccessorBody.fixedParams[0]);
+    EXPECT_EQ(stated["Q"][0].back().name, names::kFindBody.fixedParams[0]);
+    EXPECT_EQ(stated["D"][0].back().name, names::kDelBody.fixedParams[0]);
+    EXPECT_EQ(stated["savePhoto"][0].back().name, names::kSaveAccessorBody.fixedParams[0]);
+    EXPECT_EQ(stated["getPhoto"][0].back().name, names::kGetAccessorBody.fixedParams[0]);
+
+    // A del method's overload calls it by its bare name, with the commit type of the naming rules.
+    const std::string commit(names::kOverloadsCommitType);
+    EXPECT_NE(files.source.find("\treturn D(note,price," + commit + ");\n"), std::string::npos);
+    EXPECT_NE(files.source.find("\treturn DAll(" + commit + ");\n"), std::string::npos);
 
     // The data member that holds the DAO object, and the base class's member that load() sets from
     // the DAO's record ID.

@@ -81,6 +81,20 @@ void genDelFuncBody(OutputText& content, const std::string& dao, const FuncInfo&
     genWrappedResult(content);
 }
 
+// The overload without the commit type, which the header declares in place of a default argument:
+// it calls the del method with its key parameters and the commit type's default.
+void genDelOverloadBody(OutputText& content, const std::string& dao, const FuncInfo& func) {
+    const auto keyParams = [&func](OutputText& text) {
+        for (int i = 0; i < func.keyParamCount(); ++i) text.put<"$param$,">(slot<"param">(func.paraNames[i]));
+    };
+    content.put<"RMWrapper^ $dao$Wrapper::$decl$) \n"
+                "{\n"
+                "\treturn $method$($keys$COMMIT_T_IMMEDIATELY);\n"
+                "}\n"
+                "\n">(slot<"dao">(dao), slot<"decl">(func.funcDecl), slot<"method">(func.funcName),
+                      slot<"keys">(keyParams));
+}
+
 }  // namespace
 
 ResultMsg CodeGenerator::genFindFuncBodies(OutputText& content) {
@@ -89,6 +103,9 @@ ResultMsg CodeGenerator::genFindFuncBodies(OutputText& content) {
 }
 
 ResultMsg CodeGenerator::genDelFuncBodies(OutputText& content) {
-    for (const FuncInfo* func : _delFuncList) genDelFuncBody(content, _daoName, *func);
+    for (const FuncInfo* func : _delFuncList) {
+        genDelFuncBody(content, _daoName, *func);
+        genDelOverloadBody(content, _daoName, *func);
+    }
     return {};
 }

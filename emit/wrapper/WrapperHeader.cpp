@@ -18,7 +18,7 @@ namespace {
 // declarations and a find declaration, for each interface its declaration.
 std::size_t expectedHeaderSize(const std::string& dao, const std::vector<M_NormalColumnDAO*>& columns,
                                std::size_t interfaceCount) {
-    std::size_t size = 700 + 8 * dao.size() + interfaceCount * (200 + 2 * dao.size());
+    std::size_t size = 720 + 9 * dao.size() + interfaceCount * (240 + 2 * dao.size());
     for (const M_NormalColumnDAO* pColumn : columns) {
         size += 80 + dao.size() / 2 + 3 * pColumn->_name.size() + pColumn->_remark.size();
     }
@@ -54,6 +54,7 @@ void genFixedMethodDecls(OutputText& content, const std::string& dao) {
     content.put<"\n"
                 "\t\t$dao$Wrapper();\n"
                 "\t\t~$dao$Wrapper();\n"
+                "\t\t!$dao$Wrapper();\n"
                 "\n"
                 "\t\tRMWrapper^ save() ;\n"
                 "\t\tRMWrapper^ delself() ;\n"
@@ -71,15 +72,16 @@ void genFindFuncDecl(OutputText& content, const FuncInfo& func) {
 }
 
 // A del record leaves its parameter list open for the commit type; a method without key parameters
-// takes the commit type alone, so no comma goes before it.
-void genDelFuncDecl(OutputText& content, const FuncInfo& func) {
+// takes the commit type alone, so no comma goes before it. A member of a managed class can declare
+// no default argument, so an overload without the commit type follows, which a call that leaves it
+// out means.
+void genDelFuncDecls(OutputText& content, const FuncInfo& func) {
     if (func.keyParamCount() == 0) {
-        content.put<"\t\tstatic RMWrapper^ $decl$int commitType = COMMIT_T_IMMEDIATELY ); \n">(
-            slot<"decl">(func.funcDecl));
+        content.put<"\t\tstatic RMWrapper^ $decl$int commitType ); \n">(slot<"decl">(func.funcDecl));
     } else {
-        content.put<"\t\tstatic RMWrapper^ $decl$,int commitType = COMMIT_T_IMMEDIATELY ); \n">(
-            slot<"decl">(func.funcDecl));
+        content.put<"\t\tstatic RMWrapper^ $decl$,int commitType ); \n">(slot<"decl">(func.funcDecl));
     }
+    content.put<"\t\tstatic RMWrapper^ $decl$); \n">(slot<"decl">(func.funcDecl));
 }
 
 void genHeaderClosing(OutputText& content, const std::string& dao) {
@@ -134,7 +136,7 @@ ResultMsg CodeGenerator::genWrapperHeader(std::string& fileName, std::string out
         rm = addDelInterfaceFunc(*pInterface);
         if (rm.rCode != 0) return rm;
         content.put<"\n">();
-        genDelFuncDecl(content, *_delFuncList.back());
+        genDelFuncDecls(content, *_delFuncList.back());
     }
     genHeaderClosing(content, _daoName);
 

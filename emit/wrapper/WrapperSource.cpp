@@ -28,11 +28,11 @@ std::string_view initialValue(const M_NormalColumnDAO& column) {
 }
 
 // Room for the source of a usual table: the fixed methods and the text conversion, three lines for
-// each column, and the body of each method of the catalogue.
+// each column, and the body of each method of the catalogue (two of a del method).
 std::size_t expectedSourceSize(const std::string& dao, const std::vector<M_NormalColumnDAO*>& columns,
                                const std::vector<FuncInfo*>& blobFuncs, const std::vector<FuncInfo*>& findFuncs,
                                const std::vector<FuncInfo*>& delFuncs) {
-    std::size_t size = 2000 + 20 * dao.size();
+    std::size_t size = 2060 + 24 * dao.size();
     for (const M_NormalColumnDAO* pColumn : columns) {
         size += 100 + 6 * pColumn->_name.size() + pColumn->_defaultValue.size();
     }
@@ -41,7 +41,8 @@ std::size_t expectedSourceSize(const std::string& dao, const std::vector<M_Norma
         size += 260 + 3 * dao.size() + func->funcDecl.size() + 60 * static_cast<std::size_t>(func->keyParamCount());
     }
     for (const FuncInfo* func : delFuncs) {
-        size += 200 + 2 * dao.size() + func->funcDecl.size() + 60 * static_cast<std::size_t>(func->keyParamCount());
+        size += 280 + 3 * dao.size() + 2 * func->funcDecl.size() + func->funcName.size() +
+                80 * static_cast<std::size_t>(func->keyParamCount());
     }
     return size;
 }
@@ -97,8 +98,15 @@ void genNativeTextFunction(OutputText& content) {
                 "}\n">();
 }
 
-void genDestructorBody(OutputText& content, const std::string& dao) {
+// The finalizer frees the DAO object, so that a wrapper that is never disposed does not leak it;
+// the destructor, which disposing runs, calls the finalizer.
+void genDestructorAndFinalizerBodies(OutputText& content, const std::string& dao) {
     content.put<"$dao$Wrapper::~$dao$Wrapper()\n"
+                "{\n"
+                "\tthis->!$dao$Wrapper();\n"
+                "}\n"
+                "\n"
+                "$dao$Wrapper::!$dao$Wrapper()\n"
                 "{\n"
                 "\tif (_pdao)\n"
                 "\t{\n"
@@ -142,7 +150,7 @@ ResultMsg CodeGenerator::genWrapperSource(std::string& fileName, std::string out
     genConstructorBody(content);
     content.put<"\n"
                 "\n">();
-    genDestructorBody(content, _daoName);
+    genDestructorAndFinalizerBodies(content, _daoName);
     genFindAllBody(content, _daoName);
     genFindByIDBody(content, _daoName);
     genSaveDelBodies(content);
@@ -157,17 +165,16 @@ ResultMsg CodeGenerator::genWrapperSource(std::string& fileName, std::string out
     return writeCppFile(fileName, content);
 }
 
-// Members of type codes 1 to 3 only: blob columns are no members, and a member of an unknown type
-// gets no initial value.
+// Assigns each member its initial value. Members of type codes 1 to 3 only: blob columns are no
+// members, and a member of an unknown type gets no initial value.
 ResultMsg CodeGenerator::genConstructorBody(OutputText& content) {
     content.put<"\n"
                 "$dao$Wrapper::$dao$Wrapper()\n"
                 "{\n">(slot<"dao">(_daoName));
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
-        const char* type = names::memberTypeText(_columnList[i]->_dataType);
-        if (!type) continue;
-        content.put<"\t\t$type$  $member$ = $value$; \n">(slot<"type">(type), slot<"member">(_attNames[i]),
-                                                          slot<"value">(initialValue(*_columnList[i])));
+        if (!names::memberTypeText(_columnList[i]->_dataType)) continue;
+        content.put<"\t\t$member$ = $value$; \n">(slot<"member">(_attNames[i]),
+                                                  slot<"value">(initialValue(*_columnList[i])));
     }
     content.put<"}\n">();
     return {};

@@ -14,6 +14,9 @@ SET is one of
              when the loader accepts it
   refused    tables that the loader refuses, generated past the naming rules (generate_unchecked):
              each must fail to compile, so that the check is shown to find what the rules refuse
+  unmended   the golden Item with one of the texts that C++/CLI refuses put back, each of which
+             must fail on its lines alone: the del methods' default argument instead of their
+             overloads, and a constructor that declares a local per member instead of assigning it
 Each header and source must also start with the UTF-8 byte order mark when it holds a byte outside
 ASCII, and only then (the compilers are given the mark, which they must take).
 Exits 0 when every table compiled (or, for refused, every one failed), 1 otherwise, listing each.
@@ -172,6 +175,22 @@ def byte_order_mark_controls():
     return faults
 
 
+def unmended_forms(header, source):
+    """The golden header and source of a table, each with one text that C++/CLI refuses put back:
+    (what, header, source, the text of the lines that the errors must be at)."""
+    # A del method's commit type defaulted, where the mended text follows it with an overload.
+    defaulted = re.sub(r"^(\t\tstatic RMWrapper\^ \w+\([^\n]*?)int commitType \); \n\t\tstatic RMWrapper\^ [^\n]*\n",
+                       r"\1int commitType = COMMIT_T_IMMEDIATELY ); \n", header, flags=re.M)
+    without_overloads = re.sub(r"^RMWrapper\^ \w+::(\w+)\([^\n]*\) \n\{\n\treturn \1\([^\n]*\);\n\}\n\n", "",
+                               source, flags=re.M)
+    yield "a default argument", defaulted, without_overloads, "= COMMIT_T_IMMEDIATELY"
+    # Each member declared again as a local of the constructor, where the mended text assigns it.
+    types = {member: type_text for type_text, member in re.findall(r"^\t\t(\S+)\t\t(_\w+);\t//", header, re.M)}
+    locals_declared = re.sub(r"^\t\t(_\w+) = ", lambda m: "\t\t%s  %s = " % (types[m.group(1)], m.group(1))
+                             if m.group(1) in types else m.group(0), source, flags=re.M)
+    yield "constructor locals", header, locals_declared, "int  _"
+
+
 def columns_by_id(model):
     return {c["id"]: c for t in model.get("tables", []) for c in t.get("columns", [])}
 
@@ -231,6 +250,19 @@ def units_of(check, set_name):
             for suffix in ("Wrapper.h", "Wrapper.cpp"):
                 shutil.copy(ROOT / "tests" / "golden" / (table["name"] + suffix), folder)
             yield "golden " + table["name"], folder, table, columns_by_id(model), model.get("failsOnlyAt")
+        return
+    if set_name == "unmended":
+        model = json.loads((HERE / "golden_models.json").read_text(encoding="utf-8"))[0]
+        table = model["tables"][0]
+        golden = [(ROOT / "tests" / "golden" / (table["name"] + suffix)).read_text(encoding="utf-8")
+                  for suffix in ("Wrapper.h", "Wrapper.cpp")]
+        for what, header, source, expected in unmended_forms(*golden):
+            if expected not in header + source:
+                raise ValueError("the golden %s has no text to put %s back in" % (table["name"], what))
+            folder = check.unit(re.sub(r"\W+", "_", what))
+            for suffix, text in (("Wrapper.h", header), ("Wrapper.cpp", source)):
+                (folder / (table["name"] + suffix)).write_text(text, encoding="utf-8")
+            yield "golden %s with %s" % (table["name"], what), folder, table, columns_by_id(model), expected
         return
     if set_name == "examples":
         models = [(str(p.relative_to(ROOT)), json.loads(p.read_text(encoding="utf-8")))
@@ -295,7 +327,7 @@ def judge(check, unit):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("set", choices=["goldens", "examples", "cases", "random", "refused"])
+    parser.add_argument("set", choices=["goldens", "examples", "cases", "random", "refused", "unmended"])
     parser.add_argument("--compiler", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--wrapgen")

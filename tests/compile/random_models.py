@@ -120,6 +120,9 @@ REFUSED = [
     ("default with a stray backslash", _item([{"id": 3, "name": "a", "type": 1, "default": "1 \\ 2"}])),
     ("default with a bracket left open", _item([{"id": 3, "name": "a", "type": 1, "default": "(1"}])),
     ("interface _ID, which would call the DAO class's record ID", _item(delInterfaces=[{"name": "_ID", "paraSpec": "1"}])),
+    ("del interface D keyed by a column D, which hides D from its overload",
+     _item([{"id": 3, "name": "D", "type": 1}], delInterfaces=[{"name": "D", "paraSpec": "3"}])),
+    ("del interface save without keys, whose overload is the class's save()", _item(delInterfaces=[{"name": "save"}])),
     ("remark that ends with a backslash", _item([{"id": 3, "name": "a", "type": 1, "remark": "C:\\temp\\"},
                                                  {"id": 4, "name": "b", "type": 1}])),
 ]

@@ -8,11 +8,19 @@ What the wrappers' templates use of C++/CLI becomes ISO C++ over the stand-ins (
   try {A} finally {B}  try {A} catch (...) {B throw;} {B}  (B runs after A, and when A throws,
                                                  before the exception goes on; a jump out of A skips
                                                  it here)
+  !X() (a finalizer)    void __finalizer_X()   (declared in the class X, defined as X::!X(), called
+                                               as this->!X())
 pin_ptr and cli::array stay: the stand-ins declare them in namespace cli, which C++/CLI and the
 stand-ins bring into every scope. Literals and comments are left as they are, and so is each
 column's default after the "=" of its constructor line, which is C++ as the user wrote it. Every
 name the code declares or uses keeps its spelling and scope, so that lookup, hiding, overloads and
 ambiguity are as the C++/CLI compiler sees them.
+
+What C++/CLI refuses and ISO C++ takes is made an error where it stands:
+  a default argument of a member function of a ref class (C3222), declared in the class or in a
+  definition of its member: a "GCC error" pragma before its "=";
+  a local of a constructor that hides a member (C4458, which a constructor line that declares its
+  member's name again gives): -Wshadow made an error for the constructor's definition.
 """
 
 import re
@@ -22,8 +30,11 @@ import re
 _LITERAL = re.compile(r"""(?:u8|[LuU])?"(?:\\.|[^"\\\n])*"|(?:u8|[LuU])?'(?:\\.|[^'\\\n])*'|//[^\n]*""")
 # A pp-number, whose digit separators are no character literals: 1'000.
 _NUMBER = re.compile(r"""\.?[0-9](?:[eEpP][+-]|'[0-9A-Za-z_]|[0-9A-Za-z_.])*""")
-# The start of a constructor line's default: "\t\t<type>  _<name> = ".
-_CONSTRUCTOR_LINE = re.compile(r"^(\t\t\S[^\n]*?  _\w+ = )([^\n]*)(; )$", re.M)
+# A constructor's definition: "X::X()" at the start of a line, to its closing brace.
+_CONSTRUCTOR = re.compile(r"^((\w+)::\2\(\)\n)(\{\n.*?^\}$)", re.M | re.S)
+# The start of a constructor line's default: "\t\t_<name> = ", or "\t\t<type>  _<name> = " where the
+# line declares a local.
+_CONSTRUCTOR_LINE = re.compile(r"^(\t\t(?:\S[^\n]*?  )?_\w+ = )([^\n]*)(; )$", re.M)
 # The finally block of a try statement: "finally" between the try block's closing brace and its own
 # opening one, so that no name of the code is taken for it.
 _FINALLY = re.compile(r"\}(\s*)\bfinally\s*\{")
@@ -108,7 +119,64 @@ def _finally_blocks(code):
                 code[end + 1:])
 
 
+_DEFAULT_ARGUMENT = '_Pragma("GCC error \\"a member function of a managed class cannot declare a default argument (C3222)\\"")'
+_SHADOW_AS_ERROR = '_Pragma("GCC diagnostic push") _Pragma("GCC diagnostic error \\"-Wshadow\\"") '
+_SHADOW_RESTORED = ' _Pragma("GCC diagnostic pop")'
+
+
+def _default_arguments_refused(code):
+    """The code with the default-argument error before each "=" of a parameter list of a member
+    function of a ref class: one declared in the body of a ref class, or one defined at namespace
+    scope under a qualified name (all that a generated source defines). Literals are masked."""
+    out = []
+    scopes = []        # of each open brace: "ref", "class", "namespace" or "block"
+    head_start = 0     # where the declaration being read began
+    parens = 0
+    member_list = False  # whether the outermost open parenthesis is a member function's parameters
+    for at, c in enumerate(code):
+        if c == "(":
+            if parens == 0:
+                head = code[head_start:at]
+                inside = scopes[-1] if scopes else "namespace"
+                member_list = inside == "ref" or (inside == "namespace" and
+                                                  re.search(r"\w\s*::\s*[~!]?\w+\s*$", head) is not None)
+            parens += 1
+        elif c == ")":
+            parens = max(0, parens - 1)
+        elif (c == "=" and parens == 1 and member_list and code[at - 1] not in "=!<>" and
+              code[at + 1:at + 2] != "="):
+            out.append(_DEFAULT_ARGUMENT)
+        elif c == "{" and parens == 0:
+            head = code[head_start:at]
+            if re.search(r"\bref\s+class\b", head):
+                scopes.append("ref")
+            elif re.search(r"\b(?:class|struct)\b", head):
+                scopes.append("class")
+            elif re.search(r"\bnamespace\b", head):
+                scopes.append("namespace")
+            else:
+                scopes.append("block")
+            head_start = at + 1
+        elif c == "}" and parens == 0:
+            if scopes:
+                scopes.pop()
+            head_start = at + 1
+        elif c == ";" and parens == 0:
+            head_start = at + 1
+        out.append(c)
+    return "".join(out)
+
+
+def _finalizers(code):
+    """Each finalizer !X() of a ref class X as the member function __finalizer_X()."""
+    for name in re.findall(r"\bref\s+class\s+(\w+)", code):
+        code = re.sub(r"^(\s+)!%s\s*\(" % name, r"\1void __finalizer_%s(" % name, code, flags=re.M)
+    code = re.sub(r"^(\w+)::!\1\s*\(", r"void \1::__finalizer_\1(", code, flags=re.M)
+    return re.sub(r"->\s*!(\w+)\s*\(", r"->__finalizer_\1(", code)
+
+
 def _translate_code(code):
+    code = _finalizers(_default_arguments_refused(code))
     code = re.sub(r"\b(?:public\s+)?ref\s+class\b", "class", code)
     code = _GCNEW.sub(lambda m: "__gcnew<" + m.group(1) + " >(", code)
     code = _finally_blocks(code)
@@ -132,7 +200,11 @@ def translate(text):
         defaults.append(match.group(2))
         return match.group(1) + "\x01%d\x01" % (len(defaults) - 1) + match.group(3)
 
-    text = _CONSTRUCTOR_LINE.sub(set_aside, text)
+    def constructor(match):
+        body = _CONSTRUCTOR_LINE.sub(set_aside, match.group(3))
+        return _SHADOW_AS_ERROR + match.group(1) + body + _SHADOW_RESTORED
+
+    text = _CONSTRUCTOR.sub(constructor, text)
     code = _translate_code(_mask(text, keep))
     code = re.sub("\x01(\\d+)\x01", lambda m: defaults[int(m.group(1))], code)
     return re.sub("\x00(\\d+)\x00", lambda m: originals[int(m.group(1))], code)

@@ -5,8 +5,6 @@ import re
 
 SIMPLE_TYPES = {"int": "int", "double": "double", "String^": "string", "cli::array<Byte>^": "byte[]",
                 "RMWrapper^": "RMWrapper", "void": "void"}
-# The defaults that the header gives a parameter, as C# constants.
-DEFAULTS = {"COMMIT_T_IMMEDIATELY": "0"}
 
 
 def cs_type(cpp):
@@ -27,13 +25,14 @@ def cs_type(cpp):
 
 
 def cs_parameter(text):
-    m = re.fullmatch(r"\s*(.*?)\s*\b(\w+)(?:\s*=\s*(\w+))?\s*", text)
+    """A parameter as a C# caller sees it. A member of a ref class can declare no default argument,
+    so the assembly has none to show: a default in the header is refused, not carried over."""
+    if "=" in text:
+        raise ValueError("a default argument, which a member of a ref class cannot declare: %r" % text)
+    m = re.fullmatch(r"\s*(.*?)\s*\b(\w+)\s*", text)
     if not m or not m.group(1):
         raise ValueError("parameter not understood: %r" % text)
-    declared = "%s @%s" % (cs_type(m.group(1)), m.group(2))
-    if m.group(3):
-        declared += " = " + DEFAULTS[m.group(3)]
-    return declared
+    return "%s @%s" % (cs_type(m.group(1)), m.group(2))
 
 
 def stand_in(header, namespace):
@@ -49,8 +48,8 @@ def stand_in(header, namespace):
             wrapper = m.group(1)
         elif wrapper is None or line.strip() in ("", "{", "}", "};", "public:"):
             continue
-        elif re.fullmatch(r"\t\t~?%s\(\);" % wrapper, line):
-            continue
+        elif re.fullmatch(r"\t\t[~!]?%s\(\);" % wrapper, line):
+            continue  # the constructor, and the destructor and finalizer, which C# callers do not call
         elif re.fullmatch(r"\t\t\w+\*\t\t_pdao = NULL;", line):
             continue  # a native pointer: no member of the C# view
         elif m := re.fullmatch(r"\t\t([^\t]+)\t\t(\w+);\t//.*", line):

@@ -10,6 +10,11 @@ BareWrapper::BareWrapper()
 
 BareWrapper::~BareWrapper()
 {
+	this->!BareWrapper();
+}
+
+BareWrapper::!BareWrapper()
+{
 	if (_pdao)
 	{
 		delete _pdao;

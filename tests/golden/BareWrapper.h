@@ -13,6 +13,7 @@ namespace clrDBwrapper {
 
 		BareWrapper();
 		~BareWrapper();
+		!BareWrapper();
 
 		RMWrapper^ save() ;
 		RMWrapper^ delself() ;

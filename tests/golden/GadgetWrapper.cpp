@@ -5,16 +5,21 @@ using namespace clrDBwrapper;
 
 GadgetWrapper::GadgetWrapper()
 {
-		int  _count = 0; 
-		int  _level = 3; 
-		String^  _label = ""; 
-		String^  _title = "draft"; 
-		double  _weight = 0.0; 
-		double  _ratio = 1.5; 
+		_count = 0; 
+		_level = 3; 
+		_label = ""; 
+		_title = "draft"; 
+		_weight = 0.0; 
+		_ratio = 1.5; 
 }
 
 
 GadgetWrapper::~GadgetWrapper()
+{
+	this->!GadgetWrapper();
+}
+
+GadgetWrapper::!GadgetWrapper()
 {
 	if (_pdao)
 	{
@@ -223,6 +228,11 @@ RMWrapper^ GadgetWrapper::DelByTitle(String^ title,int commitType )
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;
 }
+RMWrapper^ GadgetWrapper::DelByTitle(String^ title) 
+{
+	return DelByTitle(title,COMMIT_T_IMMEDIATELY);
+}
+
 
 RMWrapper^ GadgetWrapper::DelByMix(double weight,int count,String^ title,int commitType ) 
 {
@@ -231,6 +241,11 @@ RMWrapper^ GadgetWrapper::DelByMix(double weight,int count,String^ title,int com
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;
 }
+RMWrapper^ GadgetWrapper::DelByMix(double weight,int count,String^ title) 
+{
+	return DelByMix(weight,count,title,COMMIT_T_IMMEDIATELY);
+}
+
 
 RMWrapper^ GadgetWrapper::DelEverything(int commitType ) 
 {
@@ -238,6 +253,11 @@ RMWrapper^ GadgetWrapper::DelEverything(int commitType )
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;
 }
+RMWrapper^ GadgetWrapper::DelEverything() 
+{
+	return DelEverything(COMMIT_T_IMMEDIATELY);
+}
+
 
 void GadgetWrapper::load()
 {

@@ -20,6 +20,7 @@ namespace clrDBwrapper {
 
 		GadgetWrapper();
 		~GadgetWrapper();
+		!GadgetWrapper();
 
 		RMWrapper^ save() ;
 		RMWrapper^ delself() ;
@@ -43,11 +44,14 @@ namespace clrDBwrapper {
 
 		static RMWrapper^ QueryAll(List<GadgetWrapper^>^% pnewlist);
 
-		static RMWrapper^ DelByTitle(String^ title,int commitType = COMMIT_T_IMMEDIATELY ); 
+		static RMWrapper^ DelByTitle(String^ title,int commitType ); 
+		static RMWrapper^ DelByTitle(String^ title); 
 
-		static RMWrapper^ DelByMix(double weight,int count,String^ title,int commitType = COMMIT_T_IMMEDIATELY ); 
+		static RMWrapper^ DelByMix(double weight,int count,String^ title,int commitType ); 
+		static RMWrapper^ DelByMix(double weight,int count,String^ title); 
 
-		static RMWrapper^ DelEverything(int commitType = COMMIT_T_IMMEDIATELY ); 
+		static RMWrapper^ DelEverything(int commitType ); 
+		static RMWrapper^ DelEverything(); 
 
 	public:
 		void load();

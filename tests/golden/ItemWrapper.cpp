@@ -5,11 +5,16 @@ using namespace clrDBwrapper;
 
 ItemWrapper::ItemWrapper()
 {
-		int  _code = 0; 
+		_code = 0; 
 }
 
 
 ItemWrapper::~ItemWrapper()
+{
+	this->!ItemWrapper();
+}
+
+ItemWrapper::!ItemWrapper()
 {
 	if (_pdao)
 	{
@@ -112,6 +117,11 @@ RMWrapper^ ItemWrapper::DelByCode(int code,int commitType )
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;
 }
+RMWrapper^ ItemWrapper::DelByCode(int code) 
+{
+	return DelByCode(code,COMMIT_T_IMMEDIATELY);
+}
+
 
 void ItemWrapper::load()
 {

@@ -14,6 +14,7 @@ namespace clrDBwrapper {
 
 		ItemWrapper();
 		~ItemWrapper();
+		!ItemWrapper();
 
 		RMWrapper^ save() ;
 		RMWrapper^ delself() ;
@@ -28,7 +29,8 @@ namespace clrDBwrapper {
 
 		static RMWrapper^ QueryByCode(int code,List<ItemWrapper^>^% pnewlist);
 
-		static RMWrapper^ DelByCode(int code,int commitType = COMMIT_T_IMMEDIATELY ); 
+		static RMWrapper^ DelByCode(int code,int commitType ); 
+		static RMWrapper^ DelByCode(int code); 
 
 	public:
 		void load();

@@ -5,12 +5,17 @@ using namespace clrDBwrapper;
 
 PlaceWrapper::PlaceWrapper()
 {
-		String^  _city = "Zürich"; 
-		int  _people = 0; 
+		_city = "Zürich"; 
+		_people = 0; 
 }
 
 
 PlaceWrapper::~PlaceWrapper()
+{
+	this->!PlaceWrapper();
+}
+
+PlaceWrapper::!PlaceWrapper()
 {
 	if (_pdao)
 	{
@@ -79,6 +84,11 @@ RMWrapper^ PlaceWrapper::DelByCity(String^ city,int commitType )
 	RMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);
 	return ret;
 }
+RMWrapper^ PlaceWrapper::DelByCity(String^ city) 
+{
+	return DelByCity(city,COMMIT_T_IMMEDIATELY);
+}
+
 
 void PlaceWrapper::load()
 {

@@ -15,6 +15,7 @@ namespace clrDBwrapper {
 
 		PlaceWrapper();
 		~PlaceWrapper();
+		!PlaceWrapper();
 
 		RMWrapper^ save() ;
 		RMWrapper^ delself() ;
@@ -24,7 +25,8 @@ namespace clrDBwrapper {
 		static RMWrapper^ FindAll(List<PlaceWrapper^>^% pnewlist);
 		static RMWrapper^ FindByID(int id, PlaceWrapper^% pnewdao);
 
-		static RMWrapper^ DelByCity(String^ city,int commitType = COMMIT_T_IMMEDIATELY ); 
+		static RMWrapper^ DelByCity(String^ city,int commitType ); 
+		static RMWrapper^ DelByCity(String^ city); 
 
 	public:
 		void load();
