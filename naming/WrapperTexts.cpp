@@ -93,8 +93,9 @@ public:
 private:
     using Read = std::optional<ValueKind>;
 
-    // Deeper nesting is refused rather than read on the stack: a default is a short text.
-    static constexpr int kDeepest = 200;
+    // Deeper nesting (of brackets and operators, about half as many brackets) is refused rather
+    // than read on the stack of a thread that may be small: a default is a short text.
+    static constexpr int kDeepest = 100;
 
     void advance() {
         _last = _token;
@@ -131,7 +132,7 @@ private:
     }
 
     Read assignment() {
-        if (++_depth > kDeepest) return failed("nests more than " + std::to_string(kDeepest) + " deep");
+        if (++_depth > kDeepest) return failed("nests its brackets and operators too deep");
         Read kind = binary(0);
         if (kind && _token.is("?")) {
             advance();
@@ -166,7 +167,7 @@ private:
     }
 
     Read unary() {
-        if (++_depth > kDeepest) return failed("nests more than " + std::to_string(kDeepest) + " deep");
+        if (++_depth > kDeepest) return failed("nests its brackets and operators too deep");
         Read kind;
         const Token op = _token;
         if (op.is("+") || op.is("-") || op.is("~") || op.is("!")) {
@@ -195,15 +196,15 @@ private:
         return kind;
     }
 
-    // Whether the brackets at the current "(" hold a type (names, "::", "*", "&", "^", "<", ">"
-    // and ","), followed, for a cast, by its operand.
+    // Whether the brackets at the current "(" hold a type (names, "::", "*", "&", "^", "<" and
+    // ">"), followed, for a cast, by its operand.
     bool typeInParentheses(bool cast) const {
         DefaultLexer ahead = _lexer;
         bool named = false;
         for (Token t = ahead.next();; t = ahead.next()) {
             if (t.is(")")) break;
             if (t.kind == Token::name) named = true;
-            else if (!(t.is("::") || t.is("*") || t.is("&") || t.is("&&") || t.is("^") || t.is("<") || t.is(">") || t.is(",")))
+            else if (!(t.is("::") || t.is("*") || t.is("&") || t.is("&&") || t.is("^") || t.is("<") || t.is(">")))
                 return false;
         }
         return named && (!cast || beginsAnOperand(ahead.next()));

@@ -71,12 +71,14 @@ TEST(WrapperTexts, DefaultsAreOneCppExpressionWithinTheirStatement) {
         {"a : b", "has \":\" where an operator or the end should be"},
         {"a...", "has \"...\" where an operator or the end should be"},
         {"(5) 5", "has \"5\" right after \")\""},
+        {"(a, b) c", "has \"c\" right after \")\""},
         {"return 0", "has \"0\" right after \"return\""},
         {"a.1", "has \".1\" right after \"a\""},
         {"a->", "ends after \"->\""},
         {"::", "ends after \"::\""},
-        {std::string(300, '(') + "1" + std::string(300, ')'), "nests more than 200 deep"},
-        {std::string(500, '-') + "1", "nests more than 200 deep"},
+        {std::string(40, '(') + "1" + std::string(40, ')'), nullptr},
+        {std::string(300, '(') + "1" + std::string(300, ')'), "nests its brackets and operators too deep"},
+        {std::string(500, '-') + "1", "nests its brackets and operators too deep"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
