@@ -4,6 +4,7 @@
 #include "EntityDAO.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace VantrelSpace::wrapper_texts {
 
@@ -116,7 +117,10 @@ private:
         return failed("has " + quoted(_token.text) + " where an operator or the end should be");
     }
     bool expect(std::string_view closing) {
-        if (!_token.is(closing)) return unexpected(), false;
+        if (!_token.is(closing)) {
+            unexpected();
+            return false;
+        }
         advance();
         return true;
     }
