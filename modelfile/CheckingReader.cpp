@@ -296,6 +296,7 @@ private:
             case Kind::findable: {
                 std::string fault = number(rule.kind, v, record.*rule.number);
                 if (!fault.empty()) return refuse(nextToken(), placeOf(_depth), std::move(fault));
+                if (rule.kind == Kind::typeCode && !defaultSuitsType()) return false;
                 return marked();
             }
             default: {
@@ -304,9 +305,24 @@ private:
                 if (!verdict.isFine()) return refuse(nextToken(), placeOf(_depth), textFault(verdict, v.string));
                 if (rule.text && !_described.texts.add(v.string, record.*rule.text))
                     return refuse(nextToken(), placeOf(_depth), says::beyondTheTextStore());
+                if (rule.kind == Kind::initializer) {
+                    _defaultKind = verdict.valueKind;
+                    _defaultAt = nextToken();
+                    if (!defaultSuitsType()) return false;
+                }
                 return marked();
             }
         }
+    }
+
+    // Whether the default of the column being read suits its type, once both are read: a file may
+    // give them in either order. A fault is placed at the default.
+    bool defaultSuitsType() {
+        constexpr std::span columnRules(kColumnMembers);
+        constexpr unsigned both = 1u << memberIndex(columnRules, "type") | 1u << memberIndex(columnRules, "default");
+        if ((top().seen & both) != both) return true;
+        const TextVerdict verdict = judgeDefaultKind(_defaultKind, _column->dataType);
+        return verdict.isFine() || refuse(_defaultAt, placeOfTop() / "default", textFault(verdict, {}));
     }
 
     // Reads a number of its kind into `into`; what is wrong with it, or nothing.
@@ -338,6 +354,8 @@ private:
     std::vector<InterfaceDescription>* _interfaces = nullptr;  // the list of interfaces being read
     InterfaceDescription* _interface = nullptr;              // the interface being read
     std::vector<std::int32_t> _paraSpecIDs;           // of the paraSpec being read; kept for its room
+    wrapper_texts::ValueKind _defaultKind{};  // of the column being read, once its default is read
+    std::size_t _defaultAt = 0;               // where that default starts
     std::optional<Refusal> _refusal;
 };
 

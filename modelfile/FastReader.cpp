@@ -97,7 +97,10 @@ private:
             case Kind::columns: {
                 _columns.clear();
                 if (!elements(value, [&](od::value& column) {
-                        return object(column, std::span(kColumnMembers), _columns.emplace_back());
+                        ColumnDescription& read = _columns.emplace_back();
+                        _defaultKind = wrapper_texts::ValueKind::none;
+                        return object(column, std::span(kColumnMembers), read) &&
+                               judgeDefaultKind(_defaultKind, read.dataType).isFine();
                     }))
                     return false;
                 // Exactly as many as there are: a model's columns are most of its records.
@@ -189,7 +192,9 @@ private:
             if (!_model.texts.add(s, into)) return false;
             s = _model.texts(into);
         }
-        return judgeText(kind, s, _paraSpecIDs).isFine();
+        const TextVerdict verdict = judgeText(kind, s, _paraSpecIDs);
+        if (kind == Kind::initializer) _defaultKind = verdict.valueKind;
+        return verdict.isFine();
     }
 
     // A string without escapes as written in the text, which spares decoding it into the parser's
@@ -225,6 +230,7 @@ private:
     TableDescription* _table = nullptr;             // the table being read
     std::vector<ColumnDescription> _columns;        // of the table being read; kept for its room
     std::vector<std::int32_t> _paraSpecIDs;  // of the paraSpec being read; kept for its room
+    wrapper_texts::ValueKind _defaultKind{};  // of the column being read: judged against its type at its end
 };
 
 }  // namespace

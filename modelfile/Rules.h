@@ -27,7 +27,8 @@ enum class Kind : unsigned char {
     identifier,  // a text that is a C++ identifier: table and interface names (TableVerdict.h)
     columnName,  // a text of letters, digits and _: column names (TableVerdict.h)
     paraSpec,    // a text of column IDs (readParaSpec)
-    initializer, // a text that the constructor's line takes as it stands: a column's default (WrapperTexts.h)
+    initializer, // a column's default, which the constructor assigns to its member (WrapperTexts.h); its
+                 // kind is judged against the column's type once both are read (judgeDefaultKind)
     remark,      // a text that ends a member's line as its comment (WrapperTexts.h)
     anyString,   // any string: the file's JSON schema, for editors, which the loader ignores
     int32,       // an integer of 32 bits
@@ -87,7 +88,7 @@ constexpr unsigned requiredMembers(std::span<const MemberRule<Record>, N> member
 
 // The index of key among members, or members.size().
 template <typename Record, std::size_t N>
-std::size_t memberIndex(std::span<const MemberRule<Record>, N> members, std::string_view key) {
+constexpr std::size_t memberIndex(std::span<const MemberRule<Record>, N> members, std::string_view key) {
     std::size_t i = 0;
     while (i < members.size() && members[i].key != key) ++i;
     return i;
@@ -131,6 +132,7 @@ bool sameModel(const ModelDescription& a, const ModelDescription& b);
 // The rules of the values that go into the generated code are the naming rules' (TableVerdict.h),
 // which the generator applies to the tables of a host's work database too.
 using wrapper_names::controlCharacterIn;
+using wrapper_names::judgeDefaultKind;
 using wrapper_names::readParaSpec;
 using wrapper_names::textFault;
 using wrapper_names::TextVerdict;

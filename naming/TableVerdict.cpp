@@ -67,11 +67,18 @@ TextVerdict judgeText(TextRule rule, std::string_view s, std::vector<std::int32_
         case TextRule::identifier: return isIdentifier(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notIdentifier};
         case TextRule::columnName: return isColumnName(s) ? TextVerdict{} : TextVerdict{.what = TextVerdict::notColumnName};
         case TextRule::paraSpec: return readParaSpec(s, ids);
-        case TextRule::initializer:
-            return wrapper_texts::defaultFault(s) ? TextVerdict{.what = TextVerdict::badDefault} : TextVerdict{};
+        case TextRule::initializer: {
+            const wrapper_texts::DefaultForm form = wrapper_texts::judgeDefault(s);
+            return form.fault ? TextVerdict{.what = TextVerdict::badDefault} : TextVerdict{.valueKind = form.kind};
+        }
         case TextRule::remark: return wrapper_texts::remarkFault(s) ? TextVerdict{.what = TextVerdict::badRemark} : TextVerdict{};
         default: return {};
     }
+}
+
+TextVerdict judgeDefaultKind(wrapper_texts::ValueKind kind, std::int32_t type) {
+    if (!wrapper_texts::kindFault(kind, type)) return {};
+    return {.what = TextVerdict::defaultOfOtherKind, .id = type, .valueKind = kind};
 }
 
 std::string textFault(const TextVerdict& verdict, std::string_view s) {
@@ -89,7 +96,8 @@ std::string textFault(const TextVerdict& verdict, std::string_view s) {
                    "\" is no column ID; each item is a decimal 32-bit column ID, optionally followed by \",\" and a note";
         case TextVerdict::columnTwice:
             return "names the column " + std::to_string(verdict.id) + " twice; a method takes each key column once";
-        case TextVerdict::badDefault: return *wrapper_texts::defaultFault(s);
+        case TextVerdict::badDefault: return *wrapper_texts::judgeDefault(s).fault;
+        case TextVerdict::defaultOfOtherKind: return *wrapper_texts::kindFault(verdict.valueKind, verdict.id);
         case TextVerdict::badRemark: return *wrapper_texts::remarkFault(s);
         default: return {};
     }
@@ -132,10 +140,16 @@ std::optional<Fault> firstFault(const TableRecords& table) {
     if (!judged(R::text, table.whiteBoxSet, [] { return std::string("/whiteBoxSet"); })) return fault;
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         const TableRecords::Column& column = table.columns[c];
-        if (!judged(R::columnName, column.name, [c] { return listPlace("columns", c, "name"); }) ||
-            !judged(R::initializer, column.defaultValue, [c] { return listPlace("columns", c, "default"); }) ||
-            !judged(R::remark, column.remark, [c] { return listPlace("columns", c, "remark"); }))
-            return fault;
+        if (!judged(R::columnName, column.name, [c] { return listPlace("columns", c, "name"); })) return fault;
+        // A model file's type is a name or 1..5, which its readers judge; a host may store any number.
+        if (column.type < TYPE_INT || column.type > TYPE_DOUBLES)
+            return Fault{listPlace("columns", c, "type"), "is " + std::to_string(column.type) +
+                                                              ", which is no type code: the column's member would have "
+                                                              "no type; a type code is 1..5 (int, text, double, bytes, doubles)"};
+        const names::TextVerdict form = names::judgeText(R::initializer, column.defaultValue, ids);
+        const names::TextVerdict verdict = form.isFine() ? names::judgeDefaultKind(form.valueKind, column.type) : form;
+        if (!verdict.isFine()) return Fault{listPlace("columns", c, "default"), names::textFault(verdict, column.defaultValue)};
+        if (!judged(R::remark, column.remark, [c] { return listPlace("columns", c, "remark"); })) return fault;
     }
     for (const auto& lists : {std::pair{"findInterfaces", &table.finds}, std::pair{"delInterfaces", &table.dels}}) {
         const char* list = lists.first;

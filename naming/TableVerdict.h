@@ -7,6 +7,7 @@
 // given (firstFault), so that a host's work database gets the same verdicts as a model file.
 
 #include "WrapperMembers.h"
+#include "WrapperTexts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ enum class TextRule : unsigned char {
     identifier,  // a C++ identifier: table and interface names (isIdentifier)
     columnName,  // letters, digits and _: column names, members after a "_" (isColumnName)
     paraSpec,    // column IDs (readParaSpec)
-    initializer, // a column's default, which the constructor's line takes as it stands (WrapperTexts.h)
+    initializer, // a column's default, which the constructor assigns to its member (WrapperTexts.h)
     remark,      // a column's remark, which ends its member's line as a comment (WrapperTexts.h)
 };
 
@@ -40,10 +41,12 @@ struct TextVerdict {
         columnTwice,  // a paraSpec's id
         badDefault,   // textFault words why
         badRemark,    // textFault words why
+        defaultOfOtherKind,  // id: the column's type code; valueKind
     } what = fine;
     std::size_t at = 0;
     std::string_view item{};
     std::int32_t id = 0;
+    wrapper_texts::ValueKind valueKind = wrapper_texts::ValueKind::none;  // of a fine default: its value's kind
 
     bool isFine() const { return what == fine; }
 };
@@ -73,6 +76,11 @@ TextVerdict readParaSpec(std::string_view paraSpec, std::vector<std::int32_t>& i
 
 // Whether s keeps the rule; ids is room for a paraSpec's IDs.
 TextVerdict judgeText(TextRule rule, std::string_view s, std::vector<std::int32_t>& ids);
+
+// Whether a column of that type code takes a default whose form is fine and of that kind (the
+// valueKind of judgeText's verdict on it). It needs the column's type, which a model file may give
+// after the default.
+TextVerdict judgeDefaultKind(wrapper_texts::ValueKind kind, std::int32_t type);
 
 // The message of a value's fault, after its place.
 std::string textFault(const TextVerdict& verdict, std::string_view s);
@@ -109,7 +117,7 @@ struct TableRecords {
 };
 
 // The first fault of the table's records: a value that breaks its rule, in the order of the records
-// (the DAO name and the switch text, each column's name, default and remark, each find and then
+// (the DAO name and the switch text, each column's name, type code, default and remark, each find and then
 // del interface's name and paraSpec), else the first clash of the wrapper's members. Its place is
 // the JSON pointer of the value in the table's records ("/columns/2/name"), as the loader would
 // write it after the table's own ("/tables/0").

@@ -1,123 +1,342 @@
 #include "WrapperTexts.h"
 
+#include "DefaultTokens.h"
+#include "EntityDAO.h"
+
 #include <cstddef>
+#include <utility>
 
 namespace VantrelSpace::wrapper_texts {
 
 namespace {
 
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-constexpr bool isIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-constexpr bool isIdentifierCharacter(char c) { return isIdentifierStart(c) || isDigit(c); }
-constexpr bool isOperatorCharacter(char c) {
-    return std::string_view("+-*/%^&|~!=<>?:.").find(c) != std::string_view::npos;
-}
-
 std::string quoted(std::string_view token) { return "\"" + std::string(token) + "\""; }
 
-// The length of the escape sequence that begins with the backslash at `at`, or 0 if C++ knows no
-// such escape; `at` is followed by at least one character.
-std::size_t escapeLength(std::string_view s, std::size_t at) {
-    const char c = s[at + 1];
-    if (std::string_view("'\"?\\abfnrtv").find(c) != std::string_view::npos) return 2;
-    std::size_t end = at + 2;
-    if (c >= '0' && c <= '7') {
-        while (end < s.size() && end < at + 4 && s[end] >= '0' && s[end] <= '7') ++end;
-        return end - at;
+constexpr std::string_view kAsItStands = "; a default is written into the constructor's line as it stands";
+constexpr std::string_view kOneExpression =
+    "; a default is empty or one C++ expression (literals, names, calls, operators and brackets)";
+
+// What no C++ text in the constructor's line may hold: a token that is none, one that would end or
+// change the code around it, and brackets that do not pair.
+std::optional<std::string> lexicalFault(std::string_view value) {
+    std::string open;  // the brackets open at this point: "(" and "["
+    DefaultLexer lexer(value);
+    for (Token t = lexer.next(); t.kind != Token::end; t = lexer.next()) {
+        if (t.kind == Token::fault) return *lexer.fault();
+        if (t.is("(") || t.is("[")) {
+            open += t.spelling;
+        } else if (t.is(")") || t.is("]")) {
+            if (open.empty() || open.back() != (t.is(")") ? '(' : '['))
+                return "has " + quoted(t.text) + " that closes no bracket opened before it";
+            open.pop_back();
+        } else if (t.is(",") && open.empty()) {
+            return std::string("has \",\" outside brackets, which would end the assignment to the member");
+        }
     }
-    const std::size_t digits = c == 'x' ? s.size() : c == 'u' ? 4 : c == 'U' ? 8 : 0;
-    while (end < s.size() && end - at - 2 < digits && isHexDigit(s[end])) ++end;
-    if (digits == 0 || end == at + 2 || (c != 'x' && end - at - 2 != digits)) return 0;
-    return end - at;
+    if (!open.empty()) return "has " + quoted(open.substr(open.size() - 1)) + " that is not closed";
+    return std::nullopt;
 }
 
-// The end of the pp-number that begins at `at`: digits, letters, "_", ".", digit separators and
-// the signs of exponents.
-std::size_t numberEnd(std::string_view s, std::size_t at) {
-    std::size_t i = at + 1;
-    while (i < s.size()) {
-        const char c = s[i];
-        const bool exponent = c == 'e' || c == 'E' || c == 'p' || c == 'P';
-        if (exponent && i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) i += 2;
-        else if (isIdentifierCharacter(c) || c == '.') ++i;
-        else if (c == '\'' && i + 1 < s.size() && isIdentifierCharacter(s[i + 1])) i += 2;
-        else break;
-    }
-    return i;
+bool isArithmetic(ValueKind k) {
+    return k == ValueKind::number || k == ValueKind::character || k == ValueKind::truthValue || k == ValueKind::nullMacro;
+}
+bool isKnown(ValueKind k) { return k != ValueKind::unknown && k != ValueKind::none; }
+
+// The binding of a binary operator, higher binding tighter; -1 for a token that is none.
+int precedence(const Token& t) {
+    constexpr std::pair<std::string_view, int> operators[] = {
+        {"||", 0}, {"&&", 1}, {"|", 2},  {"^", 3},   {"&", 4},  {"==", 5}, {"!=", 5}, {"<", 6},  {">", 6},   {"<=", 6},  {">=", 6},
+        {"<=>", 7}, {"<<", 8}, {">>", 8}, {"+", 9}, {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}, {".*", 11}, {"->*", 11},
+    };
+    if (t.kind != Token::punctuator) return -1;
+    for (const auto& [spelling, binding] : operators)
+        if (t.spelling == spelling) return binding;
+    return -1;
 }
 
-constexpr std::string_view kWhy = "; a default is written into the constructor's line as it stands";
+bool isAssignment(const Token& t) {
+    for (const std::string_view op : {"=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", "&=", "|=", "^="})
+        if (t.is(op)) return true;
+    return false;
+}
+
+// The kind of a binary operation's value, as far as its operands' kinds tell.
+ValueKind combined(std::string_view op, ValueKind left, ValueKind right) {
+    for (const std::string_view arithmetic : {"*", "/", "%", "+", "-", "<<", ">>", "&", "^", "|"})
+        if (op == arithmetic) return isArithmetic(left) && isArithmetic(right) ? ValueKind::number : ValueKind::unknown;
+    for (const std::string_view truth : {"<", ">", "<=", ">=", "==", "!=", "&&", "||"})
+        if (op == truth) return isKnown(left) && isKnown(right) ? ValueKind::truthValue : ValueKind::unknown;
+    return ValueKind::unknown;
+}
+
+bool beginsAnOperand(const Token& t) {
+    return t.kind == Token::name || t.kind == Token::number || t.kind == Token::character || t.kind == Token::string ||
+           t.kind == Token::userLiteral || t.is("(") || t.is("::") || t.is("!") || t.is("~");
+}
+
+// Reads the one expression of a default whose tokens lex (lexicalFault), by the grammar of C++
+// expressions: literals, names (qualified too), calls, subscripts, members, casts, sizeof, new and
+// gcnew, and the prefix, postfix, binary, conditional and assignment operators. A template's
+// arguments read as comparisons, which is as much as a default needs.
+class ExpressionReader {
+public:
+    explicit ExpressionReader(std::string_view value) : _lexer(value) { advance(); }
+
+    // The kind of the value, or none when there is a fault (fault()).
+    std::optional<ValueKind> whole() {
+        const std::optional<ValueKind> kind = expression(false);
+        if (kind && _token.kind != Token::end) return unexpected();
+        return kind;
+    }
+
+    const std::string& fault() const { return _fault; }
+
+private:
+    using Read = std::optional<ValueKind>;
+
+    // Deeper nesting (of brackets and operators, about half as many brackets) is refused rather
+    // than read on the stack of a thread that may be small: a default is a short text.
+    static constexpr int kDeepest = 100;
+
+    void advance() {
+        _last = _token;
+        _token = _lexer.next();
+    }
+
+    Read failed(std::string what) {
+        _fault = std::move(what);
+        return std::nullopt;
+    }
+    Read missingOperand() {
+        if (_token.kind == Token::end) return failed("ends after " + quoted(_last.text) + ", where an operand should follow");
+        return failed("has " + quoted(_token.text) + " where an operand should be");
+    }
+    Read unexpected() {
+        if (beginsAnOperand(_token))
+            return failed("has " + quoted(_token.text) + " right after " + quoted(_last.text) + ", with no operator between them");
+        return failed("has " + quoted(_token.text) + " where an operator or the end should be");
+    }
+    bool expect(std::string_view closing) {
+        if (!_token.is(closing)) {
+            unexpected();
+            return false;
+        }
+        advance();
+        return true;
+    }
+
+    // An assignment expression, or with commas a comma expression (within brackets only).
+    Read expression(bool commas) {
+        Read kind = assignment();
+        while (kind && commas && _token.is(",")) {
+            advance();
+            kind = assignment();
+        }
+        return kind;
+    }
+
+    Read assignment() {
+        if (++_depth > kDeepest) return failed("nests its brackets and operators too deep");
+        Read kind = binary(0);
+        if (kind && _token.is("?")) {
+            advance();
+            const Read whenTrue = expression(true);
+            if (!whenTrue) return whenTrue;
+            if (!_token.is(":")) return _token.kind == Token::end ? failed("has \"?\" without its \":\"") : unexpected();
+            advance();
+            const Read whenFalse = assignment();
+            if (!whenFalse) return whenFalse;
+            kind = *whenTrue == *whenFalse                             ? *whenTrue
+                   : isArithmetic(*whenTrue) && isArithmetic(*whenFalse) ? ValueKind::number
+                                                                         : ValueKind::unknown;
+        } else if (kind && isAssignment(_token)) {
+            advance();
+            kind = assignment();
+            if (kind) kind = ValueKind::unknown;
+        }
+        --_depth;
+        return kind;
+    }
+
+    Read binary(int lowest) {
+        Read left = unary();
+        while (left && precedence(_token) >= lowest) {
+            const Token op = _token;
+            advance();
+            const Read right = binary(precedence(op) + 1);
+            if (!right) return right;
+            left = combined(op.spelling, *left, *right);
+        }
+        return left;
+    }
+
+    Read unary() {
+        if (++_depth > kDeepest) return failed("nests its brackets and operators too deep");
+        Read kind;
+        const Token op = _token;
+        if (op.is("+") || op.is("-") || op.is("~") || op.is("!")) {
+            advance();
+            kind = unary();
+            if (kind && op.is("!")) kind = isKnown(*kind) ? ValueKind::truthValue : ValueKind::unknown;
+            else if (kind) kind = isArithmetic(*kind) ? ValueKind::number : ValueKind::unknown;
+        } else if (op.is("*") || op.is("&") || op.is("++") || op.is("--") ||
+                   (op.kind == Token::name && (op.spelling == "new" || op.spelling == "gcnew"))) {
+            advance();
+            kind = unary();
+            if (kind) kind = ValueKind::unknown;
+        } else if (op.kind == Token::name && op.spelling == "sizeof") {
+            advance();
+            if (_token.is("(") && typeInParentheses(false)) kind = skipParenthesized();
+            else kind = unary();
+            if (kind) kind = ValueKind::number;
+        } else if (op.is("(") && typeInParentheses(true)) {
+            skipParenthesized();
+            kind = unary();
+            if (kind) kind = ValueKind::unknown;
+        } else {
+            kind = postfix();
+        }
+        --_depth;
+        return kind;
+    }
+
+    // Whether the brackets at the current "(" hold a type (names, "::", "*", "&", "^", "<" and
+    // ">"), followed, for a cast, by its operand.
+    bool typeInParentheses(bool cast) const {
+        DefaultLexer ahead = _lexer;
+        bool named = false;
+        for (Token t = ahead.next();; t = ahead.next()) {
+            if (t.is(")")) break;
+            if (t.kind == Token::name) named = true;
+            else if (!(t.is("::") || t.is("*") || t.is("&") || t.is("&&") || t.is("^") || t.is("<") || t.is(">")))
+                return false;
+        }
+        return named && (!cast || beginsAnOperand(ahead.next()));
+    }
+    Read skipParenthesized() {
+        while (!_token.is(")")) advance();
+        advance();
+        return ValueKind::unknown;
+    }
+
+    Read postfix() {
+        Read kind = primary();
+        while (kind) {
+            if (_token.is("(")) {
+                advance();
+                if (!_token.is(")") && !(kind = expression(true))) return kind;
+                if (!expect(")")) return std::nullopt;
+            } else if (_token.is("[")) {
+                advance();
+                if (!(kind = expression(true))) return kind;
+                if (!expect("]")) return std::nullopt;
+            } else if (_token.is(".") || _token.is("->")) {
+                advance();
+                if (_token.is("~")) advance();
+                if (_token.kind != Token::name) return missingOperand();
+                advance();
+            } else if (_token.is("++") || _token.is("--")) {
+                advance();
+            } else {
+                break;
+            }
+            kind = ValueKind::unknown;
+        }
+        return kind;
+    }
+
+    Read primary() {
+        switch (_token.kind) {
+            case Token::number: advance(); return ValueKind::number;
+            case Token::character: advance(); return ValueKind::character;
+            case Token::userLiteral: advance(); return ValueKind::unknown;
+            case Token::string: {
+                // Adjacent string literals are one.
+                ValueKind kind = ValueKind::string;
+                for (; _token.kind == Token::string || _token.kind == Token::userLiteral; advance())
+                    if (_token.kind == Token::userLiteral) kind = ValueKind::unknown;
+                return kind;
+            }
+            case Token::name: return name();
+            default: break;
+        }
+        if (_token.is("::")) return name();
+        if (!_token.is("(")) return missingOperand();
+        advance();
+        const Read kind = expression(true);
+        if (!kind || !expect(")")) return std::nullopt;
+        return kind;
+    }
+
+    // A name, qualified or not: NULL, nullptr, true and false are values of their own.
+    Read name() {
+        const bool qualified = _token.is("::");
+        if (qualified) advance();
+        if (_token.kind != Token::name) return missingOperand();
+        const std::string_view first = _token.spelling;
+        advance();
+        if (!qualified && !_token.is("::")) {
+            if (first == "NULL") return ValueKind::nullMacro;
+            if (first == "nullptr") return ValueKind::nullPointer;
+            if (first == "true" || first == "false") return ValueKind::truthValue;
+        }
+        while (_token.is("::")) {
+            advance();
+            if (_token.is("~")) advance();
+            if (_token.kind != Token::name) return missingOperand();
+            advance();
+        }
+        return ValueKind::unknown;
+    }
+
+    DefaultLexer _lexer;
+    Token _token, _last;
+    int _depth = 0;
+    std::string _fault;
+};
+
+const char* described(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::number: return "a number";
+        case ValueKind::character: return "a character literal";
+        case ValueKind::truthValue: return "a truth value";
+        case ValueKind::nullMacro: return "NULL, which is 0";
+        case ValueKind::string: return "a string literal";
+        case ValueKind::nullPointer: return "nullptr";
+        default: return "";
+    }
+}
 
 }  // namespace
 
-std::optional<std::string> defaultFault(std::string_view v) {
-    std::string open;  // the brackets open at this point: "(" and "["
-    auto fault = [](std::string what) { return std::optional<std::string>(what + std::string(kWhy)); };
-    for (std::size_t i = 0; i < v.size();) {
-        const char c = v[i];
-        const char next = i + 1 < v.size() ? v[i + 1] : '\0';
-        if (c == ' ' || c == '\t') {
-            ++i;
-        } else if (isIdentifierStart(c)) {
-            std::size_t end = i + 1;
-            while (end < v.size() && isIdentifierCharacter(v[end])) ++end;
-            const std::string_view word = v.substr(i, end - i);
-            if (end < v.size() && v[end] == '"' && word.ends_with('R') &&
-                (word == "R" || word == "LR" || word == "uR" || word == "UR" || word == "u8R"))
-                return fault("has a raw string literal, which could run on past the end of its line");
-            i = end;
-        } else if (isDigit(c) || (c == '.' && isDigit(next))) {
-            i = numberEnd(v, i);
-        } else if (c == '"' || c == '\'') {
-            std::size_t end = i + 1;
-            while (end < v.size() && v[end] != c) {
-                if (v[end] != '\\') {
-                    ++end;
-                    continue;
-                }
-                if (end + 1 >= v.size()) break;
-                const std::size_t length = escapeLength(v, end);
-                if (length == 0) return fault("has the escape " + quoted(v.substr(end, 2)) + ", which C++ does not know");
-                end += length;
-            }
-            if (end >= v.size())
-                return fault(c == '"' ? "has a string literal that is not closed (a \" without its pair)"
-                                      : "has a character literal that is not closed (a ' without its pair)");
-            if (c == '\'' && end == i + 1) return fault("has an empty character literal ''");
-            i = end + 1;
-        } else if (c == '\\') {
-            return fault("has a backslash outside a string or character literal");
-        } else if (c == ';' || c == '{' || c == '}' || (c == '<' && next == '%') || (c == '%' && next == '>')) {
-            const bool two = c == '<' || (c == '%' && next == '>');
-            return fault("has " + quoted(v.substr(i, two ? 2 : 1)) + ", which would end the constructor's statement or block");
-        } else if (c == '#' || (c == '%' && next == ':')) {
-            return fault("has " + quoted(v.substr(i, c == '#' ? 1 : 2)) + ", which no C++ statement has");
-        } else if (c == '/' && (next == '/' || next == '*')) {
-            return fault("has " + quoted(v.substr(i, 2)) + ", which would begin a comment");
-        } else if (c == '(' || c == '[' || (c == '<' && next == ':' && !(i + 2 < v.size() && v[i + 2] == ':'))) {
-            open += c == '(' ? '(' : '[';
-            i += c == '<' ? 2 : 1;
-        } else if (c == ')' || c == ']' || (c == ':' && next == '>')) {
-            const char pair = c == ')' ? '(' : '[';
-            if (open.empty() || open.back() != pair)
-                return fault("has " + quoted(v.substr(i, c == ':' ? 2 : 1)) + " that closes no bracket opened before it");
-            open.pop_back();
-            i += c == ':' ? 2 : 1;
-        } else if (c == ',') {
-            if (open.empty()) return fault("has \",\" outside brackets, which would declare another variable");
-            ++i;
-        } else if (isOperatorCharacter(c)) {
-            ++i;
-        } else if (static_cast<unsigned char>(c) >= 0x80) {
-            return fault("has a non-ASCII character outside a string or character literal, where it begins no C++ token");
-        } else {
-            return fault("has " + quoted(v.substr(i, 1)) +
-                         " outside a string or character literal, where it begins no C++ token");
-        }
-    }
-    if (!open.empty()) return fault("has " + quoted(open.substr(open.size() - 1)) + " that is not closed");
-    return std::nullopt;
+DefaultForm judgeDefault(std::string_view value) {
+    if (value.empty()) return {};
+    if (value.find_first_not_of(" \t") == std::string_view::npos)
+        return {"is blanks only, which would leave the member's assignment without a value" + std::string(kOneExpression)};
+    if (std::optional<std::string> fault = lexicalFault(value)) return {*fault + std::string(kAsItStands)};
+    ExpressionReader reader(value);
+    const std::optional<ValueKind> kind = reader.whole();
+    if (!kind) return {reader.fault() + std::string(kOneExpression)};
+    return {std::nullopt, *kind};
+}
+
+std::optional<std::string> kindFault(ValueKind kind, std::int32_t type) {
+    const bool pointer = kind == ValueKind::string || kind == ValueKind::nullPointer;
+    const char* why = type == TYPE_INT && pointer ? "an int member cannot take; the default of an int column is a number, "
+                                                    "a character, a name or empty (0)"
+                      : type == TYPE_DOUBLE && pointer ? "a double member cannot take; the default of a double column is a "
+                                                         "number, a character, a name or empty (0.0)"
+                      : type == TYPE_TEXT && isArithmetic(kind) ? "a String^ handle cannot take; the default of a text column "
+                                                                  "is a string literal (\"EUR\"), nullptr, a name or empty (\"\")"
+                                                                : nullptr;
+    if (!why) return std::nullopt;
+    return "is " + std::string(described(kind)) + ", which " + why;
+}
+
+std::optional<std::string> defaultFault(std::string_view value, std::int32_t type) {
+    DefaultForm form = judgeDefault(value);
+    if (form.fault) return std::move(form.fault);
+    return kindFault(form.kind, type);
 }
 
 std::optional<std::string> remarkFault(std::string_view remark) {

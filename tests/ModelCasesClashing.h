@@ -320,7 +320,9 @@ inline const GoodModel kCloseButLegalModels[] = {
            {"id": 5, "name": "e", "type": "int", "default": "0x1F'FF + (2 * 3) % 4"}, {"id": 6, "name": "f", "type": "text",
             "default": "\"%d%s%% caf\u00e9 // not a comment; {\\\"\\x41\\101\\u00e9\\n}\""},
            {"id": 7, "name": "g", "type": "int", "default": "'a' + '\\''"}, {"id": 8, "name": "h", "type": "text", "default": "L\"w\""},
-           {"id": 9, "name": "i", "type": "double", "default": ".5 < 1 ? .25 : 0"}, {"id": 10, "name": "j", "type": "text", "default": "nullptr"}]}]})"},
+           {"id": 9, "name": "i", "type": "double", "default": ".5 < 1 ? .25 : 0"}, {"id": 10, "name": "j", "type": "text", "default": "nullptr"},
+           {"id": 11, "name": "k", "type": "int", "default": "sizeof(int) * 2"}, {"id": 12, "name": "l", "type": "text", "default": "kDefault"},
+           {"id": 13, "name": "m", "type": "double", "default": "\t(double)kDefault / 2 "}, {"id": 14, "name": "n", "type": "bytes", "default": "\"x\""}]}]})"},
     {"remarks with a backslash inside", R"({"tables": [{"name": "A", "columns": [
            {"id": 1, "name": "a", "type": "int", "remark": "C:\\temp\\x"}, {"id": 2, "name": "b", "type": "int", "remark": "a \\ b ?? / ?"}]}]})"},
     {"names like keywords and used names but for case",

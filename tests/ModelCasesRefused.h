@@ -242,9 +242,36 @@ inline const BadModel kBadModels[] = {
     {"default of a non-ASCII name", WRAPGEN_DEFAULT(R"("caf\u00e9")"), WRAPGEN_DEFAULT_FAULT("has a non-ASCII character outside a string or character literal, where it begins no C++ token"), kBeyondSchema},
     {"default with an at sign", WRAPGEN_DEFAULT(R"("a@b")"), WRAPGEN_DEFAULT_FAULT(R"(has "@" outside a string or character literal, where it begins no C++ token)"), kBeyondSchema},
     {"default with a raw string literal", WRAPGEN_DEFAULT(R"("R\"x(a)\"")"), WRAPGEN_DEFAULT_FAULT("has a raw string literal, which could run on past the end of its line"), kBeyondSchema},
-    {"default that declares another variable", WRAPGEN_DEFAULT(R"("1, b = 2")"), WRAPGEN_DEFAULT_FAULT(R"(has "," outside brackets, which would declare another variable)"), kBeyondSchema},
+    {"default that assigns another variable", WRAPGEN_DEFAULT(R"("1, b = 2")"), WRAPGEN_DEFAULT_FAULT(R"(has "," outside brackets, which would end the assignment to the member)"), kBeyondSchema},
     {"default with a bracket left open", WRAPGEN_DEFAULT(R"x("f(1")x"), WRAPGEN_DEFAULT_FAULT(R"x(has "(" that is not closed)x"), kBeyondSchema},
     {"default with a bracket closed twice", WRAPGEN_DEFAULT(R"x("(1))")x"), WRAPGEN_DEFAULT_FAULT(R"x(has ")" that closes no bracket opened before it)x"), kBeyondSchema},
+    // A default is empty or one C++ expression, whose literal kind suits the column.
+#define WRAPGEN_TYPED_DEFAULT(type, value) R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": ")" type R"(", "default": )" value "}]}]}"
+#define WRAPGEN_NO_EXPRESSION(what) "/tables/0/columns/0/default: " what "; a default is empty or one C++ expression (literals, names, calls, operators and brackets)"
+#define WRAPGEN_NOT_A_NUMBER(what, type, zero) "/tables/0/columns/0/default: is " what ", which a" type " member cannot take; the default of a" type " column is a number, a character, a name or empty (" zero ")"
+#define WRAPGEN_NOT_A_TEXT(what) "/tables/0/columns/0/default: is " what ", which a String^ handle cannot take; the default of a text column is a string literal (\"EUR\"), nullptr, a name or empty (\"\")"
+    {"default of a tab", WRAPGEN_TYPED_DEFAULT("int", R"("\t")"), WRAPGEN_NO_EXPRESSION("is blanks only, which would leave the member's assignment without a value"), kBeyondSchema},
+    {"default of blanks", WRAPGEN_TYPED_DEFAULT("text", R"("  ")"), WRAPGEN_NO_EXPRESSION("is blanks only, which would leave the member's assignment without a value"), kBeyondSchema},
+    {"default of format signs", WRAPGEN_TYPED_DEFAULT("text", R"("%d%s%%")"), WRAPGEN_NO_EXPRESSION(R"(has "%" where an operand should be)"), kBeyondSchema},
+    {"default of two numbers", WRAPGEN_TYPED_DEFAULT("int", R"("5 5")"), WRAPGEN_NO_EXPRESSION(R"(has "5" right after "5", with no operator between them)"), kBeyondSchema},
+    {"default of two names", WRAPGEN_TYPED_DEFAULT("double", R"("a b")"), WRAPGEN_NO_EXPRESSION(R"(has "b" right after "a", with no operator between them)"), kBeyondSchema},
+    {"default with an operand missing", WRAPGEN_TYPED_DEFAULT("int", R"("1 +")"), WRAPGEN_NO_EXPRESSION(R"(ends after "+", where an operand should follow)"), kBeyondSchema},
+    {"string default of an int column", WRAPGEN_TYPED_DEFAULT("int", R"("\"quoted\"")"), WRAPGEN_NOT_A_NUMBER("a string literal", "n int", "0"), kBeyondSchema},
+    {"string default of a double column", WRAPGEN_TYPED_DEFAULT("double", R"("\"quoted\"")"), WRAPGEN_NOT_A_NUMBER("a string literal", " double", "0.0"), kBeyondSchema},
+    {"nullptr default of an int column", WRAPGEN_TYPED_DEFAULT("int", R"("nullptr")"), WRAPGEN_NOT_A_NUMBER("nullptr", "n int", "0"), kBeyondSchema},
+    {"number default of a text column", WRAPGEN_TYPED_DEFAULT("text", R"("5")"), WRAPGEN_NOT_A_TEXT("a number"), kBeyondSchema},
+    {"character default of a text column", WRAPGEN_TYPED_DEFAULT("text", R"("'a'")"), WRAPGEN_NOT_A_TEXT("a character literal"), kBeyondSchema},
+    {"NULL default of a text column", WRAPGEN_TYPED_DEFAULT("text", R"("NULL")"), WRAPGEN_NOT_A_TEXT("NULL, which is 0"), kBeyondSchema},
+    {"arithmetic default of a text column", WRAPGEN_TYPED_DEFAULT("text", R"("sizeof(int) * 2")"), WRAPGEN_NOT_A_TEXT("a number"), kBeyondSchema},
+    {"number default of a text column given before its type",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "default": "-1", "type": 2}]}]})", WRAPGEN_NOT_A_TEXT("a number"), kBeyondSchema},
+    {"default of the wrong kind before a bad remark",
+     R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "default": "\"x\"", "remark": "a\\"}]}]})",
+     WRAPGEN_NOT_A_NUMBER("a string literal", "n int", "0")},
+#undef WRAPGEN_NOT_A_TEXT
+#undef WRAPGEN_NOT_A_NUMBER
+#undef WRAPGEN_NO_EXPRESSION
+#undef WRAPGEN_TYPED_DEFAULT
     {"remark ending with a backslash", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "C:\\temp\\"}]}]})",
      "/tables/0/columns/0/remark: ends with a backslash, which would join the next line of the header to the member's comment"},
     {"remark ending with a backslash and blanks", R"({"tables": [{"name": "A", "columns": [{"id": 1, "name": "a", "type": 1, "remark": "a\\ \t "}]}]})",

@@ -276,7 +276,7 @@ TEST(ModelFile, StoresTheSameRecordsOnOneThreadAsOnMany) {
         const std::string id = std::to_string(2 * t + 1), next = std::to_string(2 * t + 2);
         text += (t ? ", " : "") + std::string(R"({"name": "T)") + std::to_string(t) + R"(", "columns": [{"id": )" + id +
                 R"(, "name": "code", "type": 1, "findable": 1}, {"id": )" + next +
-                R"(, "name": "title", "type": 2, "default": "a\tb", "remark": "\"q\" )" + id +
+                R"(, "name": "title", "type": 2, "default": "\"a\tb\"", "remark": "\"q\" )" + id +
                 R"("}], "findInterfaces": [{"name": "ByTitle", "paraSpec": ")" + next +
                 R"("}], "delInterfaces": [{"name": "ByBoth", "paraSpec": ")" + id + "," + next + "\"}]}";
     }
@@ -303,7 +303,7 @@ TEST(ModelFile, StoresTheSameRecordsOnOneThreadAsOnMany) {
         return all;
     };
     const std::string one = recordsOf(1);
-    EXPECT_NE(one.find("|T599#600;1199code11@600;1200title2a\tb\"q\" 11990@600;fByTitle1200;dByBoth1199,1200"),
+    EXPECT_NE(one.find("|T599#600;1199code11@600;1200title2\"a\tb\"\"q\" 11990@600;fByTitle1200;dByBoth1199,1200"),
               std::string::npos);
     EXPECT_EQ(recordsOf(4), one);
     EXPECT_EQ(recordsOf(0), one);

@@ -190,6 +190,11 @@ TEST(ModelFile, RefusesTheFirstFaultInTheFileWithItsLineAndColumn) {
          "m.json: line 2, column 1: /tables/0/name: missing; it is required"},
         {"{\"tables\": [{\"name\": \"A\", \"columns\": [{\"id\": 1,\n \"name\": \"a\", \"type\": 7.0}]}]}", MODEL_FILE_INVALID,
          "m.json: line 2, column 23: /tables/0/columns/0/type: must be an integer (found number)"},
+        // A default of the wrong kind for its column's type, at the default, whichever comes first.
+        {"{\"tables\": [{\"name\": \"A\", \"columns\": [\n  {\"id\": 1, \"name\": \"a\", \"default\": \"5\",\n   \"type\": \"text\"}]}]}",
+         MODEL_FILE_INVALID, "m.json: line 2, column 37: /tables/0/columns/0/default: is a number"},
+        {"{\"tables\": [{\"name\": \"A\", \"columns\": [\n  {\"id\": 1, \"type\": 1, \"name\": \"a\",\n   \"default\": \"\\\"5\\\"\"}]}]}",
+         MODEL_FILE_INVALID, "m.json: line 3, column 15: /tables/0/columns/0/default: is a string literal"},
         // Faults across records, at the value that comes second.
         {"{\"tables\": [{\"name\": \"A\"},\n  {\"name\": \"A\"}]}", MODEL_FILE_INVALID,
          "m.json: line 2, column 12: /tables/1/name: duplicate table name"},

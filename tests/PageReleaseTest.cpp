@@ -166,7 +166,7 @@ std::string unusualModel(int tables) {
         for (int c = 0; c < 40; ++c) {
             if (c > 0) text += ", ";
             text += "{\"remark\": \"" + std::string(c % 3 == 0 ? "said \\\"so\\\" " : "plain ") + std::to_string(t) +
-                    "\", \"default\": \"" + std::to_string(c) + "\", \"id\": " + std::to_string(id++) +
+                    "\", \"default\": \"kDefault" + std::to_string(c) + "\", \"id\": " + std::to_string(id++) +
                     ", \"type\": " + std::to_string(c % 5 + 1) + ", \"name\": \"col" + std::to_string(c) + "\"}";
         }
         text += "], \"findInterfaces\": [{\"paraSpec\": \"" + std::to_string(id - 40) + "#\", \"name\": \"ByFirst\"}]";

@@ -3,6 +3,7 @@
 // current output, to be reviewed with git diff before they are committed.
 
 #include "GeneratorInternals.h"
+#include "LoaderJudgedRun.h"
 #include "OutputFile.h"
 #include "TestSupport.h"
 #include "WrapperNames.h"
@@ -20,11 +21,13 @@ namespace {
 class WrapperFiles : public ::testing::Test {
 protected:
     // Runs the generator on the table and compares the header and the source with their goldens.
+    // The run skips the naming rules' verdict, as for a model file's tables, so that Gadget can pin
+    // the emitters' lines of a type code that the verdict refuses.
     void expectGoldenFiles(M_EntityTableDAO* table) {
         ScratchDir dir;
         std::vector<std::string> files;
         CodeGenerator generator;
-        generator.generateCSharpCode(table, model.model, dir.prefix(), files);
+        LoaderJudgedRun::generate(generator, table, model.model, dir.prefix(), files);
         ASSERT_GE(files.size(), 2u);
         const std::string header = wrapper_names::headerFileName(table->_name);
         const std::string source = wrapper_names::sourceFileName(table->_name);
@@ -60,7 +63,8 @@ TEST_F(WrapperFiles, ItemBlobAccessorBodies) {
     expectMatchesGolden("ItemBlobAccessorBodies.txt", storedText(content, LineEnd::CrLf));
 }
 
-// Every branch of both emitters: each type code and an unknown one, findable or not (a negative
+// Every branch of both emitters: each type code and an unknown one (which only a run past the
+// verdict reaches), findable or not (a negative
 // flag counts, a findable blob does not), defaults empty and given, an empty remark, interfaces with
 // one, mixed and no key parameters, and two blob columns of both blob types.
 TEST_F(WrapperFiles, Gadget) {

@@ -44,6 +44,18 @@ TEST(LibraryNames, NamesThatWouldNotCompileAreRefusedWithTheRecordAndTheRule) {
          "table Item: /findInterfaces/0/paraSpec: names the column 1 twice; a method takes each key column once"},
         {"a table named like a C++ keyword", "class", [](WorkDatabase&, M_EntityTableDAO*) {},
          "table class: /name: the DAO class class would be named like a C++ keyword"},
+        // A host may store any type code; the constructor gives a member of an unknown one no type.
+        {"a column of type code 9", "Item", [](WorkDatabase& db, M_EntityTableDAO* t) { db.addColumn(t, column(2, "legacy", 9)); },
+         "table Item: /columns/1/type: is 9, which is no type code: the column's member would have no type; a type code "
+         "is 1..5 (int, text, double, bytes, doubles)"},
+        {"a column of type code 0 before a bad default", "Item",
+         [](WorkDatabase& db, M_EntityTableDAO* t) { db.addColumn(t, 2, "none", 0, "1;", "", 0); },
+         "table Item: /columns/1/type: is 0, which is no type code: the column's member would have no type; a type code "
+         "is 1..5 (int, text, double, bytes, doubles)"},
+        {"a text default of an int column", "Item",
+         [](WorkDatabase& db, M_EntityTableDAO* t) { db.addColumn(t, 2, "count", TYPE_INT, "\"quoted\"", "", 0); },
+         "table Item: /columns/1/default: is a string literal, which an int member cannot take; the default of an int "
+         "column is a number, a character, a name or empty (0)"},
         {"two columns of one name", "Item", [](WorkDatabase& db, M_EntityTableDAO* t) { db.addColumn(t, column(2, "code", TYPE_TEXT)); },
          "table Item: /columns/1/name: ItemWrapper would have two members named _code; the first is a data member, from "
          "/columns/0/name"},
