@@ -132,13 +132,16 @@ TEST_F(WrapperEmitter, DelMethodsAreFollowedByTheirOverloadWithoutTheCommitType)
     model.addDelInterface(order, "DelNone", "");
     ASSERT_EQ(generate(order).rCode, 0);
 
-    // From the end of delAll's body to load's, which begins with a blank line.
+    // From the end of the text conversion's body, which comes before the first del body, to load's,
+    // which begins with a blank line.
     const Lines expected{
+        "\t}",
+        "\treturn native;",
         "}",
         "",
         "RMWrapper^ OrderWrapper::DelByBoth(int qty,String^ note,int commitType ) ",
         "{",
-        "\tstring strnote = (char*)(Marshal::StringToHGlobalAnsi(note)).ToPointer();",
+        "\tstring strnote = ::toNativeText(note);",
         "\tResultMsg rm = Order::DelByBoth(qty,strnote);",
         "\tRMWrapper^ ret = gcnew RMWrapper(rm.rCode, rm.rMsg);",
         "\treturn ret;",
@@ -162,7 +165,7 @@ TEST_F(WrapperEmitter, DelMethodsAreFollowedByTheirOverloadWithoutTheCommitType)
         "",
         "",
     };
-    EXPECT_EQ(linesBetween(source, "\treturn delAllT(_pdao);", "void OrderWrapper::load()"), expected);
+    EXPECT_EQ(linesBetween(source, "\t\tMarshal::FreeHGlobal(ansi);", "void OrderWrapper::load()"), expected);
 }
 
 // An interface whose parameter text holds no items declares and defines its method without a
