@@ -20,8 +20,13 @@ TEST_F(Cli, NonAsciiPaths) {
     const Outcome run = wrapgen(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, pathsOf(out, kShopTables, "20240305"));
-    for (const auto& entry : fs::directory_iterator(reference))
-        EXPECT_EQ(readFile(utf8Path(out) / entry.path().filename()), readFile(entry.path())) << entry.path();
+    for (const auto& entry : fs::directory_iterator(reference)) {
+        if (entry.path().filename() != testing_support::kManifest) {
+            EXPECT_EQ(readFile(utf8Path(out) / entry.path().filename()), readFile(entry.path())) << entry.path();
+        }
+    }
+    // The manifest names the model by its path from the folder.
+    EXPECT_NE(readFile(utf8Path(out) / testing_support::kManifest).find("\nmodel ../../模型 ä.json\n"), std::string::npos);
     std::vector<std::string> check = args;
     check.push_back("--check");
     EXPECT_EQ(wrapgen(check).exitCode, 0);
