@@ -179,6 +179,106 @@ TEST_F(Prune, TwoRunsAtOnceKeepEachOthersFiles) {
 #endif
 }
 
+// A scaffold edited in place (through the same file, as an editor that writes in place does) after
+// the run first looked at it, before the run removes it: it is kept, and the user's from then on.
+// The edit comes at the run's first rename, from the shim.
+TEST_F(Prune, FileEditedInPlaceWhileTheRunMovesIsKept) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "edits the file from a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    ASSERT_EQ(run({"Book"}, "2024-03-04").exitCode, 0);
+    const std::string yesterday = _out + "Test_BookWrapper_20240304.cs";
+    const Preloaded shim(WRAPGEN_RENAME_SHIM);
+    const ScopedEnv race("WRAPGEN_RACE_RUN", "printf '// mine\\n' >>'" + yesterday + "'");
+    const Outcome pruned = run({"Book"}, "2024-03-05", {"--prune"});
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    EXPECT_EQ(pruned.err, "wrapgen: warning: kept " + yesterday + ", which the model no longer makes: it was changed since a run wrote it\n"
+                          "wrapgen: 3 files: 1 written, 2 up to date, 0 removed\n");
+    ASSERT_TRUE(fs::exists(yesterday));
+    EXPECT_NE(readFile(yesterday).find("// mine\n"), std::string::npos);
+#endif
+}
+
+// Another user who may write into the folder swaps a stale file for one of theirs just before the
+// run moves it away, and puts yet another file at its name before the run can give theirs back
+// (without hard links, as on a file system that has none): the run replaces nothing, fails, and
+// leaves the file it moved by mistake in its staging folder, which then has no marker, so that no
+// run removes it. The shim does both at the moments of the renames.
+TEST_F(Prune, FileSwappedInWhileItIsRemovedIsNeitherLostNorPutOverAnother) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "swaps the file from a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    ASSERT_EQ(run({"Book"}, "2024-03-04").exitCode, 0);
+    const std::string name = "Test_BookWrapper_20240304.cs";
+    const std::string yesterday = _out + name;
+    const Preloaded shim(WRAPGEN_RENAME_SHIM);
+    const ScopedEnv noLinks("WRAPGEN_REFUSE_LINKS", "1");
+    const ScopedEnv swapAt("WRAPGEN_RACE_AT", name);
+    const ScopedEnv swap("WRAPGEN_RACE_RUN", "mv '" + yesterday + "' '" + path("aside") + "' && printf theirs >'" + yesterday + "'");
+    const ScopedEnv takeAt("WRAPGEN_RACE_AT_2", ".wrapgen-pruned-" + name);
+    const ScopedEnv take("WRAPGEN_RACE_RUN_2", "printf newcomer >'" + yesterday + "'");
+    const Outcome pruned = run({"Book"}, "2024-03-05", {"--prune"});
+    EXPECT_EQ(pruned.exitCode, 1);
+    EXPECT_EQ(pruned.err.rfind("wrapgen: error: cannot remove " + yesterday +
+                                   ": it was replaced meanwhile, and again before the file that replaced it could go back (it is in " + _out +
+                                   ".wrapgen-staging-",
+                               0),
+              0u)
+        << pruned.err;
+    EXPECT_EQ(readFile(yesterday), "newcomer");
+    const std::vector<fs::path> kept = stagingIn(_out);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0] / (".wrapgen-pruned-" + name)), "theirs");
+    EXPECT_FALSE(fs::exists(kept[0] / ".wrapgen-lock"));
+    EXPECT_FALSE(fs::exists(_out + "Test_BookWrapper_20240305.cs"));
+    // No later run removes it.
+    ASSERT_EQ(run({"Book"}, "2024-03-05", {"--quiet"}).exitCode, 0);
+    EXPECT_EQ(stagingIn(_out), kept);
+#endif
+}
+
+// --prune and --check look at one stale file at a time, and --prune removes them one at a time: a
+// folder of more stale files than the run may have open at once has every one removed, and every one
+// reported beforehand, none forgotten. A staging folder that the run made but could not open (no
+// descriptor left) goes again, and the run names the reason.
+TEST_F(Prune, StaleFilesBeyondTheOpenFileLimit) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "limits the open files with prlimit, which Windows does not have";
+#else
+    std::vector<std::string> tables;
+    for (int t = 0; t < 40; ++t) tables.push_back("T" + std::to_string(t));
+    for (const char* day : {"2024-03-03", "2024-03-04"}) ASSERT_EQ(run(tables, day, {"--quiet"}).exitCode, 0);
+    const std::vector<std::string> today = {WRAPGEN_EXE, "--model", path("model.json"), "--out", _out, "--date", "2024-03-05"};
+    auto limited = [&](const std::string& files, std::vector<std::string> args, const std::vector<std::string>& more) {
+        args.insert(args.begin(), "--nofile=" + files + ":" + files);
+        args.insert(args.end(), more.begin(), more.end());
+        return runProgram("prlimit", args);
+    };
+    const Outcome checked = limited("32", today, {"--check"});
+    EXPECT_EQ(checked.exitCode, 1) << checked.err;
+    EXPECT_EQ(std::count(checked.out.begin(), checked.out.end(), '\n'), 40 + 80) << checked.out;
+    EXPECT_NE(checked.out.find("extra: " + _out + "Test_T39Wrapper_20240303.cs\n"), std::string::npos) << checked.out;
+    const Outcome pruned = limited("32", today, {"--prune", "--quiet"});
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    EXPECT_EQ(pruned.err, "");
+    std::set<std::string> expected;
+    for (const std::string& table : tables)
+        for (const std::string& name : filesOf(table, "20240305")) expected.insert(name);
+    EXPECT_EQ(namesIn(listing(_out)), expected);
+
+    // A new folder, staged beside it: the staging folder is made, and then no descriptor is left to
+    // open it. That is at the lowest limit that the tool starts with (the dynamic loader needs one
+    // more than the descriptors that the tool inherits, and exits with 127 without it).
+    const std::string fresh = path("fresh");
+    Outcome none{127, "", ""};
+    for (int files = 3; files < 64 && none.exitCode == 127; ++files)
+        none = limited(std::to_string(files), {WRAPGEN_EXE, "--model", path("model.json"), "--out", fresh, "--date", "2024-03-05"}, {});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "wrapgen: error: cannot write the output folder " + fresh + ": Too many open files\n");
+    EXPECT_TRUE(stagingIn(_scratch.path()).empty());
+#endif
+}
+
 // A manifest that a run did not write is not followed: damaged, hostile (names that lead out of the
 // folder or into another), a link, another user's. It is ignored whole, with a warning, and replaced
 // by the run's own; nothing is removed, in the folder or outside it. A listed file that is a link now
