@@ -25,6 +25,11 @@ std::set<std::string> filesOfAll(const std::vector<std::string>& tables, const s
     return names;
 }
 
+std::string foldedName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return name;
+}
+
 // The entry lines of a manifest, its header and model lines left out.
 std::string entryLines(const std::string& manifest) {
     std::string lines;
@@ -140,7 +145,12 @@ TEST_F(Prune, TableRenamedInCaseOnlyLeavesNoFileUnlisted) {
     EXPECT_EQ(checked.out, foldsCase ? "" : extra);
     const Outcome pruned = run({"Item"}, "2024-03-04", {"--prune"});
     ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
-    EXPECT_EQ(namesIn(listing(_out)), filesOfAll({"Item"}, "20240304"));
+    // Where names fold alike, a file replaced keeps the name it had.
+    std::set<std::string> names;
+    for (const std::string& name : namesIn(listing(_out))) names.insert(foldsCase ? foldedName(name) : name);
+    std::set<std::string> expected;
+    for (const std::string& name : filesOfAll({"Item"}, "20240304")) expected.insert(foldsCase ? foldedName(name) : name);
+    EXPECT_EQ(names, expected);
     if (!foldsCase) {
         EXPECT_EQ(pruned.err, "wrapgen: removed " + _out + "Test_itemWrapper_20240304.cs\n" + "wrapgen: removed " + _out +
                                   "itemWrapper.cpp\n" + "wrapgen: removed " + _out + "itemWrapper.h\n" +
