@@ -45,8 +45,6 @@ public:
     // In the manifest's order.
     const std::vector<LeftFile>& leftFiles() const { return _left; }
     bool anyUnchanged() const;
-    // The directory that they are in, held open; null when it is not there.
-    const sys::Directory* directory() const { return _dir.get(); }
     // The manifest's bytes as they were last read, when it is a regular file of the user's that
     // could be read.
     const std::optional<std::string>& manifestBytes() const { return _manifestBytes; }

@@ -248,7 +248,10 @@ std::vector<StagingArea::NotPutBack> StagingArea::putBack() {
             // The new file back to where it was staged, if it is still the one placed.
             if (now) {
                 const sys::CheckedMove back = _staging->moveFileInIf(moved->targetPath, name, *moved->placed);
-                if (back.result == sys::CheckedMove::Result::Stranded) _keptForTheUser = true;
+                if (back.result == sys::CheckedMove::Result::Stranded) {
+                    _keptForTheUser = true;
+                    reason = back.reason + " (it is in " + sys::narrowPath(_path) + ")";
+                }
                 if (back.result == sys::CheckedMove::Result::Failed) reason = back.reason;
             }
         } else if (ours) {

@@ -239,8 +239,7 @@ TEST_F(Prune, FileSwappedInWhileItIsRemovedIsNeitherLostNorPutOverAnother) {
 
 // --prune and --check look at one stale file at a time, and --prune removes them one at a time: a
 // folder of more stale files than the run may have open at once has every one removed, and every one
-// reported beforehand, none forgotten. A staging folder that the run made but could not open (no
-// descriptor left) goes again, and the run names the reason.
+// reported beforehand, none forgotten.
 TEST_F(Prune, StaleFilesBeyondTheOpenFileLimit) {
 #if defined(_WIN32)
     GTEST_SKIP() << "limits the open files with prlimit, which Windows does not have";
@@ -265,14 +264,25 @@ TEST_F(Prune, StaleFilesBeyondTheOpenFileLimit) {
     for (const std::string& table : tables)
         for (const std::string& name : filesOf(table, "20240305")) expected.insert(name);
     EXPECT_EQ(namesIn(listing(_out)), expected);
+#endif
+}
 
-    // A new folder, staged beside it: the staging folder is made, and then no descriptor is left to
-    // open it. That is at the lowest limit that the tool starts with (the dynamic loader needs one
-    // more than the descriptors that the tool inherits, and exits with 127 without it).
+// A staging folder that the run made but could not open (no descriptor left) goes again, and the run
+// names the reason.
+TEST_F(Prune, StagingFolderThatCannotBeOpenedGoesAgain) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "limits the open files with prlimit, which Windows does not have";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's runtime needs more descriptors as the tool starts than the tool has open when it makes the folder";
+#else
+    writeFile(path("model.json"), modelOf({"Book"}));
     const std::string fresh = path("fresh");
+    // That is at the lowest limit that the tool starts with and speaks at: the dynamic loader needs
+    // one more than the descriptors that the tool inherits, and fails in words of its own without it.
     Outcome none{127, "", ""};
-    for (int files = 3; files < 64 && none.exitCode == 127; ++files)
-        none = limited(std::to_string(files), {WRAPGEN_EXE, "--model", path("model.json"), "--out", fresh, "--date", "2024-03-05"}, {});
+    for (int files = 3; files < 64 && none.err.rfind("wrapgen: ", 0) != 0; ++files)
+        none = runProgram("prlimit", {"--nofile=" + std::to_string(files) + ":" + std::to_string(files), WRAPGEN_EXE, "--model",
+                                      path("model.json"), "--out", fresh, "--date", "2024-03-05"});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.err, "wrapgen: error: cannot write the output folder " + fresh + ": Too many open files\n");
     EXPECT_TRUE(stagingIn(_scratch.path()).empty());
