@@ -77,7 +77,11 @@ int checkFiles(const RunOutcome& outcome, const Options& options, bool showDiffs
     // What --prune would remove; it has no diff to show, only its name.
     const EarlierRuns earlier(options, outcome.files);
     for (const LeftFile& left : earlier.leftFiles()) {
-        if (!left.held) break;  // the unchanged ones come first
+        if (left.state == LeftFile::State::Unreadable) {
+            printFault(Fault::Output, "cannot check " + left.path + ": " + left.keptBecause);
+            return EXIT_TROUBLE;
+        }
+        if (left.state != LeftFile::State::Unchanged) continue;
         printFinding(kExtra, left.path, showDiffs);
         if (showDiffs && messageFormat() != MessageFormat::MSBuild)
             std::cout << "Extra file " << left.path << ": an earlier run wrote it, the model no longer makes it; --prune removes it\n";

@@ -102,7 +102,15 @@ std::string StagingArea::refusal() const {
 StagingArea::~StagingArea() { removeOwn(); }
 
 void StagingArea::removeOwn() {
-    if (_staging) sys::removeRunFolder(*_home, _name, std::move(_staging), std::move(_marker), kMarkerName);
+    if (!_staging) return;
+    // Without its marker no run removes it: what it holds is for the user to look at.
+    if (_keptForTheUser) {
+        if (_marker) _marker->remove(*_staging);
+        _marker.reset();
+        _staging.reset();
+        return;
+    }
+    sys::removeRunFolder(*_home, _name, std::move(_staging), std::move(_marker), kMarkerName);
 }
 
 std::string StagingArea::prepare() {
@@ -167,26 +175,61 @@ std::error_code StagingArea::write(const std::string& targetPath, std::string_vi
 
 std::string StagingArea::moveIntoPlace(const std::string& targetPath, bool targetWasMissing) {
     const std::string name = targetPath.substr(_outDir.size());
+    // Known before the move, so that putting back can tell the new file from one that came since.
+    const std::optional<sys::FileIdentity> placed = _staging->identityOf(name);
     const sys::Directory::Replacement done =
         _staging->replaceKeepingOld(name, targetPath, kOldPrefix + name, targetWasMissing);
-    if (done.reason.empty() || done.oldKept) _moved.push_back({targetPath, done.oldKept, done.reason.empty(), kOldPrefix + name});
+    if (done.reason.empty() || done.oldKept)
+        _moved.push_back({targetPath, done.oldKept, done.reason.empty(), kOldPrefix + name, placed});
     return done.reason;
 }
 
-std::string StagingArea::moveAway(const sys::Directory& dir, const std::string& name, const sys::HeldFile& file) {
+sys::CheckedMove StagingArea::moveAway(const sys::Directory& dir, const std::string& name, const sys::HeldFile& file) {
     const std::string keptAs = kPrunedPrefix + name;
-    const std::string reason = dir.moveHeldFile(name, file, *_staging, keptAs);
-    if (reason.empty()) _moved.push_back({_outDir + name, true, false, keptAs});
-    return reason;
+    const sys::CheckedMove moved = dir.moveHeldFile(name, file, *_staging, keptAs);
+    if (moved.result == sys::CheckedMove::Result::Moved) _moved.push_back({_outDir + name, true, false, keptAs, std::nullopt});
+    if (moved.result == sys::CheckedMove::Result::Stranded) _keptForTheUser = true;
+    return moved;
+}
+
+std::string StagingArea::returnLastMovedAway() {
+    const Moved last = _moved.back();
+    _moved.pop_back();
+    if (const std::error_code ec = _staging->moveFileOutToNothing(last.keptAs, last.targetPath)) {
+        // Another file has its name now: it waits in the staging directory, which stays for the user.
+        _keptForTheUser = true;
+        return ec.message();
+    }
+    return {};
 }
 
 std::vector<StagingArea::NotPutBack> StagingArea::putBack() {
     std::vector<NotPutBack> failed;
     for (auto moved = _moved.rbegin(); moved != _moved.rend(); ++moved) {
         const std::string name = moved->targetPath.substr(_outDir.size());
-        // The old file, as it is, over the new one; or the new file back to where it was staged.
-        const std::string reason = moved->oldKept ? _staging->moveFileOut(moved->keptAs, moved->targetPath)
-                                                  : _staging->moveFileIn(moved->targetPath, name);
+        const std::optional<sys::FileIdentity> now = sys::identityAt(moved->targetPath);
+        // Another run's file has come since: it stays, and what this run kept goes with the staging
+        // directory (a file moved away by --prune holds only what a run wrote).
+        const bool ours = now && moved->placed && *now == *moved->placed;
+        if (now && !ours) continue;
+        std::string reason;
+        if (!moved->oldKept) {
+            // The new file back to where it was staged, if it is still the one placed.
+            if (now) {
+                const sys::CheckedMove back = _staging->moveFileInIf(moved->targetPath, name, *moved->placed);
+                if (back.result == sys::CheckedMove::Result::Stranded) {
+                    _keptForTheUser = true;
+                    reason = back.reason + " (it is in " + sys::narrowPath(_path) + ")";
+                }
+                if (back.result == sys::CheckedMove::Result::Failed) reason = back.reason;
+            }
+        } else if (ours) {
+            // The old file, as it is, over the new one.
+            reason = _staging->moveFileOut(moved->keptAs, moved->targetPath);
+        } else if (const std::error_code ec = _staging->moveFileOutToNothing(moved->keptAs, moved->targetPath);
+                   ec && ec != std::errc::file_exists) {
+            reason = ec.message();
+        }
         if (!reason.empty()) failed.push_back({moved->targetPath, reason, moved->newPlaced});
     }
     _moved.clear();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -72,8 +73,15 @@ public:
     std::string moveIntoPlace(const std::string& targetPath, bool targetWasMissing);
     // After a successful prepare(), once every changed file is in place: moves the file name of the
     // output directory `dir`, which `file` holds, into the staging directory, to be removed with it
-    // (or put back by putBack()). Empty, or the reason, with the file where it was.
-    std::string moveAway(const sys::Directory& dir, const std::string& name, const sys::HeldFile& file);
+    // (or put back by putBack()). A file that is gone has nothing to move (Gone); any other outcome
+    // but Moved leaves the file where it was, and a file of somebody else's that could not go back
+    // (Stranded) keeps the staging directory, which is then left for the user, without its marker.
+    sys::CheckedMove moveAway(const sys::Directory& dir, const std::string& name, const sys::HeldFile& file);
+    // Puts the file that the last moveAway() moved back, where nothing has come meanwhile; empty, or
+    // the reason, with the file still in the staging directory.
+    std::string returnLastMovedAway();
+    // The staging directory, when it holds a file of somebody else's and is kept (see moveAway()).
+    std::string keptForTheUser() const { return _keptForTheUser ? sys::narrowPath(_path) : std::string(); }
     // A file that putBack() could not put back, and why.
     struct NotPutBack {
         std::string targetPath;
@@ -81,7 +89,10 @@ public:
         bool isNew;  // the new file is there; else nothing is
     };
     // Undoes every moveIntoPlace() and moveAway() of the run, last first: a replaced or moved-away
-    // file comes back, a new one goes back into the staging directory. Empty when every target is as it was before the run.
+    // file comes back, a new one goes back into the staging directory. Only what the run can show
+    // is its own moves: a target that holds another file than the one the run put there (another
+    // run's, since) stays as it is, and a moved-away file comes back only where nothing has come.
+    // Empty when every target is as it was before the run, or as another run has made it since.
     std::vector<NotPutBack> putBack();
     bool prepared() const;
     // Whether prepare() has made the staging directory of an output directory that is not there:
@@ -118,6 +129,8 @@ private:
         bool oldKept;        // the replaced (or moved-away) file waits in the staging directory
         bool newPlaced;      // the new file is at targetPath
         std::string keptAs;  // the name it waits under
+        std::optional<sys::FileIdentity> placed;  // of the new file, as it was staged
     };
-    std::vector<Moved> _moved;  // by moveIntoPlace(), in order
+    std::vector<Moved> _moved;  // by moveIntoPlace() and moveAway(), in order
+    bool _keptForTheUser = false;
 };

@@ -96,12 +96,15 @@ std::string stageManifest(const std::string& text, const EarlierRuns& earlier, c
     return {};
 }
 
-// With --prune: the files that it keeps, each named once, since the next manifest forgets them.
+// With --prune: the files that it keeps, each named once when the next manifest forgets it, and at
+// every run while it cannot be looked at.
 void warnOfKeptFiles(const EarlierRuns& earlier) {
     for (const LeftFile& left : earlier.leftFiles()) {
-        if (left.keptBecause.empty()) continue;
-        printFault(Fault::KeptFile, "kept " + left.path + ", which the model no longer makes: " + left.keptBecause, {left.path},
-                   "kept: the model no longer makes it, but " + left.keptBecause, Severity::Warning);
+        std::string why = left.keptBecause;
+        if (left.state == LeftFile::State::Unreadable) why = "it could not be read (" + why + "); it stays listed, for a later run";
+        else if (left.state != LeftFile::State::Changed) continue;
+        printFault(Fault::KeptFile, "kept " + left.path + ", which the model no longer makes: " + why, {left.path},
+                   "kept: the model no longer makes it, but " + why, Severity::Warning);
     }
 }
 
@@ -128,11 +131,8 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
         }
     }
     EarlierRuns earlier(options, outcome.files);
-    std::vector<const LeftFile*> pruned;
-    if (options.prune)
-        for (const LeftFile& left : earlier.leftFiles())
-            if (left.held) pruned.push_back(&left);
-    if (!pruned.empty()) {
+    const bool prunes = options.prune && earlier.anyUnchanged();
+    if (prunes) {
         if (const std::string error = staging.prepare(); !error.empty()) {
             printFault(Fault::Output, error);
             return EXIT_FAILED;
@@ -143,22 +143,24 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
     GeneratedFile manifest;
     const bool anyChanged = std::any_of(outcome.files.begin(), outcome.files.end(),
                                         [](const GeneratedFile& file) { return !file.stagedPath.empty(); });
-    if (anyChanged || !pruned.empty()) {
-        if (const std::string error = stageManifest(earlier.newManifest(outcome.files, options.prune), earlier, options, staging, manifest);
-            !error.empty()) {
-            printFault(Fault::Output, error);
-            return EXIT_FAILED;
-        }
-    }
+    const bool writesManifest = anyChanged || prunes;
+    auto stageTheManifest = [&]() -> std::string {
+        return writesManifest ? stageManifest(earlier.newManifest(outcome.files), earlier, options, staging, manifest) : std::string();
+    };
     std::vector<GeneratedFile*> staged;
     for (GeneratedFile& file : outcome.files) staged.push_back(&file);
     staged.push_back(&manifest);
 
-    // Every file of a new directory is new: the staging directory becomes the output directory.
-    // Should another run have made the directory meanwhile, the files are compared with that run's
-    // and move one by one after all, as into any directory that is there.
+    // Every file of a new directory is new: the staging directory becomes the output directory, the
+    // manifest in it. Should another run have made the directory meanwhile, the files are compared
+    // with that run's and move one by one after all, as into any directory that is there.
     bool moved = false;
-    if (staging.prepared() && staging.forNewDirectory()) {
+    const bool stagesNewDirectory = staging.prepared() && staging.forNewDirectory();
+    if (stagesNewDirectory) {
+        if (const std::string error = stageTheManifest(); !error.empty()) {
+            printFault(Fault::Output, error);
+            return EXIT_FAILED;
+        }
         if (const int signal = sys::interruption()) return reportInterruption(signal, "no file was replaced");
         std::error_code ec;
         moved = staging.becomeOutputDirectory(ec);
@@ -191,11 +193,17 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
         }
     }
     // Then the files that --prune removes, into the staging directory, which goes at the end; and the
-    // manifest last, so that one that a stopped run leaves still lists each file that it may remove.
-    for (const LeftFile* left : pruned) {
-        const std::string reason = staging.moveAway(*earlier.directory(), left->entry.name, *left->held);
-        if (!reason.empty()) {
-            printFault(Fault::Output, "cannot remove " + left->path + ": " + reason + "; " + putBackState(staging.putBack(), changed));
+    // manifest last, written once they are known, so that one that a stopped run leaves still lists
+    // each file that it may remove.
+    if (prunes) {
+        if (const std::string error = earlier.removeUnchanged(staging); !error.empty()) {
+            printFault(Fault::Output, error + "; " + putBackState(staging.putBack(), changed));
+            return EXIT_FAILED;
+        }
+    }
+    if (!stagesNewDirectory) {
+        if (const std::string error = stageTheManifest(); !error.empty()) {
+            printFault(Fault::Output, error + "; " + putBackState(staging.putBack(), changed));
             return EXIT_FAILED;
         }
     }
@@ -210,17 +218,20 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
     const std::string done = changed.empty() ? "no file had changed, none was replaced"
                                              : counted(changed.size(), "changed file") + (changed.size() == 1 ? " was" : " were") + " replaced";
     // Before the paths are printed: a closed pipe on standard output must find nothing left to clean.
-    // The files held for the check go first: on Windows an open file keeps its name until it is closed.
-    earlier.closeLeftFiles();
     staging.finish();
     if (options.prune) warnOfKeptFiles(earlier);
 
     printPaths(outcome.files);
     if (!options.quiet) {
-        for (const LeftFile* left : pruned) printNote("removed " + left->path);
+        std::size_t removed = 0;
+        for (const LeftFile& left : earlier.leftFiles()) {
+            if (left.state != LeftFile::State::Removed) continue;
+            printNote("removed " + left.path);
+            ++removed;
+        }
         std::string summary = counted(outcome.files.size(), "file") + ": " + std::to_string(changed.size()) + " written, " +
                               std::to_string(outcome.files.size() - changed.size()) + " up to date";
-        if (options.prune) summary += ", " + std::to_string(pruned.size()) + " removed";
+        if (options.prune) summary += ", " + std::to_string(removed) + " removed";
         printNote(summary);
     }
     return {EXIT_OK, done};

@@ -93,6 +93,32 @@ std::error_code readFileStart(const std::string& path, char* buffer, std::size_t
 // before the reason says that the file is in use by another program.
 std::string replaceFile(const std::string& from, const std::string& to, bool toWasMissing = false);
 
+// What tells a file from every other file of its volume while it exists: its device and inode
+// number on POSIX, its file index on Windows (there the volume is not compared: Wine gives some
+// handles a volume serial number of 0, and the files compared are in one directory anyway).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the entry at path itself (a symbolic link's own, not what it leads to); none when
+// nothing is there or the system cannot tell.
+std::optional<FileIdentity> identityAt(const std::string& path);
+
+// How a move that checks the entry it moved ended.
+struct CheckedMove {
+    enum class Result {
+        Moved,       // the entry expected is at its new name
+        Gone,        // nothing was at the name: nothing moved
+        NotTheFile,  // another entry was at the name: it was moved back, and nothing moved
+        Stranded,    // another entry was at the name, and its name was taken again before it could go
+                     // back: it is now the entry at the new name, for the caller to keep
+        Failed,      // the system's reason: nothing moved
+    } result = Result::Moved;
+    std::string reason;  // of NotTheFile, Stranded and Failed
+};
+
 class Directory;
 
 // A regular file of the running user's, held open for reading: what is read of it and what is then
@@ -106,6 +132,8 @@ public:
     // Reads the file from its start: its bytes, or an error; std::errc::file_too_large when it holds
     // more than `largest` bytes.
     std::error_code readAll(std::string& bytes, std::size_t largest) const;
+    // The identity of the file held; none when the system cannot tell.
+    std::optional<FileIdentity> identity() const;
 
 private:
     friend class Directory;
@@ -128,7 +156,9 @@ public:
 
     // Makes the new subdirectory name and opens it; std::errc::file_exists when something of that
     // name is there. Fails too when what is then opened under that name is not an empty directory of
-    // the running user's (another user swapped it meanwhile).
+    // the running user's (another user swapped it meanwhile: std::errc::operation_not_permitted), or
+    // cannot be opened (the system's reason: too many open files, say), and then removes the
+    // directory it made again, while it is still empty.
     std::unique_ptr<Directory> makeSubdirectory(const std::string& name, std::error_code& ec) const;
     // The subdirectory name, when it is a directory, not a symbolic link to one, and the running user
     // owns it; else null.
@@ -150,6 +180,9 @@ public:
     // itself, also one that leads nowhere) it keeps its own permissions, and no link is followed. Puts
     // back a file that replaceKeepingOld kept. Empty, or the reason.
     std::string moveFileOut(const std::string& name, const std::string& to) const;
+    // The same, but only to a `to` where nothing is: never replaces what came there meanwhile;
+    // std::errc::file_exists when something is there, else the system's reason.
+    std::error_code moveFileOutToNothing(const std::string& name, const std::string& to) const;
     // What replaceKeepingOld did: reason is empty when the new file is at `to`; oldKept says whether
     // the file that was there is now the entry oldName of this directory, to be put back from there.
     struct Replacement {
@@ -163,11 +196,18 @@ public:
     // links, the old file is renamed to oldName first, and back when the new one cannot follow it.
     // When the reason is not empty `to` is as it was, unless oldKept says that the old file, renamed
     // aside, could not be renamed back either: it is then the entry oldName, and nothing is at `to`.
+    // With toWasMissing the new file goes only where nothing is; should a file have come to `to`
+    // meanwhile (another run's), it is replaced and kept as oldName all the same, to be put back.
     Replacement replaceKeepingOld(const std::string& name, const std::string& to, const std::string& oldName,
                                   bool toWasMissing) const;
     // Renames the file at path to the new entry name of this directory; empty, or the reason. On
     // Windows it is retried for about a second while another program holds the file.
     std::string moveFileIn(const std::string& path, const std::string& name) const;
+    // The same for the entry at path that has the identity `expected` only: one that is another
+    // (put there meanwhile) goes back at once, as moveHeldFile's does.
+    CheckedMove moveFileInIf(const std::string& path, const std::string& name, const FileIdentity& expected) const;
+    // The identity of the entry name itself; none when nothing is there or the system cannot tell.
+    std::optional<FileIdentity> identityOf(const std::string& name) const;
 
     // The entry name, opened for reading when it is a regular file of the running user's: not a
     // symbolic link (on Windows no reparse point at all), which is not followed. Null, with the reason
@@ -177,8 +217,9 @@ public:
     // Renames the entry name, which `file` holds, to the new entry toName of the directory `to`, on the
     // same volume: a rename through the two directories' handles (on Windows: their paths, which their
     // handles hold in place), after which the entry that arrived is checked to be the held file. One
-    // that is not (swapped in meanwhile) goes back at once. Empty, or the reason.
-    std::string moveHeldFile(const std::string& name, const HeldFile& file, const Directory& to, const std::string& toName) const;
+    // that is not (swapped in meanwhile) goes back at once, only to where nothing is, so that what
+    // came to its name since is not replaced.
+    CheckedMove moveHeldFile(const std::string& name, const HeldFile& file, const Directory& to, const std::string& toName) const;
 
     const std::filesystem::path& path() const { return _path; }
     // A file descriptor, or a Windows HANDLE.

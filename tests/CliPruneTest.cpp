@@ -2,7 +2,7 @@
 // removes through it the files that earlier runs wrote and the model no longer makes: only files
 // that still hold exactly what a run wrote, and never anything that the tool did not write.
 
-#include "CliFixture.h"
+#include "PruneFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,38 +11,17 @@
 #include <vector>
 
 #if !defined(_WIN32)
+#  include "CliProcesses.h"
+
 #  include <unistd.h>
 #endif
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 using namespace testing_support;
 
 namespace {
-
-// A model of these tables, each with one column.
-std::string modelOf(const std::vector<std::string>& tables) {
-    std::string text = R"({"tables": [)";
-    for (std::size_t i = 0; i < tables.size(); ++i)
-        text += std::string(i ? ", " : "") + R"({"name": ")" + tables[i] + R"(", "columns": [{"id": )" + std::to_string(i + 1) +
-                R"(, "name": "code", "type": 1}]})";
-    return text + "]}";
-}
-
-// The three files of a table, with its scaffold of that day.
-std::vector<std::string> filesOf(const std::string& table, const std::string& day) {
-    return {table + "Wrapper.h", table + "Wrapper.cpp", "Test_" + table + "Wrapper_" + day + ".cs"};
-}
-
-class Prune : public Cli {
-protected:
-    const std::string _out = path("out") + "/";
-
-    Outcome run(const std::vector<std::string>& tables, const std::string& date, std::vector<std::string> more = {}) {
-        const std::vector<std::string> args = {"--model", model("model.json", modelOf(tables)), "--out", _out, "--date", date};
-        more.insert(more.begin(), args.begin(), args.end());
-        return wrapgen(more);
-    }
-};
 
 // Yesterday's scaffolds and the files of a table that left the model go; a scaffold that the user
 // filled in stays, named in a warning; a hand-written FooWrapper.h and notes beside them, which no
@@ -147,6 +126,169 @@ TEST_F(Prune, RefusedRemovalPutsEveryFileBack) {
 #endif
 }
 
+// Two runs of one model with --prune into one folder at once, the other run's start to end coming
+// between this run's look at the folder and its first rename (the shim runs it there: no timing).
+// This run finds yesterday's scaffolds gone already, which counts as removed, and keeps the other
+// run's new files whatever happens: they stay, or, when a rename of this run's is refused, come back
+// as the very files the other run made.
+TEST_F(Prune, TwoRunsAtOnceKeepEachOthersFiles) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "runs the other run from a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    const std::vector<std::string> tables = {"Book", "Loan"};
+    const std::string snapshot = path("snapshot");
+    // The folder's entries with their inode numbers, but a staging directory's.
+    const std::string entries = "ls -ai '" + _out + "' | grep -v wrapgen-staging";
+    const struct {
+        const char* what;
+        const char* refused;  // a rename of this run's that fails
+    } cases[] = {{"both succeed", nullptr}, {"a rename of the second is refused", "Test_LoanWrapper_20240305.cs"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(_out);
+        ASSERT_EQ(run(tables, "2024-03-04").exitCode, 0);
+        const std::string other = "env -u WRAPGEN_REFUSE_RENAMES '" + std::string(WRAPGEN_EXE) + "' --model '" + path("model.json") +
+                                  "' --out '" + _out + "' --date 2024-03-05 --prune --quiet 2>'" + path("other.err") + "'; " +
+                                  entries + " >'" + snapshot + "'";
+        const Preloaded shim(WRAPGEN_RENAME_SHIM);
+        const ScopedEnv race("WRAPGEN_RACE_RUN", other);
+        const ScopedEnv refuse("WRAPGEN_REFUSE_RENAMES", c.refused ? std::optional<std::string>(c.refused) : std::nullopt);
+        const Outcome second = run(tables, "2024-03-05", {"--prune"});
+        ASSERT_TRUE(fs::exists(snapshot)) << "the other run did not run";
+        EXPECT_EQ(readFile(path("other.err")), "");
+        if (!c.refused) {
+            EXPECT_EQ(second.exitCode, 0) << second.err;
+            EXPECT_EQ(second.err, "wrapgen: removed " + _out + "Test_BookWrapper_20240304.cs\n" + "wrapgen: removed " + _out +
+                                      "Test_LoanWrapper_20240304.cs\n" + "wrapgen: 6 files: 2 written, 4 up to date, 2 removed\n");
+        } else {
+            EXPECT_EQ(second.exitCode, 1);
+            EXPECT_EQ(second.err, "wrapgen: error: cannot replace " + _out + "Test_LoanWrapper_20240305.cs: Permission denied; nothing was changed\n");
+            EXPECT_EQ(testing_support::processes::shell(entries, {}).out, readFile(snapshot));
+        }
+        std::set<std::string> expected;
+        for (const std::string& table : tables)
+            for (const std::string& name : filesOf(table, "20240305")) expected.insert(name);
+        EXPECT_EQ(namesIn(listing(_out)), expected);
+        const Outcome checked = run(tables, "2024-03-05", {"--check"});
+        EXPECT_EQ(checked.exitCode, 0) << checked.out;
+        // The manifest lists today's files, once each.
+        const std::string manifest = readFile(_out + kManifest);
+        EXPECT_EQ(std::count(manifest.begin(), manifest.end(), '\n'), 8) << manifest;
+        fs::remove(snapshot);
+    }
+#endif
+}
+
+// A scaffold edited in place (through the same file, as an editor that writes in place does) after
+// the run first looked at it, before the run removes it: it is kept, and the user's from then on.
+// The edit comes at the run's first rename, from the shim.
+TEST_F(Prune, FileEditedInPlaceWhileTheRunMovesIsKept) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "edits the file from a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    ASSERT_EQ(run({"Book"}, "2024-03-04").exitCode, 0);
+    const std::string yesterday = _out + "Test_BookWrapper_20240304.cs";
+    const Preloaded shim(WRAPGEN_RENAME_SHIM);
+    const ScopedEnv race("WRAPGEN_RACE_RUN", "printf '// mine\\n' >>'" + yesterday + "'");
+    const Outcome pruned = run({"Book"}, "2024-03-05", {"--prune"});
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    EXPECT_EQ(pruned.err, "wrapgen: warning: kept " + yesterday + ", which the model no longer makes: it was changed since a run wrote it\n"
+                          "wrapgen: 3 files: 1 written, 2 up to date, 0 removed\n");
+    ASSERT_TRUE(fs::exists(yesterday));
+    EXPECT_NE(readFile(yesterday).find("// mine\n"), std::string::npos);
+#endif
+}
+
+// Another user who may write into the folder swaps a stale file for one of theirs just before the
+// run moves it away, and puts yet another file at its name before the run can give theirs back
+// (without hard links, as on a file system that has none): the run replaces nothing, fails, and
+// leaves the file it moved by mistake in its staging folder, which then has no marker, so that no
+// run removes it. The shim does both at the moments of the renames.
+TEST_F(Prune, FileSwappedInWhileItIsRemovedIsNeitherLostNorPutOverAnother) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "swaps the file from a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    ASSERT_EQ(run({"Book"}, "2024-03-04").exitCode, 0);
+    const std::string name = "Test_BookWrapper_20240304.cs";
+    const std::string yesterday = _out + name;
+    const Preloaded shim(WRAPGEN_RENAME_SHIM);
+    const ScopedEnv noLinks("WRAPGEN_REFUSE_LINKS", "1");
+    const ScopedEnv swapAt("WRAPGEN_RACE_AT", name);
+    const ScopedEnv swap("WRAPGEN_RACE_RUN", "mv '" + yesterday + "' '" + path("aside") + "' && printf theirs >'" + yesterday + "'");
+    const ScopedEnv takeAt("WRAPGEN_RACE_AT_2", ".wrapgen-pruned-" + name);
+    const ScopedEnv take("WRAPGEN_RACE_RUN_2", "printf newcomer >'" + yesterday + "'");
+    const Outcome pruned = run({"Book"}, "2024-03-05", {"--prune"});
+    EXPECT_EQ(pruned.exitCode, 1);
+    EXPECT_EQ(pruned.err.rfind("wrapgen: error: cannot remove " + yesterday +
+                                   ": it was replaced meanwhile, and again before the file that replaced it could go back (it is in " + _out +
+                                   ".wrapgen-staging-",
+                               0),
+              0u)
+        << pruned.err;
+    EXPECT_EQ(readFile(yesterday), "newcomer");
+    const std::vector<fs::path> kept = stagingIn(_out);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readFile(kept[0] / (".wrapgen-pruned-" + name)), "theirs");
+    EXPECT_FALSE(fs::exists(kept[0] / ".wrapgen-lock"));
+    EXPECT_FALSE(fs::exists(_out + "Test_BookWrapper_20240305.cs"));
+    // No later run removes it.
+    ASSERT_EQ(run({"Book"}, "2024-03-05", {"--quiet"}).exitCode, 0);
+    EXPECT_EQ(stagingIn(_out), kept);
+#endif
+}
+
+// --prune and --check look at one stale file at a time, and --prune removes them one at a time: a
+// folder of more stale files than the run may have open at once has every one removed, and every one
+// reported beforehand, none forgotten.
+TEST_F(Prune, StaleFilesBeyondTheOpenFileLimit) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "limits the open files with prlimit, which Windows does not have";
+#else
+    std::vector<std::string> tables;
+    for (int t = 0; t < 40; ++t) tables.push_back("T" + std::to_string(t));
+    for (const char* day : {"2024-03-03", "2024-03-04"}) ASSERT_EQ(run(tables, day, {"--quiet"}).exitCode, 0);
+    const std::vector<std::string> today = {WRAPGEN_EXE, "--model", path("model.json"), "--out", _out, "--date", "2024-03-05"};
+    auto limited = [&](const std::string& files, std::vector<std::string> args, const std::vector<std::string>& more) {
+        args.insert(args.begin(), "--nofile=" + files + ":" + files);
+        args.insert(args.end(), more.begin(), more.end());
+        return runProgram("prlimit", args);
+    };
+    const Outcome checked = limited("32", today, {"--check"});
+    EXPECT_EQ(checked.exitCode, 1) << checked.err;
+    EXPECT_EQ(std::count(checked.out.begin(), checked.out.end(), '\n'), 40 + 80) << checked.out;
+    EXPECT_NE(checked.out.find("extra: " + _out + "Test_T39Wrapper_20240303.cs\n"), std::string::npos) << checked.out;
+    const Outcome pruned = limited("32", today, {"--prune", "--quiet"});
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    EXPECT_EQ(pruned.err, "");
+    std::set<std::string> expected;
+    for (const std::string& table : tables)
+        for (const std::string& name : filesOf(table, "20240305")) expected.insert(name);
+    EXPECT_EQ(namesIn(listing(_out)), expected);
+#endif
+}
+
+// A staging folder that the run made but could not open (no descriptor left) goes again, and the run
+// names the reason.
+TEST_F(Prune, StagingFolderThatCannotBeOpenedGoesAgain) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "limits the open files with prlimit, which Windows does not have";
+#elif defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer's runtime needs more descriptors as the tool starts than the tool has open when it makes the folder";
+#else
+    writeFile(path("model.json"), modelOf({"Book"}));
+    const std::string fresh = path("fresh");
+    // That is at the lowest limit that the tool starts with and speaks at: the dynamic loader needs
+    // one more than the descriptors that the tool inherits, and fails in words of its own without it.
+    Outcome none{127, "", ""};
+    for (int files = 3; files < 64 && none.err.rfind("wrapgen: ", 0) != 0; ++files)
+        none = runProgram("prlimit", {"--nofile=" + std::to_string(files) + ":" + std::to_string(files), WRAPGEN_EXE, "--model",
+                                      path("model.json"), "--out", fresh, "--date", "2024-03-05"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.err, "wrapgen: error: cannot write the output folder " + fresh + ": Too many open files\n");
+    EXPECT_TRUE(stagingIn(_scratch.path()).empty());
+#endif
+}
+
 // A manifest that a run did not write is not followed: damaged, hostile (names that lead out of the
 // folder or into another), a link, another user's. It is ignored whole, with a warning, and replaced
 // by the run's own; nothing is removed, in the folder or outside it. A listed file that is a link now
@@ -176,7 +318,9 @@ TEST_F(Prune, ManifestThatNoRunWroteRemovesNothing) {
         {"another header", "# some other list\n" + manifest.substr(header.size()), "line 1: not the header of a manifest"},
         {"not a hash", header + "xyz Book " + yesterday + "\n", "line 2: not a hash, a table and a generated file's name"},
         {"bytes of no text", std::string("\0\x01\xff\n", 4), "line 1: not the header of a manifest"},
-        {"a name twice", header + hashAndTable + yesterday + "\n" + hashAndTable + "test_bookwrapper_20240304.cs\n", "is listed twice"},
+        {"a name twice", header + hashAndTable + yesterday + "\n" + "model a.json\n" + hashAndTable + yesterday + "\n", "is listed twice"},
+        {"a model of no path", header + "model \n" + hashAndTable + yesterday + "\n", "line 2: not a model's path"},
+        {"a model twice", header + "model a.json\nmodel b%2Fc\nmodel a.json\n", "line 4: the model a.json is listed twice"},
         {"a way out of the folder", header + hashAndTable + "../victim/" + yesterday + "\n", "line 2: not a hash"},
         {"an absolute path", header + hashAndTable + outside + "\n", "line 2: not a hash"},
         {"a name with a separator", header + hashAndTable + "sub/" + yesterday + "\n", "line 2: not a hash"},

@@ -5,6 +5,10 @@
 // that has none. With WRAPGEN_RACE_OUT and WRAPGEN_RACE_WINNER set, another run wins the race to make
 // a new output directory: just before the tool renames its staging directory to WRAPGEN_RACE_OUT, the
 // directory WRAPGEN_RACE_WINNER is renamed there, as the other run's staging directory would be.
+// With WRAPGEN_RACE_RUN set, something else happens in the folder at the worst moment: just before
+// the tool's first renameat or renameat2 (of a source whose last name is WRAPGEN_RACE_AT, when that
+// is set), the shell command WRAPGEN_RACE_RUN runs to its end, once; WRAPGEN_RACE_RUN_2 and
+// WRAPGEN_RACE_AT_2 name a second such moment.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -34,15 +38,44 @@ bool refused(const char* from) {
     return false;
 }
 
+// Runs the command of a race whose moment has come, once: its variable goes before it runs, so
+// that it does not run again, in the tool or in what the command starts.
+void raceBefore(const char* from) {
+    for (const char* suffix : {"", "_2"}) {
+        const std::string run = std::string("WRAPGEN_RACE_RUN") + suffix;
+        const char* command = std::getenv(run.c_str());
+        if (!command) continue;
+        const char* at = std::getenv((std::string("WRAPGEN_RACE_AT") + suffix).c_str());
+        const std::string source = from;
+        if (at && source.substr(source.rfind('/') + 1) != at) continue;
+        const std::string copy = command;
+        unsetenv(run.c_str());
+        if (std::system(copy.c_str()) != 0) std::fprintf(stderr, "rename shim: the race's command failed: %s\n", copy.c_str());
+        return;
+    }
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int renameat(int fromDir, const char* from, int toDir, const char* to) {
     static const auto next = real<int (*)(int, const char*, int, const char*)>("renameat");
+    raceBefore(from);
     if (refused(from)) {
         errno = EACCES;
         return -1;
     }
     return next(fromDir, from, toDir, to);
+}
+
+extern "C" __attribute__((visibility("default"))) int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                                                                 unsigned flags) {
+    static const auto next = real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    raceBefore(from);
+    if (refused(from)) {
+        errno = EACCES;
+        return -1;
+    }
+    return next(fromDir, from, toDir, to, flags);
 }
 
 extern "C" __attribute__((visibility("default"))) int linkat(int fromDir, const char* from, int toDir, const char* to,

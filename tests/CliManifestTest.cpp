@@ -1,0 +1,162 @@
+// End-to-end tests of the manifest as the runs of several models, and of earlier versions, leave it
+// in one output folder: whose entries are whose, the first form of it, and line ends that a checkout
+// may change.
+
+#include "PruneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+namespace {
+
+// The names of these tables' files of that day.
+std::set<std::string> filesOfAll(const std::vector<std::string>& tables, const std::string& day) {
+    std::set<std::string> names;
+    for (const std::string& table : tables)
+        for (const std::string& name : filesOf(table, day)) names.insert(name);
+    return names;
+}
+
+std::string foldedName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return name;
+}
+
+// The entry lines of a manifest, its header and model lines left out.
+std::string entryLines(const std::string& manifest) {
+    std::string lines;
+    for (std::size_t at = manifest.find('\n') + 1; at < manifest.size();) {
+        const std::size_t end = manifest.find('\n', at) + 1;
+        if (manifest.compare(at, 6, "model ") != 0) lines += manifest.substr(at, end - at);
+        at = end;
+    }
+    return lines;
+}
+
+// Two models write into one folder, as two items of a build may: each one's run checks, prunes and
+// reports only what its own model wrote, and a table that leaves one model takes only its own files.
+TEST_F(Prune, ModelsThatShareAFolderKeepTheirFilesApart) {
+    const std::vector<std::string> shop = {"Book", "Loan"};
+    const std::vector<std::string> other = {"Member", "Fee"};
+    ASSERT_EQ(runModel("shop.json", shop, "2024-03-04").exitCode, 0);
+    ASSERT_EQ(runModel("other.json", other, "2024-03-04").exitCode, 0);
+
+    const Outcome checked = runModel("shop.json", shop, "2024-03-04", {"--check"});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out;
+    EXPECT_EQ(checked.out, "");
+    const Outcome pruned = runModel("shop.json", shop, "2024-03-05", {"--prune"});
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    EXPECT_EQ(pruned.err, "wrapgen: removed " + _out + "Test_BookWrapper_20240304.cs\n" + "wrapgen: removed " + _out +
+                              "Test_LoanWrapper_20240304.cs\n" + "wrapgen: 6 files: 2 written, 4 up to date, 2 removed\n");
+    EXPECT_EQ(runModel("other.json", other, "2024-03-04", {"--check"}).exitCode, 0);
+
+    // Member leaves the other model: its files go, the first model's stay.
+    const Outcome left = runModel("other.json", {"Fee"}, "2024-03-04", {"--prune", "--quiet"});
+    ASSERT_EQ(left.exitCode, 0) << left.err;
+    std::set<std::string> expected = filesOfAll(shop, "20240305");
+    expected.merge(filesOfAll({"Fee"}, "20240304"));
+    EXPECT_EQ(namesIn(listing(_out)), expected);
+    for (const auto& [file, tables, day] : {std::tuple{"shop.json", shop, "2024-03-05"}, {"other.json", std::vector<std::string>{"Fee"}, "2024-03-04"}}) {
+        const Outcome clean = runModel(file, tables, day, {"--check"});
+        EXPECT_EQ(clean.exitCode, 0) << file << ": " << clean.out;
+    }
+    // Each model under its path from the folder.
+    const std::string manifest = readFile(_out + kManifest);
+    EXPECT_NE(manifest.find("\nmodel ../other.json\n"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("\nmodel ../shop.json\n"), std::string::npos) << manifest;
+}
+
+// A manifest of the first form names no model. Its lines are taken over table by table: each by the
+// first run of a model that makes files of that table, which prunes them as its own from then on;
+// those of a table that no run makes any more stay as they are, pruned by none, and a run whose
+// model lacks their table neither reports nor touches them.
+TEST_F(Prune, ManifestOfTheFirstFormIsTakenOverTableByTable) {
+    ASSERT_EQ(runModel("shop.json", {"Book", "Loan"}, "2024-03-04").exitCode, 0);
+    ASSERT_EQ(runModel("other.json", {"Member"}, "2024-03-04").exitCode, 0);
+    // A table that left its model before: its file, which a run wrote, and its line.
+    const std::string lines = entryLines(readFile(_out + kManifest));
+    const std::size_t book = lines.find(" Book BookWrapper.h\n");
+    ASSERT_NE(book, std::string::npos) << lines;
+    fs::copy_file(_out + "BookWrapper.h", _out + "GoneWrapper.h");
+    writeFile(_out + kManifest, "# wrapgen manifest 1: XXH3-64 of the bytes written, table, file name\n" + lines +
+                                    lines.substr(book - 16, 16) + " Gone GoneWrapper.h\n");
+
+    const Outcome checked = runModel("shop.json", {"Book", "Loan"}, "2024-03-05", {"--check"});
+    EXPECT_EQ(checked.out, "missing: " + _out + "Test_BookWrapper_20240305.cs\n" + "missing: " + _out + "Test_LoanWrapper_20240305.cs\n" +
+                               "extra: " + _out + "Test_BookWrapper_20240304.cs\n" + "extra: " + _out + "Test_LoanWrapper_20240304.cs\n");
+    const Outcome shop = runModel("shop.json", {"Book", "Loan"}, "2024-03-05", {"--prune"});
+    ASSERT_EQ(shop.exitCode, 0) << shop.err;
+    EXPECT_EQ(shop.err, "wrapgen: removed " + _out + "Test_BookWrapper_20240304.cs\n" + "wrapgen: removed " + _out +
+                            "Test_LoanWrapper_20240304.cs\n" + "wrapgen: 6 files: 2 written, 4 up to date, 2 removed\n");
+    const Outcome other = runModel("other.json", {"Member"}, "2024-03-05", {"--prune"});
+    ASSERT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_EQ(other.err, "wrapgen: removed " + _out + "Test_MemberWrapper_20240304.cs\n" + "wrapgen: 3 files: 1 written, 2 up to date, 1 removed\n");
+
+    std::set<std::string> expected = filesOfAll({"Book", "Loan", "Member"}, "20240305");
+    expected.insert("GoneWrapper.h");
+    EXPECT_EQ(namesIn(listing(_out)), expected);
+    EXPECT_EQ(runModel("shop.json", {"Book", "Loan"}, "2024-03-05", {"--check"}).out, "");
+    EXPECT_EQ(runModel("other.json", {"Member"}, "2024-03-05", {"--check"}).out, "");
+    // The line of no model's first, then each model's.
+    const std::string manifest = readFile(_out + kManifest);
+    EXPECT_EQ(manifest.substr(manifest.find('\n') + 1, 17 + 19), lines.substr(book - 16, 17) + "Gone GoneWrapper.h\n") << manifest;
+}
+
+// A manifest whose lines end in CR LF, as a checkout may give a folder that is checked in, is read as
+// it is, and the next run that writes gives it LF line ends again.
+TEST_F(Prune, ManifestWithCrLfLineEndsIsRead) {
+    ASSERT_EQ(run({"Book"}, "2024-03-04").exitCode, 0);
+    std::string manifest = readFile(_out + kManifest);
+    std::string crlf;
+    for (const char c : manifest) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    writeFile(_out + kManifest, crlf);
+    EXPECT_EQ(run({"Book"}, "2024-03-05", {"--check"}).out,
+              "missing: " + _out + "Test_BookWrapper_20240305.cs\n" + "extra: " + _out + "Test_BookWrapper_20240304.cs\n");
+    const Outcome pruned = run({"Book"}, "2024-03-05", {"--prune"});
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    EXPECT_EQ(pruned.err, "wrapgen: removed " + _out + "Test_BookWrapper_20240304.cs\n" + "wrapgen: 3 files: 1 written, 2 up to date, 1 removed\n");
+    EXPECT_EQ(readFile(_out + kManifest).find('\r'), std::string::npos);
+}
+
+// A table renamed in case only ("item" to "Item") makes files whose names differ from the old ones in
+// case only: two files where the file system tells them apart, and --check and --prune deal with the
+// old ones as with any other table's that left; one file where it does not, which is then the new
+// table's, and nothing is extra.
+TEST_F(Prune, TableRenamedInCaseOnlyLeavesNoFileUnlisted) {
+    ASSERT_EQ(run({"item"}, "2024-03-04").exitCode, 0);
+    // Whether names that differ in case only are one file here.
+    writeFile(_out + "probe", "");
+    const bool foldsCase = fs::exists(_out + "PROBE");
+    fs::remove(_out + "probe");
+
+    const std::string extra = "extra: " + _out + "Test_itemWrapper_20240304.cs\n" + "extra: " + _out + "itemWrapper.cpp\n" + "extra: " +
+                              _out + "itemWrapper.h\n";
+    // Without --prune the old files stay, and listed.
+    ASSERT_EQ(run({"Item"}, "2024-03-04", {"--quiet"}).exitCode, 0);
+    const Outcome checked = run({"Item"}, "2024-03-04", {"--check"});
+    EXPECT_EQ(checked.out, foldsCase ? "" : extra);
+    const Outcome pruned = run({"Item"}, "2024-03-04", {"--prune"});
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    // Where names fold alike, a file replaced keeps the name it had.
+    std::set<std::string> names;
+    for (const std::string& name : namesIn(listing(_out))) names.insert(foldsCase ? foldedName(name) : name);
+    std::set<std::string> expected;
+    for (const std::string& name : filesOfAll({"Item"}, "20240304")) expected.insert(foldsCase ? foldedName(name) : name);
+    EXPECT_EQ(names, expected);
+    if (!foldsCase) {
+        EXPECT_EQ(pruned.err, "wrapgen: removed " + _out + "Test_itemWrapper_20240304.cs\n" + "wrapgen: removed " + _out +
+                                  "itemWrapper.cpp\n" + "wrapgen: removed " + _out + "itemWrapper.h\n" +
+                                  "wrapgen: 3 files: 0 written, 3 up to date, 3 removed\n");
+    }
+    EXPECT_EQ(run({"Item"}, "2024-03-04", {"--check"}).out, "");
+}
+
+}  // namespace
