@@ -27,12 +27,13 @@ libraries = [n for n in names if n.startswith("tools/linux_x64/lib/")]
 expected = sorted(["[Content_Types].xml", "_rels/.rels", "package/services/metadata/core-properties/wrapgen.psmdcp",
                    "Wrapgen.nuspec", "README.md", "LICENSE", "tools/windows_x64/wrapgen.exe", "tools/linux_x64/bin/wrapgen",
                    *libraries,
-                   "build/native/Wrapgen.props", "build/native/Wrapgen.targets", "schema/wrapgen-model.schema.json"])
+                   "build/native/Wrapgen.props", "build/native/Wrapgen.targets", "build/native/Wrapgen.Tasks.targets",
+                   "schema/wrapgen-model.schema.json"])
 if names != expected or [n.split("/")[-1].split(".so")[0] for n in libraries] != ["libsimdjson"]:
     sys.exit(f"nupkg: the entries are {names}, not {expected} with simdjson alone in tools/linux_x64/lib/")
 package = zipfile.ZipFile(path)
 for part in ("[Content_Types].xml", "_rels/.rels", "package/services/metadata/core-properties/wrapgen.psmdcp",
-             "build/native/Wrapgen.props", "build/native/Wrapgen.targets"):
+             "build/native/Wrapgen.props", "build/native/Wrapgen.targets", "build/native/Wrapgen.Tasks.targets"):
     ET.fromstring(package.read(part))  # well-formed
 ns = {"n": "http://schemas.microsoft.com/packaging/2013/05/nuspec.xsd"}
 metadata = ET.fromstring(package.read("Wrapgen.nuspec")).find("n:metadata", ns)

@@ -8,7 +8,8 @@
 #                                      the archive's lib/ that it needs (simdjson), which it finds
 #                                      there as it does in the archive
 #   build/native/Wrapgen.props         defaults: WrapgenExe, WrapgenSchema
-#   build/native/Wrapgen.targets       the WrapgenModel items' generation
+#   build/native/Wrapgen.targets       the WrapgenModel items' generation, and Wrapgen.Tasks.targets,
+#                                      its inline tasks
 #   schema/wrapgen-model.schema.json   the model file's JSON Schema
 #   README.md (nuget/README.md, the package's own short readme), LICENSE, Wrapgen.nuspec
 # The .nuspec takes its release notes from CHANGELOG.md (scripts/release-notes.py) and its project
@@ -35,7 +36,7 @@ cp "$linux/bin/wrapgen" "$package/tools/linux_x64/bin/"
 for library in $(readelf -d "$linux/bin/wrapgen" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
   [[ -e "$linux/lib/$library" ]] && cp -L "$linux/lib/$library" "$package/tools/linux_x64/lib/"
 done
-cp "$source/nuget/Wrapgen.props" "$source/nuget/Wrapgen.targets" "$package/build/native/"
+cp "$source/nuget/Wrapgen.props" "$source/nuget/Wrapgen.targets" "$source/nuget/Wrapgen.Tasks.targets" "$package/build/native/"
 cp "$source/schema/wrapgen-model.schema.json" "$package/schema/"
 cp "$source/nuget/README.md" "$source/LICENSE" "$package/"
 python3 "$source/scripts/release-notes.py" nuspec "$source" "$version" "$source/nuget/Wrapgen.package.xml.in" \
