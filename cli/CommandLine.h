@@ -32,9 +32,10 @@ std::string helpText(const std::string& program, const std::string& description,
 // parser's to check.
 std::optional<std::string> firstWordFault(const std::vector<OptionText>& options, const std::vector<std::string>& words);
 
-// text in double quotes, as a message names a value of the user's: a quotation mark and a backslash
-// in it come with a backslash before them, a line break and every other control character as an
-// escape (\n, \r, \t, \x1b), so that no value starts a line of its own in a message.
+// text in double quotes, as a message names a value of the user's: a line break and every other
+// control character in it written as an escape (\n, \r, \t, \x1b), so that no value starts a line
+// of its own in a message. Quotation marks and backslashes stay as they are (a Windows path reads
+// as it was typed).
 std::string quotedValue(std::string_view text);
 
 // Value checks: empty when the value is good (which they may rewrite), else what is wrong with it,

@@ -1,6 +1,5 @@
 #include "ResponseFile.h"
 
-#include "CommandLine.h"
 #include "Files.h"
 
 #include <cerrno>
@@ -43,7 +42,7 @@ std::optional<std::string> expandResponseFiles(std::vector<std::string>& words) 
         const std::string path = word.substr(1);
         std::string bytes;
         if (const std::optional<std::string> why = readAll(path, bytes))
-            return "cannot read the response file " + quotedValue(path) + ": " + *why;
+            return "cannot read the response file " + path + ": " + *why;
         std::string_view rest = bytes;
         if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
         for (std::size_t number = 1; !rest.empty(); ++number) {
@@ -52,7 +51,7 @@ std::optional<std::string> expandResponseFiles(std::vector<std::string>& words) 
             rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
             if (line.ends_with('\r')) line.remove_suffix(1);
             if (line.find('\0') != std::string_view::npos)
-                return "the response file " + quotedValue(path) + ": line " + std::to_string(number) +
+                return "the response file " + path + ": line " + std::to_string(number) +
                        " holds a NUL character, which no argument can";
             if (!line.empty()) expanded.emplace_back(line);
         }

@@ -288,18 +288,18 @@ TEST_F(Cli, ResponseFileGivesEachLineAsOneArgument) {
     EXPECT_FALSE(fs::exists("PWNED") || fs::exists("PWNED2") || fs::exists(path("PWNED")));
 
     // What no response file can give is refused before anything is done, in the form asked for.
-    const std::string withNul = path("nul.rsp");
+    const std::string withNul = path("zero.rsp");  // not nul.rsp: the null device on Windows
     writeFile(withNul, "--model\n" + kShop + std::string("\0x\n", 3));
     const struct {
         std::vector<std::string> args;
         std::string err;
     } faults[] = {
         {{"@" + path("missing.rsp")},
-         "wrapgen: error: cannot read the response file \"" + path("missing.rsp") + "\": No such file or directory\n"},
+         "wrapgen: error: cannot read the response file " + path("missing.rsp") + ": No such file or directory\n"},
         {{"--message-format", "msbuild", "@" + path("missing.rsp")},
-         "wrapgen : error WG3001: cannot read the response file \"" + path("missing.rsp") + "\": No such file or directory\n"},
-        {{"@" + withNul, "--out", out}, "wrapgen: error: the response file \"" + withNul +
-                                            "\": line 2 holds a NUL character, which no argument can\n"},
+         "wrapgen : error WG3001: cannot read the response file " + path("missing.rsp") + ": No such file or directory\n"},
+        {{"@" + withNul, "--out", out}, "wrapgen: error: the response file " + withNul +
+                                            ": line 2 holds a NUL character, which no argument can\n"},
     };
     for (const auto& fault : faults) {
         const Outcome run = wrapgen(fault.args);
