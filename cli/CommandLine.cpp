@@ -106,6 +106,28 @@ const OptionText* optionNamed(const std::vector<OptionText>& options, std::strin
 
 }  // namespace
 
+std::string quotedValue(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            constexpr char kHex[] = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xf];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
 std::string helpText(const std::string& program, const std::string& description,
                      const std::vector<OptionText>& options, const std::string& footer) {
     std::string usage = "Usage: " + program;
@@ -138,7 +160,7 @@ std::optional<std::string> firstWordFault(const std::vector<OptionText>& options
         const std::string& word = words[i];
         // The tool takes no operands: "--", which would begin them, is one of these words too.
         if (word.size() < 2 || word[0] != '-' || word == "--") {
-            std::string message = "unexpected argument " + word;
+            std::string message = "unexpected argument " + quotedValue(word);
             if (lastValued && lastValued->repeatable)
                 return message + "; give " + mainName(*lastValued) + " once for each " + lastValued->value;
             return message + "; wrapgen --help lists the options";
@@ -175,7 +197,7 @@ ValueCheck wholeNumberFromTo(unsigned low, unsigned high) {
             text = std::to_string(value);  // CLI11 would read a leading 0 as octal
             return std::string();
         }
-        return "\"" + text + "\" is not a number from " + std::to_string(low) + " to " + std::to_string(high);
+        return quotedValue(text) + " is not a number from " + std::to_string(low) + " to " + std::to_string(high);
     };
 }
 
@@ -185,6 +207,6 @@ ValueCheck oneOf(const std::vector<std::string>& choices) {
         std::string listed;
         for (std::size_t i = 0; i < choices.size(); ++i)
             listed += (i == 0 ? "" : i + 1 == choices.size() ? " nor " : ", ") + choices[i];
-        return "\"" + text + "\" is neither " + listed;
+        return quotedValue(text) + " is neither " + listed;
     };
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the help text and the check of the words need to know of an option.
@@ -30,6 +31,12 @@ std::string helpText(const std::string& program, const std::string& description,
 // option's value. None when each word is an option or an option's value; the values are the
 // parser's to check.
 std::optional<std::string> firstWordFault(const std::vector<OptionText>& options, const std::vector<std::string>& words);
+
+// text in double quotes, as a message names a value of the user's: a line break and every other
+// control character in it written as an escape (\n, \r, \t, \x1b), so that no value starts a line
+// of its own in a message. Quotation marks and backslashes stay as they are (a Windows path reads
+// as it was typed).
+std::string quotedValue(std::string_view text);
 
 // Value checks: empty when the value is good (which they may rewrite), else what is wrong with it,
 // for "--option: " to go before: "\"two\" is not a number from 1 to 1024".

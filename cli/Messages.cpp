@@ -30,6 +30,14 @@ bool readPosition(std::string_view& text, FaultPlace& place) {
     return true;
 }
 
+// line with each line break in it written as an escape: a message is one line, whatever the values
+// it names (a path may hold a line break), so that none of them starts a line that a build reads.
+std::string oneLine(std::string line) {
+    for (std::size_t at = 0; (at = line.find_first_of("\r\n", at)) != std::string::npos; at += 2)
+        line.replace(at, 1, line[at] == '\n' ? "\\n" : "\\r");
+    return line;
+}
+
 }  // namespace
 
 const char* faultCode(Fault fault) {
@@ -63,15 +71,15 @@ std::string faultLine(Fault fault, const std::string& message, const FaultPlace&
     const std::string& placedText = text.empty() ? message : text;
     const bool placed = !place.file.empty() && place.line > 0;
     if (messageFormat() == MessageFormat::GNU) {
-        if (!placed) return "wrapgen: " + kind + ": " + message;
-        return place.file + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": " + kind + ": " +
-               placedText;
+        if (!placed) return oneLine("wrapgen: " + kind + ": " + message);
+        return oneLine(place.file + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": " + kind +
+                       ": " + placedText);
     }
     // MSBuild reads "ORIGIN: error CODE: TEXT", the origin a file with "(line,column)" after it, or a
     // tool's name followed by a space.
     std::string origin = place.file.empty() ? "wrapgen " : place.file + " ";
     if (placed) origin = place.file + "(" + std::to_string(place.line) + "," + std::to_string(place.column) + ")";
-    return origin + ": " + kind + " " + faultCode(fault) + ": " + placedText;
+    return oneLine(origin + ": " + kind + " " + faultCode(fault) + ": " + placedText);
 }
 
 void printFault(Fault fault, const std::string& message, const FaultPlace& place, const std::string& text,
@@ -92,7 +100,7 @@ std::string describeException(const std::exception_ptr& thrown, const std::strin
     }
 }
 
-void printNote(const std::string& text) { std::cerr << "wrapgen: " << text << '\n'; }
+void printNote(const std::string& text) { std::cerr << oneLine("wrapgen: " + text) << '\n'; }
 
 namespace {
 

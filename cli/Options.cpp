@@ -7,6 +7,7 @@
 #include "Files.h"
 #include "Messages.h"
 #include "Process.h"
+#include "ResponseFile.h"
 
 #include <CLI/CLI.hpp>
 
@@ -181,7 +182,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                        "else today)")
             ->check(checked([](std::string& text) {
                 return parseIsoDate(text) ? std::string()
-                                          : "\"" + text + "\" is not a calendar date written YYYY-MM-DD";
+                                          : quotedValue(text) + " is not a calendar date written YYYY-MM-DD";
             }))
             ->type_name("YYYY-MM-DD");
     std::string newline = "crlf";
@@ -251,8 +252,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         ->check(checked(oneOf({"gnu", "msbuild", "plain"})))
         ->type_name("gnu|msbuild");
 
-    // The form of error lines is taken first, so that every fault of the command line comes in it.
-    const std::vector<std::string> words(argv + 1, argv + argc);
+    // The form of error lines is taken first, so that every fault of the command line comes in it:
+    // from the words as given for a response file that cannot be read, then from all of them.
+    std::vector<std::string> words(argv + 1, argv + argc);
+    setMessageFormat(messageFormatIn(words));
+    if (const std::optional<std::string> fault = expandResponseFiles(words)) {
+        printError(*fault);
+        return EXIT_USAGE;
+    }
     setMessageFormat(messageFormatIn(words));
     // The words' own faults first, in their order: CLI11 would name a missing required option
     // before an unknown one, which is often the same option misspelt.
@@ -261,7 +268,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
         return EXIT_USAGE;
     }
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> reversed(words.rbegin(), words.rend());  // as CLI11 takes them
+        app.parse(reversed);
     } catch (const CLI::RequiredError& e) {
         printError(std::string(e.what()) + " (see wrapgen --help)");
         return EXIT_USAGE;

@@ -2,6 +2,7 @@
 // test scaffold of each of its tables.
 
 #include "Check.h"
+#include "CommandLine.h"
 #include "ExitCode.h"
 #include "Messages.h"
 #include "ModelFile.h"
@@ -37,7 +38,7 @@ std::string noTableNamed(const std::string& name, const LoadedModel& model) {
     names.reserve(model.tables.size());
     for (const M_EntityTableDAO* t : model.tables) names.push_back(t->_name);
     const std::vector<std::string_view> meant = spelling::likelyMeant(name, names);
-    std::string text = "no table named " + name;
+    std::string text = "no table named " + quotedValue(name);
     if (!meant.empty()) return text + "; " + spelling::didYouMean(std::vector<std::string>(meant.begin(), meant.end()));
     // A big model's names would fill the screen: the first few tell the user enough.
     constexpr std::size_t kShown = 10;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks DIST/Wrapgen.<version>.nupkg: its entries are exactly the package's files and the parts
-# that NuGet reads; its .nuspec has the metadata; its tools/win-x64/wrapgen.exe, alone in an empty
-# folder, runs under Wine and writes the example model's files as the Linux tool does (not where
-# WINE is empty: no Wine that runs x86-64 programs); and projects take it from DIST as a folder feed
-# and build with its targets, with the Linux tool WRAPGEN (tests/msbuild/package.sh).
+# that NuGet reads; its .nuspec has the metadata; its tools/linux_x64/, alone in an empty folder,
+# runs on a machine without the build's libraries (Debian's simdjson hidden, as the release
+# archive's tool is checked) and writes the example model's files as WRAPGEN does; its
+# tools/windows_x64/wrapgen.exe, alone in an empty folder, runs under Wine and writes them too (not
+# where WINE is empty: no Wine that runs x86-64 programs); and projects take it from DIST as a folder
+# feed and build with its targets and its own Linux tool (tests/msbuild/package.sh).
 # Usage: check-nupkg.sh DIST WINE WRAPGEN
 set -euo pipefail
 dist=$(cd "$1" && pwd)
@@ -21,14 +23,17 @@ path, version, source = sys.argv[1], sys.argv[2], sys.argv[3]
 sys.path.insert(0, source + "/scripts")
 release_notes = __import__("release-notes")
 names = sorted(zipfile.ZipFile(path).namelist())
+libraries = [n for n in names if n.startswith("tools/linux_x64/lib/")]
 expected = sorted(["[Content_Types].xml", "_rels/.rels", "package/services/metadata/core-properties/wrapgen.psmdcp",
-                   "Wrapgen.nuspec", "README.md", "LICENSE", "tools/win-x64/wrapgen.exe",
-                   "build/native/Wrapgen.props", "build/native/Wrapgen.targets", "schema/wrapgen-model.schema.json"])
-if names != expected:
-    sys.exit(f"nupkg: the entries are {names}, not {expected}")
+                   "Wrapgen.nuspec", "README.md", "LICENSE", "tools/windows_x64/wrapgen.exe", "tools/linux_x64/bin/wrapgen",
+                   *libraries,
+                   "build/native/Wrapgen.props", "build/native/Wrapgen.targets", "build/native/Wrapgen.Tasks.targets",
+                   "schema/wrapgen-model.schema.json"])
+if names != expected or [n.split("/")[-1].split(".so")[0] for n in libraries] != ["libsimdjson"]:
+    sys.exit(f"nupkg: the entries are {names}, not {expected} with simdjson alone in tools/linux_x64/lib/")
 package = zipfile.ZipFile(path)
 for part in ("[Content_Types].xml", "_rels/.rels", "package/services/metadata/core-properties/wrapgen.psmdcp",
-             "build/native/Wrapgen.props", "build/native/Wrapgen.targets"):
+             "build/native/Wrapgen.props", "build/native/Wrapgen.targets", "build/native/Wrapgen.Tasks.targets"):
     ET.fromstring(package.read(part))  # well-formed
 ns = {"n": "http://schemas.microsoft.com/packaging/2013/05/nuspec.xsd"}
 metadata = ET.fromstring(package.read("Wrapgen.nuspec")).find("n:metadata", ns)
@@ -46,7 +51,8 @@ checks = {
     "developmentDependency": value("developmentDependency") == "true",
     # The package's own short readme, not the project's README; the notes and URL as stated once.
     "readme": package.read("README.md") == open(source + "/nuget/README.md", "rb").read(),
-    "releaseNotes": value("releaseNotes") == release_notes.notes(source, version).strip(),
+    "releaseNotes": value("releaseNotes") == release_notes.notes(source, version).strip() and
+                    (value("releaseNotes") or "").startswith("## " + version),
     "projectUrl": value("projectUrl") == release_notes.project_url(source),
 }
 if not all(checks.values()):
@@ -54,15 +60,36 @@ if not all(checks.values()):
 PY
 echo "nupkg: its entries and its .nuspec are as they should be"
 
-# The tool alone in an empty folder, from the package itself.
-mkdir "$work/alone"
-python3 -c 'import sys, zipfile; open(sys.argv[2], "wb").write(zipfile.ZipFile(sys.argv[1]).read("tools/win-x64/wrapgen.exe"))' \
-  "$nupkg" "$work/alone/wrapgen.exe"
+# Each tool alone in an empty folder, from the package itself.
+python3 - "$nupkg" "$work/alone" <<'PY'
+import os, sys, zipfile
+package = zipfile.ZipFile(sys.argv[1])
+for name in package.namelist():
+    if name.startswith("tools/"):
+        target = os.path.join(sys.argv[2], name[len("tools/"):])
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        open(target, "wb").write(package.read(name))
+PY
+chmod +x "$work/alone/linux_x64/bin/wrapgen"
+args=(--model "$source/examples/shop.json" --date 2024-03-05 --quiet)
+"$wrapgen" "${args[@]}" --out "$work/out-linux/" >/dev/null
+# The Linux tool needs nothing but glibc, libstdc++ and libgcc_s of the machine, and runs with Debian's
+# simdjson behind /dev/null (in a mount namespace of its own).
+for library in $(readelf -d "$work/alone/linux_x64/bin/wrapgen" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  case $library in
+    libc.so.6 | libm.so.6 | libstdc++.so.6 | libgcc_s.so.1) ;;
+    *) [[ -f "$work/alone/linux_x64/lib/$library" ]] || { echo "nupkg: its Linux tool needs $library, which it lacks" >&2; exit 1; } ;;
+  esac
+done
+unshare=(unshare --mount)
+[[ $(id -u) -eq 0 ]] || unshare+=(--map-root-user)
+"${unshare[@]}" bash -c 'set -e; for f in /usr/lib/*/libsimdjson.so*; do [[ -f $f && ! -L $f ]] && mount --bind /dev/null "$f"; done
+  cd "$1" && linux_x64/bin/wrapgen "${@:2}" --out out-package/ >/dev/null' _ "$work/alone" "${args[@]}"
+diff -r "$work/out-linux" "$work/alone/out-package"
+echo "nupkg: its Linux tool runs alone, without Debian's simdjson, and writes what the build's tool writes"
 if [[ -n $wine ]]; then
-  args=(--model "$source/examples/shop.json" --date 2024-03-05 --quiet)
-  (cd "$work/alone" && env -u WINEPATH "$wine" wrapgen.exe "${args[@]}" --out out/ >/dev/null)
-  "$wrapgen" "${args[@]}" --out "$work/out-linux/" >/dev/null
-  diff -r "$work/out-linux" "$work/alone/out"
+  (cd "$work/alone/windows_x64" && env -u WINEPATH "$wine" wrapgen.exe "${args[@]}" --out out/ >/dev/null)
+  diff -r "$work/out-linux" "$work/alone/windows_x64/out"
   echo "nupkg: its wrapgen.exe runs alone under Wine"
 else
   echo "nupkg: NOT RUN: the package's wrapgen.exe under Wine (no Wine here that runs x86-64 programs)"

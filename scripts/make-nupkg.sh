@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Makes DIST/Wrapgen.<version>.nupkg from the Windows release archive in DIST: a NuGet package for
-# native projects, written as the zip layout that NuGet defines (the .nuspec at the top, the Open
-# Packaging Conventions parts that nuget pack adds beside it). Debian's nuget (2.8) cannot pack it: it
-# refuses a licence expression, which came with later NuGet versions.
-#   tools/win-x64/wrapgen.exe          the self-contained tool
+# Makes DIST/Wrapgen.<version>.nupkg from the Windows and Linux release archives in DIST: a NuGet
+# package for native projects, written as the zip layout that NuGet defines (the .nuspec at the top,
+# the Open Packaging Conventions parts that nuget pack adds beside it). Debian's nuget (2.8) cannot
+# pack it: it refuses a licence expression, which came with later NuGet versions.
+#   tools/windows_x64/wrapgen.exe      the self-contained Windows tool
+#   tools/linux_x64/bin/wrapgen        the Linux tool, and in tools/linux_x64/lib/ the libraries of
+#                                      the archive's lib/ that it needs (simdjson), which it finds
+#                                      there as it does in the archive
 #   build/native/Wrapgen.props         defaults: WrapgenExe, WrapgenSchema
-#   build/native/Wrapgen.targets       the WrapgenModel items' generation
+#   build/native/Wrapgen.targets       the WrapgenModel items' generation, and Wrapgen.Tasks.targets,
+#                                      its inline tasks
 #   schema/wrapgen-model.schema.json   the model file's JSON Schema
 #   README.md (nuget/README.md, the package's own short readme), LICENSE, Wrapgen.nuspec
 # The .nuspec takes its release notes from CHANGELOG.md (scripts/release-notes.py) and its project
@@ -16,15 +20,23 @@ dist=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
 zip=$(ls "$dist"/wrapgen-*-windows-x86_64.zip)
 version=$(basename "$zip" | sed -E 's/^wrapgen-(.*)-windows-x86_64\.zip$/\1/')
+tarball="$dist/wrapgen-$version-linux-x86_64.tar.gz"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$work" && cmake -E tar xf "$zip")
+(cd "$work" && cmake -E tar xf "$zip" && cmake -E tar xf "$tarball")
 package="$work/package"
-mkdir -p "$package/tools/win-x64" "$package/build/native" "$package/schema" "$package/_rels" \
-  "$package/package/services/metadata/core-properties"
-cp "$work/wrapgen-$version-windows-x86_64/bin/wrapgen.exe" "$package/tools/win-x64/"
-cp "$source/nuget/Wrapgen.props" "$source/nuget/Wrapgen.targets" "$package/build/native/"
+linux="$work/wrapgen-$version-linux-x86_64"
+mkdir -p "$package/tools/windows_x64" "$package/tools/linux_x64/bin" "$package/tools/linux_x64/lib" "$package/build/native" \
+  "$package/schema" "$package/_rels" "$package/package/services/metadata/core-properties"
+cp "$work/wrapgen-$version-windows-x86_64/bin/wrapgen.exe" "$package/tools/windows_x64/"
+cp "$linux/bin/wrapgen" "$package/tools/linux_x64/bin/"
+# Each library of the archive's lib/ that the tool needs, under the name it asks for (a zip holds no
+# symbolic links).
+for library in $(readelf -d "$linux/bin/wrapgen" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+  [[ -e "$linux/lib/$library" ]] && cp -L "$linux/lib/$library" "$package/tools/linux_x64/lib/"
+done
+cp "$source/nuget/Wrapgen.props" "$source/nuget/Wrapgen.targets" "$source/nuget/Wrapgen.Tasks.targets" "$package/build/native/"
 cp "$source/schema/wrapgen-model.schema.json" "$package/schema/"
 cp "$source/nuget/README.md" "$source/LICENSE" "$package/"
 python3 "$source/scripts/release-notes.py" nuspec "$source" "$version" "$source/nuget/Wrapgen.package.xml.in" \
@@ -44,8 +56,11 @@ cat > "$package/[Content_Types].xml" <<'XML'
   <Default Extension="json" ContentType="application/octet" />
   <Default Extension="md" ContentType="application/octet" />
   <Override PartName="/LICENSE" ContentType="application/octet" />
-</Types>
 XML
+# The Linux tool and its libraries have no extension of their own (libsimdjson.so.14).
+(cd "$package" && find tools/linux_x64 -type f | LC_ALL=C sort |
+  sed 's|.*|  <Override PartName="/&" ContentType="application/octet" />|') >> "$package/[Content_Types].xml"
+echo '</Types>' >> "$package/[Content_Types].xml"
 cat > "$package/_rels/.rels" <<'XML'
 <?xml version="1.0" encoding="utf-8"?>
 <Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">

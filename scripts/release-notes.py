@@ -5,9 +5,9 @@
   release-notes.py nuspec SOURCE VERSION TEMPLATE  prints TEMPLATE with @VERSION@, @RELEASE_NOTES@
                                                    and @PROJECT_URL@ filled in
 
-The notes are the changelog's sections from its first one (Unreleased, when there is one) down to
-and including the section of VERSION: what a package of this tree holds that the version before
-did not. The project URL is the HOMEPAGE_URL of project() in CMakeLists.txt; without one the
+The notes are the changelog's section of VERSION, a released version: what it holds that the
+version before did not. A version that the changelog has no section of yet is one on its way to a
+release, and its notes are the Unreleased section, headed "## VERSION (unreleased)". The project URL is the HOMEPAGE_URL of project() in CMakeLists.txt; without one the
 <projectUrl> line of the template is left out.
 """
 import re
@@ -20,13 +20,17 @@ def notes(source, version):
     sections = re.split(r"(?m)^(?=## )", text)[1:]
     if not sections:
         sys.exit("release-notes: CHANGELOG.md has no section")
-    taken = []
+    unreleased = None
     for section in sections:
-        taken.append(section.strip())
-        heading = section.splitlines()[0][3:].strip().strip("[]")
-        if heading.split()[0] == version:
-            return "\n\n".join(taken)
-    sys.exit(f"release-notes: CHANGELOG.md has no section of version {version}")
+        heading, _, body = section.partition("\n")
+        name = heading[3:].strip().strip("[]").split()[0]
+        if name == version:
+            return section.strip()
+        if name.lower() == "unreleased":
+            unreleased = body
+    if unreleased is None:
+        sys.exit(f"release-notes: CHANGELOG.md has no section of version {version}, nor an Unreleased one")
+    return f"## {version} (unreleased)\n\n{unreleased.strip()}"
 
 
 def project_url(source):

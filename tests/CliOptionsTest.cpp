@@ -215,12 +215,12 @@ TEST_F(Cli, TableOptionSelectsTablesInFileOrder) {
     const Outcome unknown = wrapgen({"--model", kShop, "--out", out, "--table", "Item", "--table", "item"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.out, "");
-    EXPECT_EQ(unknown.err, "wrapgen: error: " + kShop + ": no table named item; did you mean Item?\n");
+    EXPECT_EQ(unknown.err, "wrapgen: error: " + kShop + ": no table named \"item\"; did you mean Item?\n");
     // A slip or two, in case too, is named as what it was likely meant as; a name like none lists them.
     for (const auto& [name, said] : std::vector<std::pair<std::string, std::string>>{
-             {"Custmer", "no table named Custmer; did you mean Customer?"},
-             {"salesorder", "no table named salesorder; did you mean SalesOrder?"},
-             {"Order", "no table named Order (the tables are: Customer, Item, SalesOrder, OrderLine)"}}) {
+             {"Custmer", "no table named \"Custmer\"; did you mean Customer?"},
+             {"salesorder", "no table named \"salesorder\"; did you mean SalesOrder?"},
+             {"Order", "no table named \"Order\" (the tables are: Customer, Item, SalesOrder, OrderLine)"}}) {
         const Outcome misspelt = wrapgen({"--model", kShop, "--out", out, "--table", name});
         EXPECT_EQ(misspelt.exitCode, 2);
         EXPECT_EQ(misspelt.err, "wrapgen: error: " + kShop + ": " + said + "\n");
@@ -321,8 +321,65 @@ TEST_F(Cli, ParallelRunsAreTheSameAsOneJob) {
     const Outcome unknown = wrapgen({"--model", good, "--out", many, "--table", "T40"});
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.err, "wrapgen: error: " + good +
-                               ": no table named T40 (the tables are: T0, T1, T2, T3, T4, T5, T6, T7, T8, T9, "
+                               ": no table named \"T40\" (the tables are: T0, T1, T2, T3, T4, T5, T6, T7, T8, T9, "
                                "and 30 more)\n");
 }
 
 }  // namespace
+
+// A response file gives each of its lines as one argument, as it stands: blanks, quotes, a shell's
+// and cmd.exe's expansions and a leading "@" are a name's own characters. Its byte order mark, its
+// CRs before LF and its empty lines go; words of the command line around it stay.
+TEST_F(Cli, ResponseFileGivesEachLineAsOneArgument) {
+    const std::string out = path("@gen $(touch PWNED) `touch PWNED2` %PATH% 'q';&") + "/";
+    const std::string arguments = path("run.rsp");
+    writeFile(arguments, "\xEF\xBB\xBF--model\r\n" + kShop + "\n\n--out\r\n" + out + "\n--table\nItem\n--date\n2024-03-05");
+    const Outcome listed = wrapgen({"--quiet", "@" + arguments, "--table", "Customer", "--dry-run"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, pathsOf(out, {"Customer", "Item"}, "20240305"));
+    EXPECT_EQ(listed.err, "");
+    const Outcome written = wrapgen({"@" + arguments});
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(namesIn(listing(out)).size(), 3u);
+    EXPECT_FALSE(fs::exists("PWNED") || fs::exists("PWNED2") || fs::exists(path("PWNED")));
+
+    // What no response file can give is refused before anything is done, in the form asked for.
+    const std::string withNul = path("zero.rsp");  // not nul.rsp: the null device on Windows
+    writeFile(withNul, "--model\n" + kShop + std::string("\0x\n", 3));
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } faults[] = {
+        {{"@" + path("missing.rsp")},
+         "wrapgen: error: cannot read the response file " + path("missing.rsp") + ": No such file or directory\n"},
+        {{"--message-format", "msbuild", "@" + path("missing.rsp")},
+         "wrapgen : error WG3001: cannot read the response file " + path("missing.rsp") + ": No such file or directory\n"},
+        {{"@" + withNul, "--out", out}, "wrapgen: error: the response file " + withNul +
+                                            ": line 2 holds a NUL character, which no argument can\n"},
+    };
+    for (const auto& fault : faults) {
+        const Outcome run = wrapgen(fault.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, fault.err);
+    }
+}
+
+// A value of the user's is quoted in a message, its line breaks as escapes, and so is a path: a
+// message is one line, and no value forges a line of its own that a build would read.
+TEST_F(Cli, ValuesWithLineBreaksStayInsideTheirMessage) {
+    const std::string forged = "A\nx.json(1,1): warning WG0000: forged";
+    const Outcome table = wrapgen({"--model", kShop, "--out", path("out"), "--table", forged, "--message-format", "msbuild"});
+    EXPECT_EQ(table.exitCode, 2);
+    EXPECT_EQ(table.err, kShop + " : error WG2004: no table named \"A\\nx.json(1,1): warning WG0000: forged\" (the tables "
+                                 "are: Customer, Item, SalesOrder, OrderLine)\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--model", kShop, "--out", path("out"), "--jobs", "1\r\nx.json(1,1): error WG0000: x"},
+          {"--model", kShop, "--out", path("out"), "x.json(1,1): error WG0000: x\n"},
+          {"--model", path("no\nsuch.json"), "--out", path("out")}}) {
+        const Outcome run = wrapgen(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.find("\nx.json"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(path("out")));
+}
