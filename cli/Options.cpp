@@ -130,7 +130,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     CLI::App app{"Writes, for each entity table of the JSON model FILE, a managed C++/CLI wrapper class "
                  "(<Dao>Wrapper.h, <Dao>Wrapper.cpp) and a C# test scaffold (Test_<Dao>Wrapper_<YYYYMMDD>.cs) "
                  "into the directory DIR. A run writes all of its files or none, and leaves a file that "
-                 "already holds the new bytes untouched.",
+                 "already holds the new bytes untouched. An argument @ARGS stands for the lines of the "
+                 "file ARGS, one argument a line.",
                  "wrapgen"};
     app.formatter(std::make_shared<PlainHelp>());
     app.set_help_flag("-h,--help", "print this help and exit");
