@@ -85,11 +85,12 @@ unshare=(unshare --mount)
 [[ $(id -u) -eq 0 ]] || unshare+=(--map-root-user)
 "${unshare[@]}" bash -c 'set -e; for f in /usr/lib/*/libsimdjson.so*; do [[ -f $f && ! -L $f ]] && mount --bind /dev/null "$f"; done
   cd "$1" && linux_x64/bin/wrapgen "${@:2}" --out out-package/ >/dev/null' _ "$work/alone" "${args[@]}"
-diff -r "$work/out-linux" "$work/alone/out-package"
+# The manifests name the model by its path from each output folder, which differs here.
+diff -r --exclude=.wrapgen-manifest "$work/out-linux" "$work/alone/out-package"
 echo "nupkg: its Linux tool runs alone, without Debian's simdjson, and writes what the build's tool writes"
 if [[ -n $wine ]]; then
   (cd "$work/alone/windows_x64" && env -u WINEPATH "$wine" wrapgen.exe "${args[@]}" --out out/ >/dev/null)
-  diff -r "$work/out-linux" "$work/alone/windows_x64/out"
+  diff -r --exclude=.wrapgen-manifest "$work/out-linux" "$work/alone/windows_x64/out"
   echo "nupkg: its wrapgen.exe runs alone under Wine"
 else
   echo "nupkg: NOT RUN: the package's wrapgen.exe under Wine (no Wine here that runs x86-64 programs)"
