@@ -21,7 +21,7 @@ two=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | while IFS=- read -r first 
 
 "$build/make_model" --tables 10000 --columns 40 --interfaces 6 --seed 1 >"$work/model.json"
 cp "$work/model.json" "$work/model-windows.json"
-wineserver -p >/dev/null 2>&1 </dev/null
+wineserver -p >/dev/null 2>&1 </dev/null || true  # kept running; already running when make started it
 "$wine" "${windows[0]}" --version >/dev/null 2>&1 </dev/null  # the prefix and the server warm
 
 # The runs of each command in turns; then its median in ms, one a line, in the order given.
