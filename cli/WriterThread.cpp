@@ -32,10 +32,17 @@ void WriterThread::Feed::handOver() {
     _bytes = 0;
 }
 
+// A batch that cannot be queued (no memory) fails the table of its first file, as its write would.
 void WriterThread::enqueue(Batch&& batch) {
     std::unique_lock lock(_mutex);
     _emptied.wait(lock, [this] { return _queue.size() < kQueuedBatches; });
-    _queue.push_back(std::move(batch));
+    try {
+        _queue.push_back(std::move(batch));
+    } catch (...) {
+        lock.unlock();
+        fail(batch.front().table, {}, std::current_exception());
+        return;
+    }
     lock.unlock();
     _filled.notify_one();
 }

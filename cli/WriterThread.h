@@ -65,7 +65,8 @@ public:
         // written to stagedPath; an error only when it was written at once and failed.
         std::error_code write(std::size_t table, const std::string& targetPath, const std::string& stagedPath,
                               const std::string& bytes);
-        // Hands over what the batch holds, waiting for room in the queue.
+        // Hands over what the batch holds, waiting for room in the queue. Throws nothing: a batch that
+        // cannot be queued fails its first file's table.
         void handOver();
 
     private:
