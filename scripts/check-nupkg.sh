@@ -22,7 +22,7 @@ sys.path.insert(0, source + "/scripts")
 release_notes = __import__("release-notes")
 names = sorted(zipfile.ZipFile(path).namelist())
 expected = sorted(["[Content_Types].xml", "_rels/.rels", "package/services/metadata/core-properties/wrapgen.psmdcp",
-                   "Wrapgen.nuspec", "README.md", "LICENSE", "tools/win-x64/wrapgen.exe",
+                   "Wrapgen.nuspec", "README.md", "LICENSE", "tools/win-x64/wrapgen.exe", "tools/win-x64/simdjson-copyright",
                    "build/native/Wrapgen.props", "build/native/Wrapgen.targets", "schema/wrapgen-model.schema.json"])
 if names != expected:
     sys.exit(f"nupkg: the entries are {names}, not {expected}")

@@ -24,6 +24,8 @@ package="$work/package"
 mkdir -p "$package/tools/win-x64" "$package/build/native" "$package/schema" "$package/_rels" \
   "$package/package/services/metadata/core-properties"
 cp "$work/wrapgen-$version-windows-x86_64/bin/wrapgen.exe" "$package/tools/win-x64/"
+# simdjson is linked into the tool: its licence goes beside it.
+cp "$work/wrapgen-$version-windows-x86_64/share/doc/wrapgen/simdjson-copyright" "$package/tools/win-x64/"
 cp "$source/nuget/Wrapgen.props" "$source/nuget/Wrapgen.targets" "$package/build/native/"
 cp "$source/schema/wrapgen-model.schema.json" "$package/schema/"
 cp "$source/nuget/README.md" "$source/LICENSE" "$package/"
@@ -44,6 +46,7 @@ cat > "$package/[Content_Types].xml" <<'XML'
   <Default Extension="json" ContentType="application/octet" />
   <Default Extension="md" ContentType="application/octet" />
   <Override PartName="/LICENSE" ContentType="application/octet" />
+  <Override PartName="/tools/win-x64/simdjson-copyright" ContentType="application/octet" />
 </Types>
 XML
 cat > "$package/_rels/.rels" <<'XML'
