@@ -8,7 +8,7 @@ BUILD_DIRS = $(BUILD) $(BUILD)-sanitize $(BUILD)-without-simdjson $(BUILD)-fuzz 
 
 PREFIX ?= /usr/local
 
-.PHONY: all deps test-deps install configure build test run goldens check-sanitize test-without-simdjson fuzz bench windows test-windows wine-start dist clean
+.PHONY: all deps test-deps install configure build test run goldens check-sanitize test-without-simdjson fuzz bench windows test-windows bench-wine wine-start dist clean
 
 all: build
 
@@ -58,7 +58,7 @@ check-sanitize: test-deps
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 $(call run_ctest); exit $$status
 
-# The model loader's tests in a build without simdjson, as the Windows build is, under the sanitizers:
+# The model loader's tests in a build without simdjson, under the sanitizers:
 # there the checking reader reads every file.
 test-without-simdjson: test-deps
 	@cmake -S . -B $(BUILD)-without-simdjson -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWRAPGEN_SANITIZE=ON \
@@ -91,14 +91,16 @@ bench: test-deps
 	  tools="$$tools $$tool"; done; echo bench/run.sh $(BUILD)-release$$tools; bench/run.sh $(BUILD)-release $$tools
 
 # The Windows build, cross-built with MinGW-w64: wrapgen.exe and the two DLLs with their import
-# libraries in build-windows/, and the suite, which runs under Wine.
+# libraries in build-windows/, and the suite, which runs under Wine. Its simdjson, for the fast model
+# reader, is built from Debian's sources into build-windows/deps/ with the other libraries for the
+# target (scripts/cross-deps.sh).
 WINDOWS_BUILD := $(BUILD)-windows
 WINDOWS_TOOLCHAIN := $(CURDIR)/cmake/toolchains/mingw-w64-x86_64.cmake
 WINDOWS_DEPS := $(CURDIR)/$(WINDOWS_BUILD)/deps
 windows: test-deps
 	@scripts/cross-deps.sh $(WINDOWS_TOOLCHAIN) $(WINDOWS_DEPS)
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(WINDOWS_TOOLCHAIN) \
-	  -DCMAKE_PREFIX_PATH=$(WINDOWS_DEPS) $(CMAKE_FLAGS) >/dev/null
+	  -DCMAKE_PREFIX_PATH=$(WINDOWS_DEPS) -DWRAPGEN_FAST_MODEL_READER=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # Wine, quiet: a prefix of its own, made before the tests start (making one prints a few lines even
@@ -127,6 +129,15 @@ ifneq ($(WINE_RUNS),)
 	cd $(WINDOWS_BUILD) && $(call run_ctest); wineserver -k; exit $$status
 else
 	@echo "make test-windows: the Windows build was cross-built; its tests were $(NOT_RUN)"
+endif
+
+# The Windows tool's load of a 10,000-table model under Wine against the Linux tool's, both of the
+# same build type, on two processors (bench/wine-load.sh).
+bench-wine: build windows wine-start
+ifneq ($(WINE_RUNS),)
+	bench/wine-load.sh $(BUILD) $(WINDOWS_BUILD)/wrapgen.exe
+else
+	@echo "make bench-wine: the Windows tool was cross-built; its load was $(NOT_RUN)"
 endif
 
 # Release archives in dist/, from the build and the Windows build, and the NuGet package made from

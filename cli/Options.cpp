@@ -241,7 +241,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
     options.jobs = sys::usableProcessors();
     app.add_option("--jobs", options.jobs,
                    "use at most N threads, N from 1 to 1024, for reading the model and generating tables "
-                   "(default: one for each processor the tool may use)")
+                   "(default: one for each processor the tool may use); the run may add one thread that only "
+                   "writes files")
         ->check(checked(wholeNumberFromTo(1, 1024)))
         ->type_name("N");
     std::string messageFormatName = "gnu";

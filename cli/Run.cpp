@@ -8,6 +8,7 @@
 #include "LoaderJudgedRun.h"
 #include "Manifest.h"
 #include "Process.h"
+#include "WriterThread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +26,9 @@ using namespace VantrelSpace;
 
 namespace {
 
+// Up to this many generating threads, a thread that only writes pays: see docs/performance.md.
+constexpr std::size_t kJobsWithWriterThread = 1;
+
 // The files of one table's run, and its failure, if it failed.
 struct TableFiles {
     std::vector<GeneratedFile> files;
@@ -37,9 +41,11 @@ struct TableFiles {
 };
 
 
-// What the run does with one file that the generator hands over: the path is the file's target.
-ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string& bytes, const Options& options,
-                   FileHandling handling, StagingArea* staging, std::string& held) {
+// What the run does with one file that the generator hands over: the path is the file's target. A
+// staged file is written by the writer thread when `writes` feeds one, else at once.
+ResultMsg takeFile(TableFiles& table, std::size_t tableIndex, const std::string& path, const std::string& bytes,
+                   const Options& options, FileHandling handling, StagingArea* staging, WriterThread::Feed* writes,
+                   std::string& held) {
     auto failed = [&table](const std::string& message) {
         table.fileError = message;
         return ResultMsg{4, message};
@@ -68,7 +74,7 @@ ResultMsg takeFile(TableFiles& table, const std::string& path, const std::string
         if (!error.empty()) return failed(error);
         file.stagedPath = staging->stagedPathOf(path);
         // The staging file is the run's own until it is renamed into place, so it is written directly.
-        const std::error_code ec = staging->write(path, bytes);
+        const std::error_code ec = writes ? writes->write(tableIndex, path, file.stagedPath, bytes) : staging->write(path, bytes);
         if (ec) return failed("cannot write " + path + " (" + file.stagedPath + "): " + ec.message());
     }
     if (handling == FileHandling::Diff && file.comparison != Comparison::Same) file.bytes = bytes;
@@ -100,14 +106,18 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
     // Once for the run: a run that goes past midnight still stamps every scaffold with one date.
     const CalendarDate date = options.date ? *options.date : localToday();
 
-    auto markFailed = [&](std::size_t i) {
+    // No table after the i-th need be generated.
+    auto stopBefore = [&](std::size_t i) {
         for (std::size_t seen = firstFailure; i < seen && !firstFailure.compare_exchange_weak(seen, i);) {
         }
     };
     auto fail = [&](std::size_t i, std::string error) {
         results[i].error = std::move(error);
-        markFailed(i);
+        stopBefore(i);
     };
+    // Beside the threads that generate, one that writes the staged files, where it pays.
+    std::optional<WriterThread> writer;
+    if (handling == FileHandling::Stage && options.jobs <= kJobsWithWriterThread) writer.emplace(*staging, stopBefore);
     // Each worker takes the next table in file order until none is left, one has failed before it,
     // or a signal has come. The work database is only read while the tables are generated. Nothing
     // leaves a worker but its results: an exception fails the table it came from, and is worded by
@@ -117,6 +127,8 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
         try {
             CodeGenerator generator;
             std::string held;  // what a target holds, while it is compared
+            std::optional<WriterThread::Feed> writes;
+            if (writer) writes.emplace(*writer);
             generator.setDateSource([date] { return date; });
             generator.setLineEnd(options.lineEnd);
             generator.setScaffoldForm(options.scaffold);
@@ -125,7 +137,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             for (i = next++; i < tableCount && i < firstFailure && !sys::interruption(); i = next++) {
                 TableFiles& result = results[i];
                 generator.setFileSink([&](const std::string& path, const std::string& bytes) {
-                    return takeFile(result, path, bytes, options, handling, staging, held);
+                    return takeFile(result, i, path, bytes, options, handling, staging, writes ? &*writes : nullptr, held);
                 });
                 std::vector<std::string> paths;
                 // The loader judged the names of every table of the model it accepted.
@@ -137,13 +149,14 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
                     fail(i, result.fileError.empty() ? "table " + model.tables[i]->_name + ": " + rm.rMsg : result.fileError);
                 }
             }
+            if (writes) writes->handOver();
         } catch (...) {
             // Before the first table (no generator could be made) the next one is charged with it.
             if (i >= tableCount) i = next++;
             if (i >= tableCount) return;
             results[i].thrown = std::current_exception();
             results[i].done = true;
-            markFailed(i);
+            stopBefore(i);
         }
     };
     // As many helpers as can be made, up to the number asked for; the threads join however this ends.
@@ -158,6 +171,8 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
         }
         if (tableCount > 0) work();
     }
+    // A write that failed is its table's failure: its files came before anything else of the table failed.
+    const std::optional<WriterThread::Failure> writeFailure = writer ? writer->finish() : std::nullopt;
 
     RunOutcome outcome;
     for (std::size_t i = 0; i < tableCount; ++i) {
@@ -167,6 +182,13 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             break;
         }
         if (table.thrown) table.error = describeException(table.thrown, "table " + model.tables[i]->_name);
+        if (writeFailure && writeFailure->table == i) {
+            outcome.error = writeFailure->exception
+                                ? describeException(writeFailure->exception, "table " + model.tables[i]->_name)
+                                : writeFailure->message;
+            outcome.errorFault = writeFailure->exception ? Fault::Internal : Fault::Output;
+            break;
+        }
         if (!table.error.empty()) {
             outcome.error = table.error;
             outcome.errorFault = table.fault;
@@ -179,6 +201,7 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             outcome.files.push_back(std::move(file));
         }
     }
+    if (writer && writer->interrupted() && outcome.error.empty() && !outcome.signal) outcome.signal = sys::interruption();
     return outcome;
 }
 

@@ -40,7 +40,8 @@ enum class FileHandling {
 };
 
 // Runs the generator for each of the model's tables, on up to options.jobs threads (fewer when no
-// more can be made), each table with a generator of its own; only `staging` writes anything. Every
+// more can be made), each table with a generator of its own; only `staging` writes anything, with
+// one job from a thread of its own beside the generating one (WriterThread.h). Every
 // table gets the one date that the run reads before the first. Stops at the first table, in file
 // order, that fails, or before further tables once a signal has come. A target path that cannot be
 // looked at (a name too long, a directory that cannot be searched) fails its table.

@@ -25,7 +25,9 @@ release_notes = __import__("release-notes")
 names = sorted(zipfile.ZipFile(path).namelist())
 libraries = [n for n in names if n.startswith("tools/linux_x64/lib/")]
 expected = sorted(["[Content_Types].xml", "_rels/.rels", "package/services/metadata/core-properties/wrapgen.psmdcp",
-                   "Wrapgen.nuspec", "README.md", "LICENSE", "tools/windows_x64/wrapgen.exe", "tools/linux_x64/bin/wrapgen",
+                   "Wrapgen.nuspec", "README.md", "LICENSE", "tools/windows_x64/wrapgen.exe",
+                   "tools/windows_x64/simdjson-copyright", "tools/linux_x64/bin/wrapgen",
+                   "tools/linux_x64/simdjson-copyright",
                    *libraries,
                    "build/native/Wrapgen.props", "build/native/Wrapgen.targets", "build/native/Wrapgen.Tasks.targets",
                    "schema/wrapgen-model.schema.json"])

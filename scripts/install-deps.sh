@@ -17,7 +17,7 @@ test_packages=(
   clang libclang-rt-14-dev libbenchmark-dev
   time bc man-db util-linux mount valgrind bash-completion
   python3 python3-jsonschema
-  g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-x86-64-posix dpkg-dev
   nuget
 )
 if [[ $(dpkg --print-architecture) == amd64 ]]; then

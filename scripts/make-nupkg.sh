@@ -30,7 +30,11 @@ linux="$work/wrapgen-$version-linux-x86_64"
 mkdir -p "$package/tools/windows_x64" "$package/tools/linux_x64/bin" "$package/tools/linux_x64/lib" "$package/build/native" \
   "$package/schema" "$package/_rels" "$package/package/services/metadata/core-properties"
 cp "$work/wrapgen-$version-windows-x86_64/bin/wrapgen.exe" "$package/tools/windows_x64/"
+# simdjson is linked into the Windows tool: its licence goes beside it.
+cp "$work/wrapgen-$version-windows-x86_64/share/doc/wrapgen/simdjson-copyright" "$package/tools/windows_x64/"
 cp "$linux/bin/wrapgen" "$package/tools/linux_x64/bin/"
+# simdjson's library goes beside the Linux tool (below), and its licence with it.
+cp "$linux/share/doc/wrapgen/simdjson-copyright" "$package/tools/linux_x64/"
 # Each library of the archive's lib/ that the tool needs, under the name it asks for (a zip holds no
 # symbolic links).
 for library in $(readelf -d "$linux/bin/wrapgen" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
@@ -56,6 +60,7 @@ cat > "$package/[Content_Types].xml" <<'XML'
   <Default Extension="json" ContentType="application/octet" />
   <Default Extension="md" ContentType="application/octet" />
   <Override PartName="/LICENSE" ContentType="application/octet" />
+  <Override PartName="/tools/windows_x64/simdjson-copyright" ContentType="application/octet" />
 XML
 # The Linux tool and its libraries have no extension of their own (libsimdjson.so.14).
 (cd "$package" && find tools/linux_x64 -type f | LC_ALL=C sort |

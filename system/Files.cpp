@@ -94,21 +94,47 @@ std::error_code whyCannotBeMade(const std::string& path) {
     return {};
 }
 
-// Interrupted calls are made again; a read that makes no progress ends the loop.
-std::error_code readFileStart(const std::string& path, char* buffer, std::size_t size, std::size_t& got) {
+namespace {
+
+// Reads up to size bytes of the open file into buffer; interrupted calls are made again, and a read
+// that makes no progress ends the loop.
+std::error_code readOpen(int fd, char* buffer, std::size_t size, std::size_t& got) {
     got = 0;
-    const int fd = openForReading(path);
-    if (fd < 0) return errorOf(errno);
-    std::error_code ec;
     while (got < size) {
         const long n = readSome(fd, buffer + got, size - got);
         if (n > 0) {
             got += static_cast<std::size_t>(n);
         } else if (n == 0 || errno != EINTR) {
-            if (n < 0) ec = errorOf(errno);
-            break;
+            return n < 0 ? errorOf(errno) : std::error_code{};
         }
     }
+    return {};
+}
+
+}  // namespace
+
+// A regular file that could not be opened at once is opened by its path again, where its system
+// waits a moment for another program that holds it, and what it then says is the reason.
+PathLook readIfOfSize(const std::string& path, std::size_t size, char* buffer, std::size_t& got, std::error_code& readError) {
+    got = 0;
+    readError = {};
+    const OpenLook opened = openAndLook(path);
+    if (opened.fd < 0) {
+        if (opened.look.kind == PathLook::Kind::RegularFile)
+            readError = readFileStart(path, buffer, opened.look.size == size ? size : 0, got);
+        return opened.look;
+    }
+    if (opened.look.size == size) readError = readOpen(opened.fd, buffer, size, got);
+    closeFile(opened.fd);
+    return opened.look;
+}
+
+// Interrupted calls are made again; a read that makes no progress ends the loop.
+std::error_code readFileStart(const std::string& path, char* buffer, std::size_t size, std::size_t& got) {
+    got = 0;
+    const int fd = openForReading(path);
+    if (fd < 0) return errorOf(errno);
+    const std::error_code ec = readOpen(fd, buffer, size, got);
     closeFile(fd);
     return ec;
 }

@@ -51,6 +51,12 @@ struct PathLook {
     std::error_code error;  // why path could not be looked at; kind is then Other
 };
 PathLook lookAt(const std::string& path);
+// What is at path and, for a regular file of exactly `size` bytes, those bytes, through one handle
+// opened without following a symbolic link at path itself (the links on the way are followed): the
+// look is what lookAt() would say, and got says how many bytes came into buffer (none unless the
+// file has that size). A regular file that cannot be opened or read, whatever its size, has its
+// reason in readError. Only what cannot be opened is looked at by its path again, to tell what it is.
+PathLook readIfOfSize(const std::string& path, std::size_t size, char* buffer, std::size_t& got, std::error_code& readError);
 // The same, with a symbolic link at path followed too (on Windows: a directory's link or junction is
 // a directory).
 PathLook lookThrough(const std::string& path);

@@ -30,6 +30,14 @@ int createExclusively(const std::string& path);
 int createExclusivelyIn(const Directory& dir, const std::string& name);
 // The file at path, opened for reading: a descriptor, or -1.
 int openForReading(const std::string& path);
+// The regular file at path, opened for reading without following a symbolic link at path itself,
+// and its size, asked of that handle. When nothing regular is there, or it cannot be opened, fd is
+// -1 and look is what one look at the path says.
+struct OpenLook {
+    int fd = -1;
+    PathLook look;
+};
+OpenLook openAndLook(const std::string& path);
 // One write or read of at most size bytes: how many went, or -1.
 long writeSome(int fd, const char* bytes, std::size_t size);
 long readSome(int fd, char* buffer, std::size_t size);

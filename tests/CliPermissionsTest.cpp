@@ -49,14 +49,20 @@ TEST_F(Cli, StagedWriteErrorNamesTheTargetFile) {
     ASSERT_EQ(wrapgen({args.begin() + 1, args.end()}).exitCode, 0);
     writeFile(out + "ItemWrapper.h", "edited");
     const auto before = listing(out);
-    // With SIGXFSZ ignored, a write past the file-size limit (a block or two) fails with EFBIG.
-    const Outcome run = shell("trap '' XFSZ; ulimit -f 1 && exec \"$@\"", args);
-    EXPECT_EQ(run.exitCode, 1);
-    const std::string start = "wrapgen: error: cannot write " + out + "ItemWrapper.h (" + out + ".wrapgen-staging-";
-    const std::string end = "/ItemWrapper.h): File too large\n";
-    EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
-    EXPECT_TRUE(run.err.size() > end.size() && run.err.compare(run.err.size() - end.size(), end.size(), end) == 0) << run.err;
-    EXPECT_EQ(listing(out), before);
+    // With one job the files are written by the writer thread beside the generating one.
+    for (const std::vector<std::string>& jobs : {std::vector<std::string>{}, std::vector<std::string>{"--jobs", "1"}}) {
+        SCOPED_TRACE(jobs.empty() ? "default jobs" : "one job");
+        std::vector<std::string> runArgs = args;
+        runArgs.insert(runArgs.end(), jobs.begin(), jobs.end());
+        // With SIGXFSZ ignored, a write past the file-size limit (a block or two) fails with EFBIG.
+        const Outcome run = shell("trap '' XFSZ; ulimit -f 1 && exec \"$@\"", runArgs);
+        EXPECT_EQ(run.exitCode, 1);
+        const std::string start = "wrapgen: error: cannot write " + out + "ItemWrapper.h (" + out + ".wrapgen-staging-";
+        const std::string end = "/ItemWrapper.h): File too large\n";
+        EXPECT_EQ(run.err.rfind(start, 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.size() > end.size() && run.err.compare(run.err.size() - end.size(), end.size(), end) == 0) << run.err;
+        EXPECT_EQ(listing(out), before);
+    }
 #endif
 }
 

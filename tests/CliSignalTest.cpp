@@ -28,13 +28,18 @@ TEST_F(Cli, InterruptedRunLeavesEveryFileOldOrNew) {
     const struct {
         int signal;
         When when;
-    } cases[] = {{SIGTERM, When::Generating}, {SIGINT, When::Replacing}, {SIGKILL, When::Replacing}};
+        bool oneJob;  // the files written by the writer thread beside the generating one
+    } cases[] = {{SIGTERM, When::Generating, false}, {SIGINT, When::Generating, true}, {SIGINT, When::Replacing, false},
+                 {SIGKILL, When::Replacing, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.when == When::Generating ? " while generating" : " while replacing"));
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.when == When::Generating ? " while generating" : " while replacing") +
+                     (c.oneJob ? ", one job" : ""));
         fs::remove_all(out);
         fs::copy(old, out, fs::copy_options::recursive);
 
-        BackgroundRun run(args, _scratch.path());
+        std::vector<std::string> runArgs = args;
+        if (c.oneJob) runArgs.insert(runArgs.end(), {"--jobs", "1"});
+        BackgroundRun run(runArgs, _scratch.path());
         ASSERT_TRUE(run.started());
         // While generating: once the staging directory holds a file. While replacing: once the first
         // file of the run is new; the run compares every file before it replaces the first.
