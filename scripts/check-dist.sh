@@ -76,10 +76,14 @@ if [[ -z $wine ]]; then
   exit 0
 fi
 
-# The Windows tool alone in an empty folder, the example model beside it.
-mkdir "$work/alone"
-cp "$windows/bin/wrapgen.exe" "$windows/share/doc/wrapgen/examples/shop.json" "$work/alone/"
-(cd "$work/alone" && env -u WINEPATH "$wine" wrapgen.exe --model shop.json --out out/ --date 2024-03-05 --quiet >/dev/null)
+# The Windows tool alone in an empty folder, the example model where the archive has it: the
+# manifest names the model by its path from the output folder, which is then the same as the Linux
+# run's.
+mkdir -p "$work/alone/share/doc/wrapgen/examples"
+cp "$windows/bin/wrapgen.exe" "$work/alone/"
+cp "$windows/share/doc/wrapgen/examples/shop.json" "$work/alone/share/doc/wrapgen/examples/"
+(cd "$work/alone" && env -u WINEPATH "$wine" wrapgen.exe --model share/doc/wrapgen/examples/shop.json --out out/ \
+  --date 2024-03-05 --quiet >/dev/null)
 diff -r "$linux/out" "$work/alone/out"
 echo "dist: wrapgen.exe runs alone in an empty folder, and writes the Linux tool's output byte for byte"
 
