@@ -76,8 +76,9 @@ if [[ -z $wine ]]; then
   exit 0
 fi
 
-# The Windows tool alone in an empty folder, the example model at the path it has in the Linux
-# archive (the manifest names the model by its path from the output folder).
+# The Windows tool alone in an empty folder, the example model where the archive has it: the
+# manifest names the model by its path from the output folder, which is then the same as the Linux
+# run's.
 mkdir -p "$work/alone/share/doc/wrapgen/examples"
 cp "$windows/bin/wrapgen.exe" "$work/alone/"
 cp "$windows/share/doc/wrapgen/examples/shop.json" "$work/alone/share/doc/wrapgen/examples/"

@@ -73,8 +73,14 @@ for name in package.namelist():
         open(target, "wb").write(package.read(name))
 PY
 chmod +x "$work/alone/linux_x64/bin/wrapgen"
-args=(--model "$source/examples/shop.json" --date 2024-03-05 --quiet)
-"$wrapgen" "${args[@]}" --out "$work/out-linux/" >/dev/null
+# Each run reads the example model from its own folder and writes into out/ there, so that the
+# manifests, which name the model by its path from the output folder, are the same too.
+for folder in "$work/build-tool" "$work/alone/linux_x64" "$work/alone/windows_x64"; do
+  mkdir -p "$folder"
+  cp "$source/examples/shop.json" "$folder/"
+done
+args=(--model shop.json --out out/ --date 2024-03-05 --quiet)
+(cd "$work/build-tool" && "$wrapgen" "${args[@]}" >/dev/null)
 # The Linux tool needs nothing but glibc, libstdc++ and libgcc_s of the machine, and runs with Debian's
 # simdjson behind /dev/null (in a mount namespace of its own).
 for library in $(readelf -d "$work/alone/linux_x64/bin/wrapgen" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
@@ -86,13 +92,12 @@ done
 unshare=(unshare --mount)
 [[ $(id -u) -eq 0 ]] || unshare+=(--map-root-user)
 "${unshare[@]}" bash -c 'set -e; for f in /usr/lib/*/libsimdjson.so*; do [[ -f $f && ! -L $f ]] && mount --bind /dev/null "$f"; done
-  cd "$1" && linux_x64/bin/wrapgen "${@:2}" --out out-package/ >/dev/null' _ "$work/alone" "${args[@]}"
-# The manifests name the model by its path from each output folder, which differs here.
-diff -r --exclude=.wrapgen-manifest "$work/out-linux" "$work/alone/out-package"
+  cd "$1" && bin/wrapgen "${@:2}" >/dev/null' _ "$work/alone/linux_x64" "${args[@]}"
+diff -r "$work/build-tool/out" "$work/alone/linux_x64/out"
 echo "nupkg: its Linux tool runs alone, without Debian's simdjson, and writes what the build's tool writes"
 if [[ -n $wine ]]; then
-  (cd "$work/alone/windows_x64" && env -u WINEPATH "$wine" wrapgen.exe "${args[@]}" --out out/ >/dev/null)
-  diff -r --exclude=.wrapgen-manifest "$work/out-linux" "$work/alone/windows_x64/out"
+  (cd "$work/alone/windows_x64" && env -u WINEPATH "$wine" wrapgen.exe "${args[@]}" >/dev/null)
+  diff -r "$work/build-tool/out" "$work/alone/windows_x64/out"
   echo "nupkg: its wrapgen.exe runs alone under Wine"
 else
   echo "nupkg: NOT RUN: the package's wrapgen.exe under Wine (no Wine here that runs x86-64 programs)"
