@@ -289,6 +289,12 @@ TEST(ModelFile, RefusesHostileFilesInTimeLinearInTheirSize) {
     double validTime = 1e9;
     for (int i = 0; i < 3; ++i) validTime = std::min(validTime, secondsToLoad(validModel, rm));
     ASSERT_EQ(rm.rCode, 0) << rm.rMsg;
+    // What a refusal of a megabyte costs: the readers that a refused file goes through (the fast one
+    // gives up, the checking one words the fault), which a valid file alone does not take.
+    double refusalTime = 1e9;
+    for (int i = 0; i < 3; ++i) refusalTime = std::min(refusalTime, secondsToLoad(lastFaulty, rm));
+    ASSERT_EQ(rm.rCode, MODEL_FILE_INVALID) << rm.rMsg;
+    const double linearTime = std::max(validTime, refusalTime);
     for (const auto& h : hostile) {
         SCOPED_TRACE(h.what);
         ASSERT_LT(h.text.size(), 2u << 20);
@@ -296,7 +302,7 @@ TEST(ModelFile, RefusesHostileFilesInTimeLinearInTheirSize) {
         EXPECT_EQ(rm.rCode, h.code) << rm.rMsg.substr(0, 300);
         // A message stays readable, whatever the size of what it names.
         EXPECT_LT(rm.rMsg.size(), 400u) << rm.rMsg.substr(0, 300);
-        EXPECT_LT(took, 20 * validTime + 0.1) << "valid 1 MB model: " << validTime << " s";
+        EXPECT_LT(took, 20 * linearTime + 0.1) << "1 MB model: " << validTime << " s valid, " << refusalTime << " s refused";
     }
 }
 
