@@ -11,7 +11,8 @@
 #   what was generated and Rebuild makes it again. The build's state is under obj/, never in an
 #   output folder.
 # - Twins.vcxproj: two models of one file name in different folders are both generated and both
-#   compiled; put into one output folder, the build fails before writing, naming both models.
+#   compiled; put into one output folder, the build fails before writing, naming both models; their
+#   Clean of a folder that a third model shares leaves the manifest that lists the third's files.
 # - Shared/: two projects that generate one model into one folder, built at once (-m), leave that
 #   folder exactly as the model makes it, again after an edit.
 # - Scaffold is passed on to the tool as --scaffold VALUE.
@@ -306,5 +307,5 @@ dotnet msbuild -nologo -nodeReuse:false -verbosity:minimal "-property:WrapgenBui
   fail "a machine without a tool gave: $(errors)"
 
 echo "msbuild test ($(dotnet msbuild -nologo -version | tail -1)): first build, no-op build, one-table edit, deleted file," \
-  "bad model, silent failure, Clean, Rebuild, two models of one name, two projects at once, Scaffold, AdditionalArguments," \
+  "bad model, silent failure, Clean, Rebuild, two models of one name, Clean of a shared folder, two projects at once, Scaffold, AdditionalArguments," \
   "hostile names, warnings, refused metadata, pruning, a machine without a tool as expected"
