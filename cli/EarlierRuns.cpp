@@ -187,7 +187,7 @@ std::string EarlierRuns::removeUnchanged(StagingArea& staging) {
     return {};
 }
 
-std::string EarlierRuns::newManifest(const std::vector<GeneratedFile>& files) {
+std::string EarlierRuns::newManifest(const std::vector<GeneratedFile>& files, std::string& error) {
     std::vector<ManifestEntry> entries;
     for (const GeneratedFile& file : files) entries.push_back({file.hash, _model, file.table, nameIn(_outDir, file)});
     for (const ManifestEntry& entry : _otherTables) entries.push_back(entry);
@@ -201,6 +201,8 @@ std::string EarlierRuns::newManifest(const std::vector<GeneratedFile>& files) {
     // since this one read it.
     std::vector<ManifestEntry> others = _otherModels;
     if (_dir) {
+        if (!_manifestLock) _manifestLock = ManifestLock::take(*_dir, _outDir, error);
+        if (!_manifestLock) return {};
         ReadManifest now = readManifest(*_dir);
         if (now.entries) {
             others.clear();

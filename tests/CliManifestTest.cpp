@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -72,6 +74,43 @@ TEST_F(Prune, ModelsThatShareAFolderKeepTheirFilesApart) {
     const std::string manifest = readFile(_out + kManifest);
     EXPECT_NE(manifest.find("\nmodel ../other.json\n"), std::string::npos) << manifest;
     EXPECT_NE(manifest.find("\nmodel ../shop.json\n"), std::string::npos) << manifest;
+}
+
+// Two models' runs into one folder at once, as two commands of a parallel build: the other model's
+// run starts just before this one puts its manifest in place (the shim runs it there: no timing),
+// and goes on while this one ends, or waits for it to end, as it says. Each manifest keeps the other
+// model's newest entries, so that the other model's next run prunes what it wrote.
+TEST_F(Prune, RunsOfTwoModelsAtOnceKeepEachOthersEntries) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "runs the other run from a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    ASSERT_EQ(runModel("shop.json", {"Book"}, "2024-03-04").exitCode, 0);
+    ASSERT_EQ(runModel("other.json", {"Member"}, "2024-03-04").exitCode, 0);
+    const std::string ended = path("other.ended");
+    const std::string other = "'" + std::string(WRAPGEN_EXE) + "' --model '" + path("other.json") + "' --out '" + _out +
+                              "' --date 2024-03-05 --prune 2>'" + path("other.err") + "'";
+    // Until the other run has ended or waits for this one.
+    const std::string race = "(" + other + "; echo $? >'" + ended + "') & while [ ! -e '" + ended + "' ] && ! grep -q 'waiting for' '" +
+                             path("other.err") + "' 2>/dev/null; do sleep 0.01; done";
+    {
+        const Preloaded shim(WRAPGEN_RENAME_SHIM);
+        const ScopedEnv at("WRAPGEN_RACE_AT", std::string(kManifest));
+        const ScopedEnv run("WRAPGEN_RACE_RUN", race);
+        const Outcome shop = runModel("shop.json", {"Book"}, "2024-03-05", {"--prune", "--quiet"});
+        EXPECT_EQ(shop.exitCode, 0) << shop.err;
+    }
+    for (int waited = 0; !fs::exists(ended) && waited < 12000; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(ended)) << "the other run did not end";
+    EXPECT_EQ(readFile(ended), "0\n") << readFile(path("other.err"));
+    EXPECT_EQ(readFile(path("other.err")).rfind("wrapgen: waiting for another run to write " + _out + kManifest + "\n", 0), 0u)
+        << readFile(path("other.err"));
+
+    const Outcome next = runModel("other.json", {"Member"}, "2024-03-06", {"--prune", "--quiet"});
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    std::set<std::string> expected = filesOfAll({"Book"}, "20240305");
+    expected.merge(filesOfAll({"Member"}, "20240306"));
+    EXPECT_EQ(namesIn(listing(_out)), expected) << readFile(_out + kManifest);
+#endif
 }
 
 // A manifest of the first form names no model. Its lines are taken over table by table: each by the
