@@ -200,6 +200,13 @@ std::string EarlierRuns::newManifest(const std::vector<GeneratedFile>& files, st
     // The other models' entries as they are now: another model's run may have written the manifest
     // since this one read it.
     std::vector<ManifestEntry> others = _otherModels;
+    // A directory that was missing when the run began may have been made since by another run, with
+    // a manifest of its own.
+    if (!_dir) {
+        std::error_code ec;
+        if (sys::lookThrough(sys::narrowPath(directoryOf(_outDir))).kind == sys::PathLook::Kind::Directory)
+            _dir = sys::Directory::open(directoryOf(_outDir), ec);
+    }
     if (_dir) {
         if (!_manifestLock) _manifestLock = ManifestLock::take(*_dir, _outDir, error);
         if (!_manifestLock) return {};

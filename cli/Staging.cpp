@@ -173,6 +173,8 @@ std::error_code StagingArea::write(const std::string& targetPath, std::string_vi
     return _staging->writeNewFile(targetPath.substr(_outDir.size()), bytes);
 }
 
+void StagingArea::discard(const std::string& targetPath) const { _staging->removeNewFile(targetPath.substr(_outDir.size())); }
+
 std::string StagingArea::moveIntoPlace(const std::string& targetPath, bool targetWasMissing) {
     const std::string name = targetPath.substr(_outDir.size());
     // Known before the move, so that putting back can tell the new file from one that came since.

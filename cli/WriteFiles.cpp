@@ -174,6 +174,10 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
             return EXIT_FAILED;
         }
         if (!moved) {
+            // The manifest is made again once the files are in place, from the other run's.
+            staging.discard(manifest.targetPath);
+            manifest = GeneratedFile();
+            staged.pop_back();
             if (const std::string error = compareWithFilesMadeMeanwhile(staged, options); !error.empty()) {
                 printFault(Fault::Output, error);
                 return EXIT_FAILED;
@@ -205,7 +209,7 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
             return EXIT_FAILED;
         }
     }
-    if (!stagesNewDirectory) {
+    if (!moved && manifest.targetPath.empty()) {
         if (const std::string error = stageTheManifest(); !error.empty()) {
             printFault(Fault::Output, error + "; " + putBackState(staging.putBack(), changed));
             return EXIT_FAILED;

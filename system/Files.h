@@ -176,6 +176,8 @@ public:
 
     // writeNewFile, into the entry name of this directory.
     std::error_code writeNewFile(const std::string& name, std::string_view bytes) const;
+    // Removes the file name of this directory that writeNewFile wrote; nothing when it is not there.
+    void removeNewFile(const std::string& name) const;
     // Renames the entry name of this directory over `to`, as it is: whatever it is (a symbolic link
     // itself, also one that leads nowhere) it keeps its own permissions, and no link is followed. Puts
     // back a file that replaceKeepingOld kept. Empty, or the reason.

@@ -113,6 +113,32 @@ TEST_F(Prune, RunsOfTwoModelsAtOnceKeepEachOthersEntries) {
 #endif
 }
 
+// Two models' runs make one new folder at once, and the other model's staging folder becomes it
+// first (the shim wins the race, at the moment this run renames its staging folder: no timing):
+// this run's manifest, written into a folder that is there after all, keeps the other's entries.
+TEST_F(Prune, RunThatLosesTheRaceForANewFolderKeepsTheOtherModelsEntries) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "wins the race with a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    // The winner beside the folder, so that the other model's path from it is the same.
+    const std::string winner = path("winner") + "/";
+    ASSERT_EQ(wrapgen({"--model", model("other.json", modelOf({"Member"})), "--out", winner, "--date", "2024-03-04"}).exitCode, 0);
+    {
+        const Preloaded shim(WRAPGEN_RENAME_SHIM);
+        const ScopedEnv raceOut("WRAPGEN_RACE_OUT", path("out"));
+        const ScopedEnv raceWinner("WRAPGEN_RACE_WINNER", path("winner"));
+        const Outcome shop = runModel("shop.json", {"Book"}, "2024-03-04", {"--quiet"});
+        ASSERT_EQ(shop.exitCode, 0) << shop.err;
+    }
+    ASSERT_FALSE(fs::exists(winner)) << "the shim did not win the race";
+    const Outcome next = runModel("other.json", {"Member"}, "2024-03-05", {"--prune", "--quiet"});
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    std::set<std::string> expected = filesOfAll({"Book"}, "20240304");
+    expected.merge(filesOfAll({"Member"}, "20240305"));
+    EXPECT_EQ(namesIn(listing(_out)), expected) << readFile(_out + kManifest);
+#endif
+}
+
 // A manifest of the first form names no model. Its lines are taken over table by table: each by the
 // first run of a model that makes files of that table, which prunes them as its own from then on;
 // those of a table that no run makes any more stay as they are, pruned by none, and a run whose
