@@ -2,6 +2,7 @@
 
 #include "Manifest.h"
 #include "Messages.h"
+#include "Process.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +25,14 @@ std::unique_ptr<ManifestLock> ManifestLock::take(const sys::Directory& dir, cons
         std::unique_ptr<sys::LockedFile> file = sys::LockedFile::create(dir, kManifestLockName, reason);
         if (!file) file = sys::LockedFile::take(dir, kManifestLockName);
         if (file) return std::unique_ptr<ManifestLock>(new ManifestLock(dir, std::move(file)));
+        // A signal ends the wait: the run then puts back what it changed, as at any other step.
+        if (sys::interruption()) {
+            error = "interrupted while waiting for another run to write " + outDir + kManifestName;
+            return nullptr;
+        }
         if (waited >= kPatience) {
             error = "cannot write " + outDir + kManifestName + ": another run has held " + outDir + kManifestLockName +
-                    " for a minute (" + reason + ")";
+                    " for a minute";
             return nullptr;
         }
         if (waited.count() == 0) printNote("waiting for another run to write " + outDir + kManifestName);

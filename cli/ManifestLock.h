@@ -17,7 +17,8 @@ inline const std::string kManifestLockName = ".wrapgen-manifest-lock";
 class ManifestLock {
 public:
     // Waits while another run holds the lock of dir, saying so once (outDir names the folder), for
-    // about a minute at the most. Null, with the reason in error, when it could not be taken.
+    // about a minute at the most, and not after a signal has come. Null, with the reason in error,
+    // when it could not be taken.
     static std::unique_ptr<ManifestLock> take(const sys::Directory& dir, const std::string& outDir, std::string& error);
     ~ManifestLock();
     ManifestLock(const ManifestLock&) = delete;

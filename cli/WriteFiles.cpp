@@ -211,6 +211,7 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
     }
     if (!moved && manifest.targetPath.empty()) {
         if (const std::string error = stageTheManifest(); !error.empty()) {
+            if (const int signal = sys::interruption()) return reportInterruption(signal, putBackState(staging.putBack(), changed));
             printFault(Fault::Output, error + "; " + putBackState(staging.putBack(), changed));
             return EXIT_FAILED;
         }

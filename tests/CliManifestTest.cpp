@@ -14,6 +14,16 @@
 #include <thread>
 #include <vector>
 
+#if !defined(_WIN32)
+#  include "CliProcesses.h"
+
+#  include <csignal>
+#  include <fcntl.h>
+#  include <sys/file.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 using namespace testing_support;
 
@@ -110,6 +120,34 @@ TEST_F(Prune, RunsOfTwoModelsAtOnceKeepEachOthersEntries) {
     std::set<std::string> expected = filesOfAll({"Book"}, "20240305");
     expected.merge(filesOfAll({"Member"}, "20240306"));
     EXPECT_EQ(namesIn(listing(_out)), expected) << readFile(_out + kManifest);
+#endif
+}
+
+// A run that waits for another to write the manifest, which a signal then stops, puts back what it
+// changed, as a run stopped at any other step does. The other run is this test, which holds the lock.
+TEST_F(Prune, RunStoppedWhileWaitingForTheManifestChangesNothing) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "sends POSIX signals";
+#else
+    ASSERT_EQ(run({"Book"}, "2024-03-04").exitCode, 0);
+    const auto before = listing(_out);
+    const int lock = open((_out + ".wrapgen-manifest-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    processes::BackgroundRun other({"--model", path("model.json"), "--out", _out, "--date", "2024-03-05", "--prune"}, _scratch.path());
+    ASSERT_TRUE(other.started());
+    // A hang, not slowness, would end this loop by its time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!other.ended() && other.err().find("waiting for") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    other.signal(SIGINT);
+    const int status = other.waitFor();
+    close(lock);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << status << ": " << other.err();
+    EXPECT_EQ(other.err(), "wrapgen: waiting for another run to write " + _out + kManifest + "\n" +
+                               "wrapgen: error: interrupted by SIGINT: nothing was changed\n");
+    fs::remove(_out + ".wrapgen-manifest-lock");
+    EXPECT_EQ(listing(_out), before);
 #endif
 }
 
