@@ -187,7 +187,7 @@ std::string EarlierRuns::removeUnchanged(StagingArea& staging) {
     return {};
 }
 
-std::string EarlierRuns::newManifest(const std::vector<GeneratedFile>& files) {
+std::string EarlierRuns::newManifest(const std::vector<GeneratedFile>& files, std::string& error) {
     std::vector<ManifestEntry> entries;
     for (const GeneratedFile& file : files) entries.push_back({file.hash, _model, file.table, nameIn(_outDir, file)});
     for (const ManifestEntry& entry : _otherTables) entries.push_back(entry);
@@ -200,7 +200,16 @@ std::string EarlierRuns::newManifest(const std::vector<GeneratedFile>& files) {
     // The other models' entries as they are now: another model's run may have written the manifest
     // since this one read it.
     std::vector<ManifestEntry> others = _otherModels;
+    // A directory that was missing when the run began may have been made since by another run, with
+    // a manifest of its own.
+    if (!_dir) {
+        std::error_code ec;
+        if (sys::lookThrough(sys::narrowPath(directoryOf(_outDir))).kind == sys::PathLook::Kind::Directory)
+            _dir = sys::Directory::open(directoryOf(_outDir), ec);
+    }
     if (_dir) {
+        if (!_manifestLock) _manifestLock = ManifestLock::take(*_dir, _outDir, error);
+        if (!_manifestLock) return {};
         ReadManifest now = readManifest(*_dir);
         if (now.entries) {
             others.clear();

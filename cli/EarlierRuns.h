@@ -2,6 +2,7 @@
 
 #include "Files.h"
 #include "Manifest.h"
+#include "ManifestLock.h"
 #include "Options.h"
 #include "Run.h"
 
@@ -56,7 +57,11 @@ public:
     // The new manifest: this run's files; the entries of this model's tables that the run does not
     // cover, and of the left files that stay, as they are; and the other models' entries as the
     // manifest holds them now (read again, as another model's run may have written it meanwhile).
-    std::string newManifest(const std::vector<GeneratedFile>& files);
+    // From that reading on, the run holds the manifest's lock, until releaseManifest() or the end:
+    // it is to be put in place meanwhile. Empty, with the reason in error, when the lock could not
+    // be taken.
+    std::string newManifest(const std::vector<GeneratedFile>& files, std::string& error);
+    void releaseManifest() { _manifestLock.reset(); }
 
 private:
     // Whether an entry is this model's: its own, or of no model known and of a table that this run
@@ -79,4 +84,5 @@ private:
     std::vector<ManifestEntry> _otherTables;  // this model's, of tables that the run does not cover
     std::vector<ManifestEntry> _otherModels;  // as first read
     std::vector<LeftFile> _left;
+    std::unique_ptr<ManifestLock> _manifestLock;  // from the last reading of the manifest until it is written
 };

@@ -135,27 +135,19 @@ std::string StagingArea::prepare() {
 
     // On the output directory's file system, so that files move into place by a rename.
     std::random_device entropy;
-    std::string reason = "every name tried exists";
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string name = kStagingPrefix + std::to_string(sys::currentProcessId()) + "-" + std::to_string(entropy());
-        std::unique_ptr<sys::Directory> made = _home->makeSubdirectory(name, ec);
-        if (!made) {
-            if (ec == std::errc::file_exists) continue;
-            reason = ec.message();
-            break;
-        }
-        // Until the marker is locked another run's cleanup may take the directory; then try another.
-        _marker = sys::LockedFile::create(*made, kMarkerName, reason);
-        if (_marker) {
-            _name = name;
-            _staging = std::move(made);
-            _path = home / name;
-            _stagedPrefix = sys::narrowPath(_path / "");
-            _stagesNewDirectory.store(_forNewDirectory, std::memory_order_release);
-            return _error;
-        }
-        sys::removeRunFolder(*_home, name, std::move(made), nullptr, kMarkerName);
+    sys::RunFolder made = sys::makeRunFolder(
+        *_home, [&] { return kStagingPrefix + std::to_string(sys::currentProcessId()) + "-" + std::to_string(entropy()); },
+        kMarkerName);
+    if (made.dir) {
+        _name = std::move(made.name);
+        _staging = std::move(made.dir);
+        _marker = std::move(made.marker);
+        _path = home / _name;
+        _stagedPrefix = sys::narrowPath(_path / "");
+        _stagesNewDirectory.store(_forNewDirectory, std::memory_order_release);
+        return _error;
     }
+    const std::string& reason = made.reason;
     // The folder the user gave, which the staging directory is in or beside: without the separator
     // that the run put at its end.
     std::string given = _outDir;
@@ -172,6 +164,8 @@ std::string StagingArea::stagedPathOf(const std::string& targetPath) const {
 std::error_code StagingArea::write(const std::string& targetPath, std::string_view bytes) const {
     return _staging->writeNewFile(targetPath.substr(_outDir.size()), bytes);
 }
+
+void StagingArea::discard(const std::string& targetPath) const { _staging->removeNewFile(targetPath.substr(_outDir.size())); }
 
 std::string StagingArea::moveIntoPlace(const std::string& targetPath, bool targetWasMissing) {
     const std::string name = targetPath.substr(_outDir.size());

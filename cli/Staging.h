@@ -67,6 +67,8 @@ public:
     // After a successful prepare(), from any thread: writes the new file of targetPath into the staging
     // directory, through its handle.
     std::error_code write(const std::string& targetPath, std::string_view bytes) const;
+    // Removes the staged file of targetPath, which write() wrote and nothing has moved yet.
+    void discard(const std::string& targetPath) const;
     // Renames the staged file of targetPath over targetPath, keeping the file it replaces in the
     // staging directory until putBack() or the end; empty, or the reason, with targetPath as it was.
     // From one thread, after every write().

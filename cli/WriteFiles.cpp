@@ -75,10 +75,14 @@ std::string compareWithFilesMadeMeanwhile(const std::vector<GeneratedFile*>& fil
     return {};
 }
 
-// The manifest as a file of the run: staged when its text is not what the directory holds (or with
-// --always-write); left alone (no staged path) when it is. Empty, or the error.
-std::string stageManifest(const std::string& text, const EarlierRuns& earlier, const Options& options, StagingArea& staging,
-                          GeneratedFile& manifest) {
+// The manifest as a file of the run, its text made now, under the manifest's lock (which the run
+// holds until the manifest is in place): staged when its text is not what the directory holds (or
+// with --always-write); left alone (no staged path) when it is. Empty, or the error.
+std::string stageManifest(const std::vector<GeneratedFile>& files, EarlierRuns& earlier, const Options& options,
+                          StagingArea& staging, GeneratedFile& manifest) {
+    std::string error;
+    const std::string text = earlier.newManifest(files, error);
+    if (!error.empty()) return error;
     manifest.targetPath = options.outDir + kManifestName;
     if (earlier.manifestBytes() == text && !options.alwaysWrite) {
         manifest.comparison = Comparison::Same;
@@ -145,7 +149,7 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
                                         [](const GeneratedFile& file) { return !file.stagedPath.empty(); });
     const bool writesManifest = anyChanged || prunes;
     auto stageTheManifest = [&]() -> std::string {
-        return writesManifest ? stageManifest(earlier.newManifest(outcome.files), earlier, options, staging, manifest) : std::string();
+        return writesManifest ? stageManifest(outcome.files, earlier, options, staging, manifest) : std::string();
     };
     std::vector<GeneratedFile*> staged;
     for (GeneratedFile& file : outcome.files) staged.push_back(&file);
@@ -170,6 +174,10 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
             return EXIT_FAILED;
         }
         if (!moved) {
+            // The manifest is made again once the files are in place, from the other run's.
+            staging.discard(manifest.targetPath);
+            manifest = GeneratedFile();
+            staged.pop_back();
             if (const std::string error = compareWithFilesMadeMeanwhile(staged, options); !error.empty()) {
                 printFault(Fault::Output, error);
                 return EXIT_FAILED;
@@ -201,8 +209,9 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
             return EXIT_FAILED;
         }
     }
-    if (!stagesNewDirectory) {
+    if (!moved && manifest.targetPath.empty()) {
         if (const std::string error = stageTheManifest(); !error.empty()) {
+            if (const int signal = sys::interruption()) return reportInterruption(signal, putBackState(staging.putBack(), changed));
             printFault(Fault::Output, error + "; " + putBackState(staging.putBack(), changed));
             return EXIT_FAILED;
         }
@@ -215,6 +224,7 @@ RunEnd writeFiles(const LoadedModel& model, const Options& options) {
             return EXIT_FAILED;
         }
     }
+    earlier.releaseManifest();
     const std::string done = changed.empty() ? "no file had changed, none was replaced"
                                              : counted(changed.size(), "changed file") + (changed.size() == 1 ? " was" : " were") + " replaced";
     // Before the paths are printed: a closed pipe on standard output must find nothing left to clean.

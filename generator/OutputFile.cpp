@@ -80,27 +80,19 @@ public:
         if (!_folder) return cannotWrite(firstPath, ec.message());
         if (removeLeftovers) sys::removeLeftRunFolders(*_folder, isStagingName, kMarkerName);
         std::random_device entropy;
-        std::string reason = "every name tried exists";
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(entropy()));
-            const std::string name = kStagingPrefix + suffix;
-            std::unique_ptr<sys::Directory> made = _folder->makeSubdirectory(name, ec);
-            if (!made) {
-                if (ec == std::errc::file_exists) continue;
-                reason = ec.message();
-                break;
-            }
-            // Until the marker is locked another run's cleanup may take the directory; then try another.
-            _marker = sys::LockedFile::create(*made, kMarkerName, reason);
-            if (_marker) {
-                _name = name;
-                _dir = std::move(made);
-                return {};
-            }
-            sys::removeRunFolder(*_folder, name, std::move(made), nullptr, kMarkerName);
-        }
-        return cannotWrite(firstPath, reason);
+        sys::RunFolder made = sys::makeRunFolder(
+            *_folder,
+            [&] {
+                char suffix[32];
+                std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(entropy()));
+                return kStagingPrefix + suffix;
+            },
+            kMarkerName);
+        if (!made.dir) return cannotWrite(firstPath, made.reason);
+        _name = std::move(made.name);
+        _dir = std::move(made.dir);
+        _marker = std::move(made.marker);
+        return {};
     }
     ~Staging() {
         if (_dir) sys::removeRunFolder(*_folder, _name, std::move(_dir), std::move(_marker), kMarkerName);

@@ -72,6 +72,8 @@ std::error_code Directory::writeNewFile(const std::string& name, std::string_vie
     return ec;
 }
 
+void Directory::removeNewFile(const std::string& name) const { removeFileIn(*this, name); }
+
 // Up from the file to the first directory on the way that is there: every name below it is to be
 // made in that directory's file system, and must fit it. A name that is not a directory is in the
 // way. A name such as ".." is left to the system.

@@ -100,8 +100,9 @@ std::error_code readFileStart(const std::string& path, char* buffer, std::size_t
 std::string replaceFile(const std::string& from, const std::string& to, bool toWasMissing = false);
 
 // What tells a file from every other file of its volume while it exists: its device and inode
-// number on POSIX, its file index on Windows (there the volume is not compared: Wine gives some
-// handles a volume serial number of 0, and the files compared are in one directory anyway).
+// number on POSIX, its file ID on Windows, of 128 bits in the two numbers (there the volume is not
+// compared: Wine gives some handles a volume serial number of 0, and the files compared are in one
+// directory anyway).
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t index = 0;
@@ -182,6 +183,8 @@ public:
 
     // writeNewFile, into the entry name of this directory.
     std::error_code writeNewFile(const std::string& name, std::string_view bytes) const;
+    // Removes the file name of this directory that writeNewFile wrote; nothing when it is not there.
+    void removeNewFile(const std::string& name) const;
     // Renames the entry name of this directory over `to`, as it is: whatever it is (a symbolic link
     // itself, also one that leads nowhere) it keeps its own permissions, and no link is followed. Puts
     // back a file that replaceKeepingOld kept. Empty, or the reason.

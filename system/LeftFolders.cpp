@@ -6,6 +6,28 @@
 
 namespace sys {
 
+RunFolder makeRunFolder(const Directory& home, const std::function<std::string()>& newName, const std::string& markerName) {
+    RunFolder folder;
+    folder.reason = "every name tried exists";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        folder.name = newName();
+        std::error_code ec;
+        std::unique_ptr<Directory> made = home.makeSubdirectory(folder.name, ec);
+        if (!made) {
+            if (ec == std::errc::file_exists) continue;
+            folder.reason = ec.message();
+            break;
+        }
+        folder.marker = LockedFile::create(*made, markerName, folder.reason);
+        if (folder.marker) {
+            folder.dir = std::move(made);
+            return folder;
+        }
+        removeRunFolder(home, folder.name, std::move(made), nullptr, markerName);
+    }
+    return folder;
+}
+
 void removeRunFolder(const Directory& home, const std::string& name, std::unique_ptr<Directory> dir,
                      std::unique_ptr<LockedFile> marker, const std::string& markerName) {
     dir->removeEntriesExcept(markerName);

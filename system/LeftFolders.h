@@ -13,6 +13,18 @@ namespace sys {
 // locked for the run's whole life: a folder whose marker nobody holds was left by a run that was
 // killed, and is removed by the next one.
 
+// A new run folder in home, with its marker made and locked before anything else comes into it.
+// newName gives each try's name; a name that is taken is tried no more, and so is one whose folder
+// another run's cleanup took before its marker was locked. Null dir, with the reason, when no folder
+// could be made in 16 tries.
+struct RunFolder {
+    std::string name;
+    std::unique_ptr<Directory> dir;
+    std::unique_ptr<LockedFile> marker;
+    std::string reason;  // why no folder was made
+};
+RunFolder makeRunFolder(const Directory& home, const std::function<std::string()>& newName, const std::string& markerName);
+
 // Removes the run folder that dir holds open, by the name it has in home: every entry but the marker
 // first, so that a run stopped meanwhile leaves a folder that the next run still knows for a
 // leftover; then, once a listing shows nothing else left, the marker, through its lock (none: it is

@@ -7,10 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if !defined(_WIN32)
+#  include "CliProcesses.h"
+
+#  include <csignal>
+#  include <fcntl.h>
+#  include <sys/file.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace testing_support;
@@ -72,6 +84,97 @@ TEST_F(Prune, ModelsThatShareAFolderKeepTheirFilesApart) {
     const std::string manifest = readFile(_out + kManifest);
     EXPECT_NE(manifest.find("\nmodel ../other.json\n"), std::string::npos) << manifest;
     EXPECT_NE(manifest.find("\nmodel ../shop.json\n"), std::string::npos) << manifest;
+}
+
+// Two models' runs into one folder at once, as two commands of a parallel build: the other model's
+// run starts just before this one puts its manifest in place (the shim runs it there: no timing),
+// and goes on while this one ends, or waits for it to end, as it says. Each manifest keeps the other
+// model's newest entries, so that the other model's next run prunes what it wrote.
+TEST_F(Prune, RunsOfTwoModelsAtOnceKeepEachOthersEntries) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "runs the other run from a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    ASSERT_EQ(runModel("shop.json", {"Book"}, "2024-03-04").exitCode, 0);
+    ASSERT_EQ(runModel("other.json", {"Member"}, "2024-03-04").exitCode, 0);
+    const std::string ended = path("other.ended");
+    const std::string other = "'" + std::string(WRAPGEN_EXE) + "' --model '" + path("other.json") + "' --out '" + _out +
+                              "' --date 2024-03-05 --prune 2>'" + path("other.err") + "'";
+    // Until the other run has ended or waits for this one.
+    const std::string race = "(" + other + "; echo $? >'" + ended + "') & while [ ! -e '" + ended + "' ] && ! grep -q 'waiting for' '" +
+                             path("other.err") + "' 2>/dev/null; do sleep 0.01; done";
+    {
+        const Preloaded shim(WRAPGEN_RENAME_SHIM);
+        const ScopedEnv at("WRAPGEN_RACE_AT", std::string(kManifest));
+        const ScopedEnv run("WRAPGEN_RACE_RUN", race);
+        const Outcome shop = runModel("shop.json", {"Book"}, "2024-03-05", {"--prune", "--quiet"});
+        EXPECT_EQ(shop.exitCode, 0) << shop.err;
+    }
+    for (int waited = 0; !fs::exists(ended) && waited < 12000; ++waited) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(ended)) << "the other run did not end";
+    EXPECT_EQ(readFile(ended), "0\n") << readFile(path("other.err"));
+    EXPECT_EQ(readFile(path("other.err")).rfind("wrapgen: waiting for another run to write " + _out + kManifest + "\n", 0), 0u)
+        << readFile(path("other.err"));
+
+    const Outcome next = runModel("other.json", {"Member"}, "2024-03-06", {"--prune", "--quiet"});
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    std::set<std::string> expected = filesOfAll({"Book"}, "20240305");
+    expected.merge(filesOfAll({"Member"}, "20240306"));
+    EXPECT_EQ(namesIn(listing(_out)), expected) << readFile(_out + kManifest);
+#endif
+}
+
+// A run that waits for another to write the manifest, which a signal then stops, puts back what it
+// changed, as a run stopped at any other step does. The other run is this test, which holds the lock.
+TEST_F(Prune, RunStoppedWhileWaitingForTheManifestChangesNothing) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "sends POSIX signals";
+#else
+    ASSERT_EQ(run({"Book"}, "2024-03-04").exitCode, 0);
+    const auto before = listing(_out);
+    const int lock = open((_out + ".wrapgen-manifest-lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    processes::BackgroundRun other({"--model", path("model.json"), "--out", _out, "--date", "2024-03-05", "--prune"}, _scratch.path());
+    ASSERT_TRUE(other.started());
+    // A hang, not slowness, would end this loop by its time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!other.ended() && other.err().find("waiting for") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    other.signal(SIGINT);
+    const int status = other.waitFor();
+    close(lock);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << status << ": " << other.err();
+    EXPECT_EQ(other.err(), "wrapgen: waiting for another run to write " + _out + kManifest + "\n" +
+                               "wrapgen: error: interrupted by SIGINT: nothing was changed\n");
+    fs::remove(_out + ".wrapgen-manifest-lock");
+    EXPECT_EQ(listing(_out), before);
+#endif
+}
+
+// Two models' runs make one new folder at once, and the other model's staging folder becomes it
+// first (the shim wins the race, at the moment this run renames its staging folder: no timing):
+// this run's manifest, written into a folder that is there after all, keeps the other's entries.
+TEST_F(Prune, RunThatLosesTheRaceForANewFolderKeepsTheOtherModelsEntries) {
+#if !defined(WRAPGEN_RENAME_SHIM)
+    GTEST_SKIP() << "wins the race with a library preloaded by LD_PRELOAD, which only the Linux build has";
+#else
+    // The winner beside the folder, so that the other model's path from it is the same.
+    const std::string winner = path("winner") + "/";
+    ASSERT_EQ(wrapgen({"--model", model("other.json", modelOf({"Member"})), "--out", winner, "--date", "2024-03-04"}).exitCode, 0);
+    {
+        const Preloaded shim(WRAPGEN_RENAME_SHIM);
+        const ScopedEnv raceOut("WRAPGEN_RACE_OUT", path("out"));
+        const ScopedEnv raceWinner("WRAPGEN_RACE_WINNER", path("winner"));
+        const Outcome shop = runModel("shop.json", {"Book"}, "2024-03-04", {"--quiet"});
+        ASSERT_EQ(shop.exitCode, 0) << shop.err;
+    }
+    ASSERT_FALSE(fs::exists(winner)) << "the shim did not win the race";
+    const Outcome next = runModel("other.json", {"Member"}, "2024-03-05", {"--prune", "--quiet"});
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    std::set<std::string> expected = filesOfAll({"Book"}, "20240304");
+    expected.merge(filesOfAll({"Member"}, "20240305"));
+    EXPECT_EQ(namesIn(listing(_out)), expected) << readFile(_out + kManifest);
+#endif
 }
 
 // A manifest of the first form names no model. Its lines are taken over table by table: each by the
