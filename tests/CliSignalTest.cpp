@@ -290,9 +290,10 @@ TEST_F(Cli, SignalWhileThePathsArePrintedEndsTheRun) {
 
 // A run whose memory runs out on a helper thread, while it reads the model, checks it or generates
 // tables, ends as a failed run does: exit 1, "out of memory", and the output folder as it was. The
-// preloaded shim makes every allocation fail on a helper thread once it has made a given number. A
-// model of 60 tables is read by one thread, so that only the generating threads fail; one of 600 is
-// read and checked by several.
+// preloaded shim makes every allocation fail on a helper thread once it has made a given number, and
+// marks that it did: a helper thread that the system started only once the first thread had done all
+// the work was never refused anything, and the run then succeeds. A model of 60 tables is read by one
+// thread, so that only the generating threads are refused; one of 600 is read and checked by several.
 TEST_F(Cli, MemoryThatRunsOutOnAHelperThreadFailsTheRun) {
 #if !defined(WRAPGEN_ALLOCATION_SHIM)
     GTEST_SKIP() << "fails allocations with a library preloaded by LD_PRELOAD, which only the Linux build has";
@@ -302,18 +303,25 @@ TEST_F(Cli, MemoryThatRunsOutOnAHelperThreadFailsTheRun) {
         const char* allowed;
     } cases[] = {{60, "0"}, {60, "20"}, {60, "300"}, {600, "0"}, {600, "300"}, {600, "5000"}};
     for (const auto& c : cases) {
+        const std::string name = std::to_string(c.tables) + "-" + c.allowed;
         SCOPED_TRACE(std::to_string(c.tables) + " tables, allocations allowed on a helper thread: " + c.allowed);
         const std::string file = model("model.json", largeModel(c.tables));
-        const std::string out = path("out" + std::to_string(c.tables)) + "/";
+        const std::string out = path("out" + name) + "/";
+        const std::string mark = path("refused" + name);
         ASSERT_EQ(wrapgen({"--model", file, "--date", "2024-03-04", "--out", out}).exitCode, 0);
         const auto before = listing(out);
         const Preloaded shim(WRAPGEN_ALLOCATION_SHIM);
         const ScopedEnv failing("WRAPGEN_FAIL_ALLOCATIONS_AFTER", c.allowed);
+        const ScopedEnv marking("WRAPGEN_REFUSED_ALLOCATION_MARK", mark);
         const Outcome run = wrapgen({"--model", file, "--date", "2024-03-05", "--out", out, "--jobs", "4"});
+        EXPECT_TRUE(stagingIn(out).empty());
+        if (!fs::exists(mark)) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            continue;
+        }
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "wrapgen: error: out of memory\n");
         EXPECT_EQ(listing(out), before);
-        EXPECT_TRUE(stagingIn(out).empty());
     }
 #endif
 }
