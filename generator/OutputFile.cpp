@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using VantrelSpace::ResultMsg;
@@ -142,10 +145,26 @@ std::string storedText(const std::string& content, LineEnd lineEnd) {
     return stored.take();
 }
 
+namespace {
+
+// Whether every byte is below 0x80: the top bits of eight bytes at a time, gathered.
+bool isAscii(std::string_view bytes) {
+    constexpr std::uint64_t topBits = 0x8080808080808080u;
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        seen |= word;
+    }
+    for (; i < bytes.size(); ++i) seen |= static_cast<unsigned char>(bytes[i]);
+    return (seen & topBits) == 0;
+}
+
+}  // namespace
+
 std::string withByteOrderMark(std::string bytes, ByteOrderMark mark) {
-    const bool ascii =
-        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (mark == ByteOrderMark::Never || ascii) return bytes;
+    if (mark == ByteOrderMark::Never || isAscii(bytes)) return bytes;
     bytes.insert(0, "\xEF\xBB\xBF");
     return bytes;
 }

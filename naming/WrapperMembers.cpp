@@ -170,32 +170,42 @@ std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered) {
         3 + std::size(names::own::methods) + 2 * table.columns.size() + table.finds.size() + 2 * table.dels.size();
     MemberIndex index(table, members);
 
-    // Only members of one name can clash. Most tables have none, which their names alone show.
-    std::string all;                                          // the names, one after the other
-    std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each name in all
-    spans.reserve(members);
+    // Only members of one name can clash: a member that is no method with any other, two methods
+    // only if their parameter types are the same too. Most tables have no such pair, which the
+    // members' names and parameter types alone show.
+    struct Noted {
+        std::size_t name, nameSize, params, paramsSize;
+        bool method;
+    };
+    std::string names;   // the names, one after the other
+    std::string params;  // the methods' parameter types, one after the other
+    std::vector<Noted> notes;
+    notes.reserve(members);
     const auto noted = declareMembers(table, index.wrapper(), index,
-                                      [&](Member::Kind, std::string_view name, std::string_view,
+                                      [&](Member::Kind kind, std::string_view name, std::string_view types,
                                           Origin) -> std::optional<std::string> {
-                                          const std::size_t start = all.size();
-                                          all += name;
-                                          spans.emplace_back(start, all.size() - start);
+                                          notes.push_back({names.size(), name.size(), params.size(), types.size(),
+                                                           kind == Member::method});
+                                          names += name;
+                                          params += types;
                                           return std::nullopt;
                                       },
                                       prefiltered);
     if (!noted) {
-        // Sorted by their hashes; names are compared only where two hashes are equal.
-        std::vector<std::pair<std::size_t, std::string_view>> hashed;
-        hashed.reserve(spans.size());
-        for (const auto& [start, size] : spans) {
-            const std::string_view name(all.data() + start, size);
-            hashed.emplace_back(std::hash<std::string_view>{}(name), name);
-        }
+        const auto nameOf = [&](const Noted& n) { return std::string_view(names).substr(n.name, n.nameSize); };
+        const auto paramsOf = [&](const Noted& n) { return std::string_view(params).substr(n.params, n.paramsSize); };
+        const auto clash = [&](const Noted& a, const Noted& b) {
+            return nameOf(a) == nameOf(b) && (!a.method || !b.method || paramsOf(a) == paramsOf(b));
+        };
+        // Sorted by the names' hashes; names are compared only where two hashes are equal.
+        std::vector<std::pair<std::size_t, const Noted*>> hashed;
+        hashed.reserve(notes.size());
+        for (const Noted& n : notes) hashed.emplace_back(std::hash<std::string_view>{}(nameOf(n)), &n);
         std::sort(hashed.begin(), hashed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         bool twice = false;
         for (std::size_t i = 0; i < hashed.size() && !twice; ++i)
             for (std::size_t j = i + 1; j < hashed.size() && hashed[j].first == hashed[i].first && !twice; ++j)
-                twice = hashed[j].second == hashed[i].second;
+                twice = clash(*hashed[i].second, *hashed[j].second);
         if (!twice) return std::nullopt;
     }
 

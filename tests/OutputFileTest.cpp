@@ -35,6 +35,22 @@ TEST(OutputFile, StoresCrLfLineEndsOrLfOnRequest) {
     EXPECT_EQ(readFile(path), "x\n\ny\n");
 }
 
+// The mark goes before a text with a byte of 0x80 or above wherever that byte stands: in the part
+// looked at eight bytes at a time or in the rest after it.
+TEST(OutputFile, MarkedWhereverItsOneNonAsciiByteStands) {
+    const std::string mark = "\xEF\xBB\xBF";
+    for (std::size_t size = 0; size <= 19; ++size) {
+        const std::string ascii(size, '\x7F');
+        EXPECT_EQ(withByteOrderMark(ascii, ByteOrderMark::WhenNotAscii), ascii) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string text = ascii;
+            text[at] = '\x80';
+            EXPECT_EQ(withByteOrderMark(text, ByteOrderMark::WhenNotAscii), mark + text) << size << " " << at;
+            EXPECT_EQ(withByteOrderMark(text, ByteOrderMark::Never), text) << size << " " << at;
+        }
+    }
+}
+
 TEST(OutputFile, ReplacesAnExistingFileAndLeavesNoTemporary) {
     ScratchDir dir;
     const std::string path = dir.prefix() + "a.h";
