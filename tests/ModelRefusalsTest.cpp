@@ -294,7 +294,13 @@ TEST(ModelFile, RefusesHostileFilesInTimeLinearInTheirSize) {
     double refusalTime = 1e9;
     for (int i = 0; i < 3; ++i) refusalTime = std::min(refusalTime, secondsToLoad(lastFaulty, rm));
     ASSERT_EQ(rm.rCode, MODEL_FILE_INVALID) << rm.rMsg;
-    const double linearTime = std::max(validTime, refusalTime);
+    // And what 100,000 valid records cost, each with the allocations of a record (which a C runtime's
+    // heap, Wine's among them, may make far dearer than the bytes of a megabyte).
+    double recordsTime = 1e9;
+    const std::string manyTables = R"({"tables": [)" + numbered(R"({"name": "T)", kItems, R"("})") + "]}";
+    for (int i = 0; i < 3; ++i) recordsTime = std::min(recordsTime, secondsToLoad(manyTables, rm));
+    ASSERT_EQ(rm.rCode, 0) << rm.rMsg;
+    const double linearTime = std::max({validTime, refusalTime, recordsTime});
     for (const auto& h : hostile) {
         SCOPED_TRACE(h.what);
         ASSERT_LT(h.text.size(), 2u << 20);
@@ -302,7 +308,8 @@ TEST(ModelFile, RefusesHostileFilesInTimeLinearInTheirSize) {
         EXPECT_EQ(rm.rCode, h.code) << rm.rMsg.substr(0, 300);
         // A message stays readable, whatever the size of what it names.
         EXPECT_LT(rm.rMsg.size(), 400u) << rm.rMsg.substr(0, 300);
-        EXPECT_LT(took, 20 * linearTime + 0.1) << "1 MB model: " << validTime << " s valid, " << refusalTime << " s refused";
+        EXPECT_LT(took, 20 * linearTime + 0.1) << "1 MB model: " << validTime << " s valid, " << refusalTime
+                                                << " s refused; 100,000 valid tables: " << recordsTime << " s";
     }
 }
 
