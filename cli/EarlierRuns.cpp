@@ -81,7 +81,8 @@ EarlierRuns::EarlierRuns(const Options& options, const std::vector<GeneratedFile
     : _outDir(options.outDir),
       _model(modelKey(options.modelPath, options.modelFromStandardInput, options.outDir)),
       _prunes(options.prune),
-      _coveredTables(options.tables.begin(), options.tables.end()) {
+      _coveredTables(options.pruneOtherTables ? std::unordered_set<std::string>{}
+                                              : std::unordered_set<std::string>(options.tables.begin(), options.tables.end())) {
     for (const GeneratedFile& file : files) {
         const std::string name = nameIn(_outDir, file);
         _madeNames.insert(name);

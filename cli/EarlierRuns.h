@@ -15,7 +15,7 @@
 
 // A file that the manifest lists for this run's model and this run does not make, of a table that
 // the run covers: every table of the model in a run of them all, and tables that the model no
-// longer has; only the tables named in a run with --table.
+// longer has; only the tables named in a run with --table, unless --prune-other-tables is given too.
 struct LeftFile {
     ManifestEntry entry;
     std::string path;  // the output directory's prefix and the name

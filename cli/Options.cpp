@@ -237,6 +237,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, Options& options) {
                  "day's test scaffold, a table's that left the model), each only while it holds exactly "
                  "what was written; a file changed since is kept, with a warning. With --table only those "
                  "tables' files; --check and --diff report such files as extra whether or not it is given");
+    app.add_flag("--prune-other-tables", options.pruneOtherTables,
+                 "with --table: count the files that earlier runs of the model wrote for its other tables as "
+                 "left too, so that --prune removes them and --check and --diff report them as extra (for a "
+                 "build that makes all that the model has in DIR from the tables it names)");
     app.add_flag("--quiet", options.quiet, "leave out the summary line on standard error");
     options.jobs = sys::usableProcessors();
     app.add_option("--jobs", options.jobs,

@@ -28,6 +28,7 @@ struct Options {
     bool alwaysWrite = false;          // replace files that already hold the new bytes, too
     bool quiet = false;                // no summary line
     bool prune = false;                // remove what earlier runs wrote and this one does not make
+    bool pruneOtherTables = false;     // with tables: the files of the model's other tables count as left too
     unsigned jobs = 1;                 // tables generated at once
 };
 

@@ -27,7 +27,8 @@ _wrapgen() {
             return ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "--model --out --table --date --check --diff --dry-run --newline
-        --scaffold --scaffold-namespace --scaffold-using --scaffold-framework --no-bom --always-write --prune --quiet
+        --scaffold --scaffold-namespace --scaffold-using --scaffold-framework --no-bom --always-write --prune
+        --prune-other-tables --quiet
         --jobs --message-format --help --version" -- "$cur")
 }
 complete -F _wrapgen wrapgen

@@ -9,13 +9,14 @@
 # same build. A model that the tool refuses then stops the configuration with the tool's message.
 # The tool leaves unchanged files untouched, so only what really changed is recompiled, and a build
 # with nothing changed generates nothing. The build step prunes (--prune): the files of earlier
-# runs that this one no longer makes (yesterday's test scaffold, a removed table's files) go, unless
-# they were changed since; PRUNE OFF keeps them. It prints the tool's summary line; VERBOSE prints
-# every generated path too. Without DATE the test scaffolds carry the date of the build; they are
-# not among the target's sources, whose names do not depend on the date. SCAFFOLD compilable writes
-# them as C# that compiles against the wrappers; the default, classic, is the scaffold to complete
-# by hand. NEWLINE chooses the line ends (the tool's default is crlf); OPTIONS are passed on to the
-# tool after the others.
+# runs that this one no longer makes (yesterday's test scaffold, a removed table's files, with TABLES
+# those of a table no longer named) go, unless they were changed since; PRUNE OFF keeps them. So a
+# model goes into an OUT_DIR by one call, unless every call that puts it there has PRUNE OFF. It
+# prints the tool's summary line; VERBOSE prints every generated path too. Without DATE the test
+# scaffolds carry the date of the build; they are not among the target's sources, whose names do not
+# depend on the date. SCAFFOLD compilable writes them as C# that compiles against the wrappers; the
+# default, classic, is the scaffold to complete by hand. NEWLINE chooses the line ends (the tool's
+# default is crlf); OPTIONS are passed on to the tool after the others.
 
 # The result of execute_process as words: an exit code, or why the tool did not run or end.
 function(_wrapgen_status_text status text_var)
@@ -99,9 +100,27 @@ function(wrapgen_generate)
   endif()
   list(APPEND args ${ARG_OPTIONS})
   set(buildArgs ${args})
+  set(prune OFF)
   if(NOT DEFINED ARG_PRUNE OR ARG_PRUNE)
-    list(APPEND buildArgs --prune)
+    set(prune ON)
+    # With TABLES too: the build step makes all that the model has in OUT_DIR, so the files of a
+    # table dropped from TABLES, or renamed, go as well.
+    list(APPEND buildArgs --prune --prune-other-tables)
   endif()
+  # The tool keeps its list of what it wrote per model and folder: a second call of the model into
+  # the folder would prune the first one's files, and the first the second's.
+  string(SHA1 share "${model};${outDir}")
+  get_property(sharer GLOBAL PROPERTY "_wrapgen_${share}")
+  if(sharer)
+    list(GET sharer 0 sharerTarget)
+    list(GET sharer 1 sharerPrunes)
+    if(prune OR sharerPrunes)
+      message(FATAL_ERROR "wrapgen_generate: ${ARG_MODEL} is generated into ${outDir} for ${sharerTarget} already, "
+        "and a pruning call removes the files of the other: generate it there once, with all the TABLES, "
+        "or into another OUT_DIR, or give both PRUNE OFF")
+    endif()
+  endif()
+  set_property(GLOBAL PROPERTY "_wrapgen_${share}" "${ARG_TARGET};${prune}")
 
   # A cross build runs the tool, a program of the target system, through its emulator.
   set(emulator "")

@@ -106,6 +106,46 @@ TEST_F(Prune, RunOfSomeTablesPrunesOnlyTheirFiles) {
     EXPECT_EQ(run(tables, "2024-03-05", {"--check"}).exitCode, 0);
 }
 
+// With --prune-other-tables, a run of some tables stands for all that its model has in the folder:
+// the files of the model's other tables go too (a table taken out of a build's list, one renamed in
+// the model and in the list), but for one changed since; another model's files stay.
+TEST_F(Prune, RunOfSomeTablesCanPruneTheModelsOtherTables) {
+    ASSERT_EQ(run({"Book", "Loan", "Member"}, "2024-03-05").exitCode, 0);
+    ASSERT_EQ(runModel("other.json", {"Shelf"}, "2024-03-05").exitCode, 0);
+    writeFile(_out + "MemberWrapper.h", "// edited\n");
+
+    // Loan is renamed Lending, in the model and in the list; Member leaves the list.
+    const std::vector<std::string> tables = {"Book", "Lending", "Member"};
+    const std::vector<std::string> named = {"--table", "Book", "--table", "Lending", "--prune-other-tables"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), named.begin(), named.end());
+        return more;
+    };
+    const std::vector<std::string> gone = {"LoanWrapper.cpp", "LoanWrapper.h", "MemberWrapper.cpp", "Test_LoanWrapper_20240305.cs",
+                                           "Test_MemberWrapper_20240305.cs"};
+    std::string extra, removed;
+    for (const std::string& name : gone) {
+        extra += "extra: " + _out + name + "\n";
+        removed += "wrapgen: removed " + _out + name + "\n";
+    }
+    const Outcome checked = run(tables, "2024-03-05", with({"--check"}));
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.out, "missing: " + _out + "LendingWrapper.h\n" + "missing: " + _out + "LendingWrapper.cpp\n" + "missing: " + _out +
+                               "Test_LendingWrapper_20240305.cs\n" + extra);
+
+    const Outcome pruned = run(tables, "2024-03-05", with({"--prune"}));
+    ASSERT_EQ(pruned.exitCode, 0) << pruned.err;
+    EXPECT_EQ(pruned.err, "wrapgen: warning: kept " + _out + "MemberWrapper.h, which the model no longer makes: "
+                                                              "it was changed since a run wrote it\n" +
+                              removed + "wrapgen: 6 files: 3 written, 3 up to date, 5 removed\n");
+    std::set<std::string> expected = {"MemberWrapper.h"};
+    for (const char* table : {"Book", "Lending", "Shelf"})
+        for (const std::string& name : filesOf(table, "20240305")) expected.insert(name);
+    EXPECT_EQ(namesIn(listing(_out)), expected);
+    EXPECT_EQ(run(tables, "2024-03-05", with({"--check"})).exitCode, 0);
+    EXPECT_EQ(runModel("other.json", {"Shelf"}, "2024-03-05", {"--check"}).exitCode, 0);
+}
+
 // The files --prune removes go in the same all-or-nothing move as the files written: when a rename is
 // refused part-way, every file comes back, the removed ones too, and the manifest is as it was.
 TEST_F(Prune, RefusedRemovalPutsEveryFileBack) {

@@ -72,6 +72,9 @@ else()
   run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --config "${CONFIG}" --prefix "${prefix}")
 endif()
 configure_file("${here}/model.json" "${WORK}/model.json" COPYONLY)
+# Another model, whose wrappers share the folder `tabled`.
+file(WRITE "${WORK}/other.json" "{\"name\": \"Other\", \"tables\": [{\"name\": \"Shelf\", \"columns\": [{\"id\": 1, \"name\": \"row\", \"type\": \"int\"}]}]}")
+set(shelf ShelfWrapper.h ShelfWrapper.cpp Test_ShelfWrapper_20240305.cs)
 # A cross build (TOOLCHAIN set) builds the consumer with the same toolchain, its host program with the
 # runtimes inside, and runs it through the toolchain's emulator.
 set(compiler "-DCMAKE_CXX_COMPILER=${CXX}")
@@ -81,15 +84,17 @@ if(TOOLCHAIN)
   set(emulator ${EMULATOR})
 endif()
 run("${CMAKE_COMMAND}" -S "${here}" -B "${WORK}/build" -G Ninja "-DCMAKE_PREFIX_PATH=${prefix}"
-    ${compiler} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DMODEL=${WORK}/model.json" -DKEPT_DATE=2024-03-05
+    ${compiler} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DMODEL=${WORK}/model.json" -DKEPT_DATE=2024-03-05 -DTABLES=Part,Bin "-DOTHER_MODEL=${WORK}/other.json"
     "-DWRAPGEN_LIBRARY_CHECKS=${LIBRARY_CHECKS}" "-DWRAPGEN_TEST_DEPS=${TEST_DEPS}" "-DMODEL_CASES_DIR=${here}/..")
 
 build("the first build" YES ${wrappers})
 set(gen "${WORK}/build/gen dir (a) $x'q")
 set(kept "${WORK}/build/kept")
+set(tabled "${WORK}/build/tabled")
 expect_files("${gen}" YES ${wrappers} Test_PartWrapper_20240305.cs Test_BinWrapper_20240305.cs)
 expect_files("${kept}" YES PartWrapper.h PartWrapper.cpp Test_PartWrapper_20240305.cs)
 expect_files("${kept}" NO BinWrapper.h)
+expect_files("${tabled}" YES ${wrappers} ${shelf})
 # The tool's summary line of each folder; the paths only of the VERBOSE one.
 foreach(summary "wrapgen: 6 files: 6 written, 0 up to date" "wrapgen: 3 files: 3 written, 0 up to date")
   string(FIND "${out}" "${summary}" at)
@@ -193,14 +198,31 @@ file(REMOVE "${gen}/BinWrapper.cpp")
 build("after BinWrapper.cpp was removed" YES BinWrapper.cpp)
 expect_files("${gen}" YES BinWrapper.cpp)
 
-# A renamed table: its files join the target in the same build, and the old ones go.
+# A renamed table: its files join the target in the same build, and the old ones go, also where
+# TABLES names it (renamed there too).
 string(REPLACE "\"Bin\"" "\"Box\"" model "${model}")
 file(WRITE "${WORK}/model.json" "${model}")
+run("${CMAKE_COMMAND}" -DTABLES=Part,Box "${WORK}/build")
 set(wrappers PartWrapper.h PartWrapper.cpp BinWrapper.h BinWrapper.cpp BoxWrapper.h BoxWrapper.cpp)
 build("after Bin was renamed Box" YES BoxWrapper.h BoxWrapper.cpp)
-expect_files("${gen}" YES BoxWrapper.h BoxWrapper.cpp Test_BoxWrapper_20240305.cs)
-expect_files("${gen}" NO BinWrapper.h BinWrapper.cpp Test_BinWrapper_20240305.cs)
+foreach(dir IN ITEMS "${gen}" "${tabled}")
+  expect_files("${dir}" YES BoxWrapper.h BoxWrapper.cpp Test_BoxWrapper_20240305.cs)
+  expect_files("${dir}" NO BinWrapper.h BinWrapper.cpp Test_BinWrapper_20240305.cs)
+endforeach()
+expect_files("${tabled}" YES ${shelf})
 build("a build after the rename" NO)
+
+# A table taken out of TABLES: its files go, but for its scaffold, which was filled in since, and
+# which a warning names; the other model's files stay.
+file(APPEND "${tabled}/Test_BoxWrapper_20240305.cs" "// filled in\n")
+run("${CMAKE_COMMAND}" -DTABLES=Part "${WORK}/build")
+build("after Box left TABLES" YES)
+expect_files("${tabled}" NO BoxWrapper.h BoxWrapper.cpp)
+expect_files("${tabled}" YES PartWrapper.h PartWrapper.cpp Test_BoxWrapper_20240305.cs ${shelf})
+if(NOT out MATCHES "warning: kept [^\n]*Test_BoxWrapper_20240305\\.cs")
+  message(FATAL_ERROR "after Box left TABLES: no warning of the filled-in scaffold that was kept:\n${out}")
+endif()
+build("a build after Box left TABLES" NO)
 
 # With PRUNE OFF another day's scaffold stays beside the new one.
 run("${CMAKE_COMMAND}" -DKEPT_DATE=2024-03-06 "${WORK}/build")
@@ -229,6 +251,7 @@ refused("semicolon in MODEL" "MODEL ${semicolon}: choose a path without one: ${W
 refused("semicolon in OPTIONS" "an option of OPTIONS ${semicolon}: 2;3")
 refused("NEWLINE in capitals" "NEWLINE is crlf or lf, not CRLF")
 refused("PRUNE without a value" "PRUNE takes ON or OFF")
+refused("one model twice into one folder" "${WORK}/model.json is generated into ${WORK}/refused/gen for wrappers already, and a pruning call removes the files of the other")
 refused("an option the tool refuses" "the tool cannot list the files of ${WORK}/model.json")
 # The tool's own words, once.
 string(REGEX MATCHALL "--jobs: [^\n]*1024" faults "${refusedErr}")
