@@ -124,9 +124,12 @@ ifneq ($(WINE_RUNS),)
 	@wineboot >/dev/null 2>&1 </dev/null
 endif
 
+# Now and then Wine ends a program as it starts, with no output (WINEDEBUG=-all) and no test of
+# ours run: seen once in about ten whole runs of the suite on a loaded machine. A test that fails is
+# therefore run once more; a fault of wrapgen's fails both runs.
 test-windows: windows wine-start
 ifneq ($(WINE_RUNS),)
-	cd $(WINDOWS_BUILD) && $(call run_ctest); wineserver -k; exit $$status
+	cd $(WINDOWS_BUILD) && $(call run_ctest,--repeat until-pass:2); wineserver -k; exit $$status
 else
 	@echo "make test-windows: the Windows build was cross-built; its tests were $(NOT_RUN)"
 endif
