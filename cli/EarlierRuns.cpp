@@ -75,6 +75,14 @@ LeftFile::State stateOfUnopened(const std::error_code& ec, std::string& why) {
     return LeftFile::State::Unreadable;
 }
 
+// The output directory of DIR, when it is there.
+std::unique_ptr<sys::Directory> openIfThere(const std::string& outDir) {
+    const std::filesystem::path dir = directoryOf(outDir);
+    if (sys::lookThrough(sys::narrowPath(dir)).kind != sys::PathLook::Kind::Directory) return nullptr;
+    std::error_code ec;
+    return sys::Directory::open(dir, ec);
+}
+
 }  // namespace
 
 EarlierRuns::EarlierRuns(const Options& options, const std::vector<GeneratedFile>& files)
@@ -89,10 +97,7 @@ EarlierRuns::EarlierRuns(const Options& options, const std::vector<GeneratedFile
         _madeByFolded.emplace(foldedFileName(name), name);
         _madeTables.insert(file.table);
     }
-    const std::filesystem::path dir = directoryOf(_outDir);
-    if (sys::lookThrough(sys::narrowPath(dir)).kind != sys::PathLook::Kind::Directory) return;
-    std::error_code ec;
-    _dir = sys::Directory::open(dir, ec);
+    _dir = openIfThere(_outDir);
     if (!_dir) return;
 
     ReadManifest read = readManifest(*_dir);
@@ -139,12 +144,15 @@ bool EarlierRuns::makes(const ManifestEntry& entry) const {
     return made && listed->identity() && listed->identity() == made->identity();
 }
 
-// One open file at a time, closed again at once: a folder of thousands of stale files needs no more.
-void EarlierRuns::lookAt(LeftFile& left) const {
+// One open file at a time, closed again by the caller: a folder of thousands of stale files needs
+// no more.
+std::unique_ptr<sys::HeldFile> EarlierRuns::lookAt(LeftFile& left) const {
     std::error_code ec;
-    const std::unique_ptr<sys::HeldFile> held = _dir->openOwnFile(left.entry.name, ec);
+    std::unique_ptr<sys::HeldFile> held = _dir->openOwnFile(left.entry.name, ec);
     std::optional<LeftFile::State> state = held ? unchangedOrWhy(*held, left.entry, left.keptBecause) : stateOfUnopened(ec, left.keptBecause);
     left.state = state.value_or(LeftFile::State::Unchanged);
+    if (state) held.reset();
+    return held;
 }
 
 bool EarlierRuns::anyUnchanged() const {
@@ -155,16 +163,8 @@ std::string EarlierRuns::removeUnchanged(StagingArea& staging) {
     for (LeftFile& left : _left) {
         if (left.state != LeftFile::State::Unchanged) continue;
         // Looked at again: it may have changed since, or gone with another run's --prune.
-        std::error_code ec;
-        const std::unique_ptr<sys::HeldFile> held = _dir->openOwnFile(left.entry.name, ec);
-        if (!held) {
-            left.state = stateOfUnopened(ec, left.keptBecause);
-            continue;
-        }
-        if (const std::optional<LeftFile::State> state = unchangedOrWhy(*held, left.entry, left.keptBecause)) {
-            left.state = *state;
-            continue;
-        }
+        const std::unique_ptr<sys::HeldFile> held = lookAt(left);
+        if (!held) continue;
         const sys::CheckedMove moved = staging.moveAway(*_dir, left.entry.name, *held);
         if (moved.result == sys::CheckedMove::Result::Gone) {
             left.state = LeftFile::State::Removed;
@@ -203,11 +203,7 @@ std::string EarlierRuns::newManifest(const std::vector<GeneratedFile>& files, st
     std::vector<ManifestEntry> others = _otherModels;
     // A directory that was missing when the run began may have been made since by another run, with
     // a manifest of its own.
-    if (!_dir) {
-        std::error_code ec;
-        if (sys::lookThrough(sys::narrowPath(directoryOf(_outDir))).kind == sys::PathLook::Kind::Directory)
-            _dir = sys::Directory::open(directoryOf(_outDir), ec);
-    }
+    if (!_dir) _dir = openIfThere(_outDir);
     if (_dir) {
         if (!_manifestLock) _manifestLock = ManifestLock::take(*_dir, _outDir, error);
         if (!_manifestLock) return {};

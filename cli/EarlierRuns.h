@@ -70,7 +70,9 @@ private:
     // Whether this run makes the entry's file: its very name, or, where names that differ in case
     // only are one file, the same file by another case.
     bool makes(const ManifestEntry& entry) const;
-    void lookAt(LeftFile& left) const;
+    // Sets the left file's state from what its file holds now; the file, held open, while it is
+    // unchanged (for a move through the same handle), else none.
+    std::unique_ptr<sys::HeldFile> lookAt(LeftFile& left) const;
 
     std::string _outDir;
     std::string _model;  // modelKey of this run's model
