@@ -182,8 +182,9 @@ private:
     // members, and the IDs of a paraSpec, kept so that their lists keep their capacity.
     struct Judging {
         std::vector<std::int32_t> ids;
-        std::vector<std::string> members;  // the columns' data members, which the table's columns view
+        std::vector<std::string> dataMembers;  // of the columns, which the table's columns view
         wrapper_members::Table table;
+        wrapper_members::ClashFinder members;
     };
 
     // The key columns of a table's interfaces, each paraSpec read once: an interface's keys are null
@@ -228,15 +229,15 @@ private:
         table.place = tablePlace(t);
         table.dao = text(described.name);
         // The members are named as the platform names the DAO's attributes.
-        room.members.resize(described.columns.size());
+        room.dataMembers.resize(described.columns.size());
         for (std::size_t c = 0; c < described.columns.size(); ++c)
-            room.members[c] = M_NormalColumnDAO::NameToDAOAttriName(std::string(text(described.columns[c].name)));
+            room.dataMembers[c] = M_NormalColumnDAO::NameToDAOAttriName(std::string(text(described.columns[c].name)));
         table.columns.clear();
         for (std::size_t c = 0; c < described.columns.size(); ++c) {
             const ColumnDescription& column = described.columns[c];
-            table.columns.push_back({text(column.name), column.dataType, column.findable != 0, room.members[c]});
+            table.columns.push_back({text(column.name), column.dataType, column.findable != 0, room.dataMembers[c]});
         }
-        std::optional<wrapper_members::Clash> clash = wrapper_members::firstClash(table);
+        std::optional<wrapper_members::Clash> clash = room.members.firstClash(table);
         if (!clash) return std::nullopt;
         return Fault{placeOfClash(described, clash->origin), std::move(clash->place), std::move(clash->message)};
     }

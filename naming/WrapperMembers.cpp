@@ -8,7 +8,8 @@
 #include "WrapperScopes.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -59,13 +60,13 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
 // other), each as declare(kind, name, parameters, origin), which gives the message of a clash if
 // the member clashes.
 // Ends at the first clash, or at an interface whose method would have two parameters of one name.
-// `prefiltered` is the scope judge's.
+// `room` and `prefiltered` are the scope judge's.
 template <typename Declare>
-std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, const MemberIndex& places,
-                                    Declare&& declare, bool prefiltered = true) {
+std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, ScopeRoom& room, Declare&& declare,
+                                    bool prefiltered = true) {
     using K = Member::Kind;
-    ScopeJudge scopes(table, wrapper, prefiltered);
-    auto fault = [&](const Origin& origin, std::string message) { return Clash{places.placeOf(origin), std::move(message), origin}; };
+    ScopeJudge scopes(table, wrapper, room, prefiltered);
+    auto fault = [&](const Origin& origin, std::string message) { return Clash{placeOf(table, origin), std::move(message), origin}; };
 
     // The class's own, which no model can leave out, clash with the DAO class only.
     if (auto named = scopes.classes()) return fault(Origin{}, std::move(*named));
@@ -163,53 +164,92 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
     return addInterfaces(table.dels, Origin::delInterface);
 }
 
-std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered) {
+// A hash of a member's name, eight bytes at a time: the names are short.
+std::uint64_t hashOf(std::string_view name) {
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = name.size() * k;
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, 8);
+        h = (h ^ word) * k;
+        h ^= h >> 29;
+    }
+    std::uint64_t rest = 0;
+    for (std::size_t i = at; i < name.size(); ++i) rest = rest << 8 | static_cast<unsigned char>(name[i]);
+    h = (h ^ rest) * k;
+    return h ^ h >> 32;
+}
+
+// A member noted by the pre-filter: its name and parameter types, each a piece of the room's texts.
+struct Noted {
+    std::size_t name, nameSize, params, paramsSize;
+    std::uint64_t hash;
+    bool method;
+};
+
+}  // namespace
+
+struct ClashFinder::Room {
+    std::string wrapper;
+    ScopeRoom scopes;
+    // The members noted so far: their names one after the other, their parameter types likewise,
+    // and a table of them by the hashes of their names (open addressing: 1 and the note's index, 0
+    // for none).
+    std::string names;
+    std::string params;
+    std::vector<Noted> notes;
+    std::vector<std::uint32_t> byName;
+};
+
+namespace {
+
+std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered, ClashFinder::Room& room) {
+    room.wrapper.clear();
+    names::appendWrapperClassName(room.wrapper, table.dao);
     // The class's own members (its name, the DAO class's, the DAO pointer and the methods), a member
     // and a method for each column, a method for each find interface and two for each del interface.
     const std::size_t members =
         3 + std::size(names::own::methods) + 2 * table.columns.size() + table.finds.size() + 2 * table.dels.size();
-    MemberIndex index(table, members);
 
     // Only members of one name can clash: a member that is no method with any other, two methods
     // only if their parameter types are the same too. Most tables have no such pair, which the
-    // members' names and parameter types alone show.
-    struct Noted {
-        std::size_t name, nameSize, params, paramsSize;
-        bool method;
-    };
-    std::string names;   // the names, one after the other
-    std::string params;  // the methods' parameter types, one after the other
-    std::vector<Noted> notes;
-    notes.reserve(members);
-    const auto noted = declareMembers(table, index.wrapper(), index,
-                                      [&](Member::Kind kind, std::string_view name, std::string_view types,
-                                          Origin) -> std::optional<std::string> {
-                                          notes.push_back({names.size(), name.size(), params.size(), types.size(),
-                                                           kind == Member::method});
-                                          names += name;
-                                          params += types;
-                                          return std::nullopt;
-                                      },
-                                      prefiltered);
-    if (!noted) {
-        const auto nameOf = [&](const Noted& n) { return std::string_view(names).substr(n.name, n.nameSize); };
-        const auto paramsOf = [&](const Noted& n) { return std::string_view(params).substr(n.params, n.paramsSize); };
-        const auto clash = [&](const Noted& a, const Noted& b) {
-            return nameOf(a) == nameOf(b) && (!a.method || !b.method || paramsOf(a) == paramsOf(b));
-        };
-        // Sorted by the names' hashes; names are compared only where two hashes are equal.
-        std::vector<std::pair<std::size_t, const Noted*>> hashed;
-        hashed.reserve(notes.size());
-        for (const Noted& n : notes) hashed.emplace_back(std::hash<std::string_view>{}(nameOf(n)), &n);
-        std::sort(hashed.begin(), hashed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        bool twice = false;
-        for (std::size_t i = 0; i < hashed.size() && !twice; ++i)
-            for (std::size_t j = i + 1; j < hashed.size() && hashed[j].first == hashed[i].first && !twice; ++j)
-                twice = clash(*hashed[i].second, *hashed[j].second);
-        if (!twice) return std::nullopt;
-    }
+    // members' names and parameter types alone show; the first such pair ends the walk, and the
+    // table is judged in full.
+    std::size_t slots = 64;
+    while (slots <= 2 * members) slots *= 2;
+    room.byName.assign(slots, 0);
+    room.names.clear();
+    room.params.clear();
+    room.notes.clear();
+    const auto nameOf = [&](const Noted& n) { return std::string_view(room.names).substr(n.name, n.nameSize); };
+    const auto paramsOf = [&](const Noted& n) { return std::string_view(room.params).substr(n.params, n.paramsSize); };
+    const auto noted = declareMembers(
+        table, room.wrapper, room.scopes,
+        [&](Member::Kind kind, std::string_view name, std::string_view types, Origin) -> std::optional<std::string> {
+            const Noted note{room.names.size(), name.size(), room.params.size(), types.size(), hashOf(name),
+                             kind == Member::method};
+            for (std::size_t at = note.hash & (slots - 1);; at = (at + 1) & (slots - 1)) {
+                const std::uint32_t slot = room.byName[at];
+                if (!slot) {
+                    room.byName[at] = static_cast<std::uint32_t>(room.notes.size() + 1);
+                    break;
+                }
+                const Noted& other = room.notes[slot - 1];
+                if (other.hash == note.hash && nameOf(other) == name &&
+                    (!other.method || !note.method || paramsOf(other) == types))
+                    return std::string();  // two that may clash
+            }
+            room.notes.push_back(note);
+            room.names += name;
+            room.params += types;
+            return std::nullopt;
+        },
+        prefiltered);
+    if (!noted) return std::nullopt;
 
-    return declareMembers(table, index.wrapper(), index,
+    MemberIndex index(table, members);
+    return declareMembers(table, index.wrapper(), room.scopes,
                           [&](Member::Kind kind, std::string_view name, std::string_view params, Origin origin) {
                               Member m;
                               m.kind = kind;
@@ -223,14 +263,23 @@ std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered) {
 
 }  // namespace
 
-std::optional<Clash> firstClash(const Table& table) { return firstClashJudged(table, true); }
+ClashFinder::ClashFinder() : _room(std::make_unique<Room>()) {}
+ClashFinder::~ClashFinder() = default;
 
-std::optional<Clash> firstClashInFull(const Table& table) { return firstClashJudged(table, false); }
+std::optional<Clash> ClashFinder::firstClash(const Table& table) { return firstClashJudged(table, true, *_room); }
+
+std::optional<Clash> firstClash(const Table& table) { return ClashFinder().firstClash(table); }
+
+std::optional<Clash> firstClashInFull(const Table& table) {
+    ClashFinder::Room room;
+    return firstClashJudged(table, false, room);
+}
 
 std::vector<std::string> declaredMembers(const Table& table) {
     const MemberIndex places(table, 0);
+    ScopeRoom room;
     std::vector<std::string> members;
-    declareMembers(table, places.wrapper(), places,
+    declareMembers(table, places.wrapper(), room,
                    [&](Member::Kind kind, std::string_view name, std::string_view params,
                        Origin) -> std::optional<std::string> {
                        std::string member(name);

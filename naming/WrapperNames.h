@@ -39,9 +39,13 @@ constexpr bool isIdentifier(std::string_view name) { return isColumnName(name) &
 // The class.
 
 // The wrapper class of the DAO class `dao`: "ItemWrapper" of "Item".
+inline void appendWrapperClassName(std::string& to, std::string_view dao) {
+    to += dao;
+    to += "Wrapper";
+}
 inline std::string wrapperClassName(std::string_view dao) {
-    std::string name(dao);
-    name += "Wrapper";
+    std::string name;
+    appendWrapperClassName(name, dao);
     return name;
 }
 
