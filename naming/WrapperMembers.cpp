@@ -164,7 +164,7 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
     return addInterfaces(table.dels, Origin::delInterface);
 }
 
-// A hash of a member's name, eight bytes at a time: the names are short.
+// A hash of a member's name or parameter types, eight bytes at a time: they are short.
 std::uint64_t hashOf(std::string_view name) {
     constexpr std::uint64_t k = 0x9E3779B97F4A7C15u;
     std::uint64_t h = name.size() * k;
@@ -181,10 +181,10 @@ std::uint64_t hashOf(std::string_view name) {
     return h ^ h >> 32;
 }
 
-// A member noted by the pre-filter: its name and parameter types, each a piece of the room's texts.
+// A member noted by the pre-filter: the hashes of its name and of its parameter types.
 struct Noted {
-    std::size_t name, nameSize, params, paramsSize;
-    std::uint64_t hash;
+    std::uint64_t name;
+    std::uint64_t params;
     bool method;
 };
 
@@ -193,11 +193,8 @@ struct Noted {
 struct ClashFinder::Room {
     std::string wrapper;
     ScopeRoom scopes;
-    // The members noted so far: their names one after the other, their parameter types likewise,
-    // and a table of them by the hashes of their names (open addressing: 1 and the note's index, 0
-    // for none).
-    std::string names;
-    std::string params;
+    // The members noted so far, and a table of them by the hashes of their names (open addressing: 1
+    // and the note's index, 0 for none).
     std::vector<Noted> notes;
     std::vector<std::uint32_t> byName;
 };
@@ -214,35 +211,27 @@ std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered, Clas
 
     // Only members of one name can clash: a member that is no method with any other, two methods
     // only if their parameter types are the same too. Most tables have no such pair, which the
-    // members' names and parameter types alone show; the first such pair ends the walk, and the
-    // table is judged in full.
+    // hashes of the members' names and parameter types alone show; the first pair whose hashes are
+    // the same ends the walk, and the table is judged in full.
     std::size_t slots = 64;
     while (slots <= 2 * members) slots *= 2;
     room.byName.assign(slots, 0);
-    room.names.clear();
-    room.params.clear();
     room.notes.clear();
-    const auto nameOf = [&](const Noted& n) { return std::string_view(room.names).substr(n.name, n.nameSize); };
-    const auto paramsOf = [&](const Noted& n) { return std::string_view(room.params).substr(n.params, n.paramsSize); };
     const auto noted = declareMembers(
         table, room.wrapper, room.scopes,
         [&](Member::Kind kind, std::string_view name, std::string_view types, Origin) -> std::optional<std::string> {
-            const Noted note{room.names.size(), name.size(), room.params.size(), types.size(), hashOf(name),
-                             kind == Member::method};
-            for (std::size_t at = note.hash & (slots - 1);; at = (at + 1) & (slots - 1)) {
+            const Noted note{hashOf(name), hashOf(types), kind == Member::method};
+            for (std::size_t at = note.name & (slots - 1);; at = (at + 1) & (slots - 1)) {
                 const std::uint32_t slot = room.byName[at];
                 if (!slot) {
                     room.byName[at] = static_cast<std::uint32_t>(room.notes.size() + 1);
                     break;
                 }
                 const Noted& other = room.notes[slot - 1];
-                if (other.hash == note.hash && nameOf(other) == name &&
-                    (!other.method || !note.method || paramsOf(other) == types))
+                if (other.name == note.name && (!other.method || !note.method || other.params == note.params))
                     return std::string();  // two that may clash
             }
             room.notes.push_back(note);
-            room.names += name;
-            room.params += types;
             return std::nullopt;
         },
         prefiltered);
