@@ -193,6 +193,20 @@ private:
     // could not declare that interface's method.
     std::optional<Fault> keysOfInterfaces(std::size_t t, Judging& room) const {
         const TableDescription& described = _model.tables[t];
+        // Most keys are columns of the interface's own table, and most models number a table's
+        // columns on by one: those are found by their place, not searched for. The IDs are unique here.
+        const std::vector<ColumnDescription>& own = described.columns;
+        bool onByOne = !own.empty();
+        for (std::size_t c = 0; c < own.size() && onByOne; ++c)
+            onByOne = std::int64_t{own[c].id} == std::int64_t{own.front().id} + static_cast<std::int64_t>(c);
+        const auto ownOrAny = [&](std::int32_t id, std::int32_t& type, std::string_view& name) {
+            const std::int64_t at = std::int64_t{id} - (own.empty() ? 0 : own.front().id);
+            if (!onByOne || at < 0 || at >= static_cast<std::int64_t>(own.size())) return column(id, type, name);
+            const ColumnDescription& c = own[static_cast<std::size_t>(at)];
+            type = c.dataType;
+            name = text(c.name);
+            return true;
+        };
         const std::pair<const std::vector<InterfaceDescription>*, std::vector<wrapper_members::Interface>*> lists[] = {
             {&described.findInterfaces, &room.table.finds}, {&described.delInterfaces, &room.table.dels}};
         for (const auto& [interfaces, judged] : lists) {
@@ -208,7 +222,7 @@ private:
                 for (const std::int32_t id : room.ids) {
                     std::int32_t type = 0;
                     std::string_view name;
-                    if (!column(id, type, name)) {
+                    if (!ownOrAny(id, type, name)) {
                         const char* const list = interfaces == &described.findInterfaces ? "/findInterfaces/" : "/delInterfaces/";
                         return Fault{iface.paraSpecAt, tablePlace(t) + list + std::to_string(i) + "/paraSpec",
                                      says::noColumnHasTheID(id)};
