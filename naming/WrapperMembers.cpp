@@ -55,17 +55,28 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
     return std::nullopt;
 }
 
+// The room of a walk over a table's members, kept by a caller that walks one table after another:
+// the scope judge's, the name of the member being judged, and the parameters, their types and the
+// parameter types of the interface being judged.
+struct WalkRoom {
+    ScopeRoom scopes;
+    std::string name;
+    std::vector<std::string_view> params;
+    std::vector<std::int32_t> types;
+    std::string codes;
+};
+
 // Declares the members of a table's wrapper class, in the order of the model (the class's own, then
 // each column's, then the find and del interfaces', a del interface's two overloads one after the
 // other), each as declare(kind, name, parameters, origin), which gives the message of a clash if
 // the member clashes.
 // Ends at the first clash, or at an interface whose method would have two parameters of one name.
-// `room` and `prefiltered` are the scope judge's.
+// `prefiltered` is the scope judge's.
 template <typename Declare>
-std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, ScopeRoom& room, Declare&& declare,
+std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, WalkRoom& room, Declare&& declare,
                                     bool prefiltered = true) {
     using K = Member::Kind;
-    ScopeJudge scopes(table, wrapper, room, prefiltered);
+    ScopeJudge scopes(table, wrapper, room.scopes, prefiltered);
     auto fault = [&](const Origin& origin, std::string message) { return Clash{placeOf(table, origin), std::move(message), origin}; };
 
     // The class's own, which no model can leave out, clash with the DAO class only.
@@ -78,11 +89,9 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
         if (auto clash = declare(K::method, m.name, codesOf(m.params), Origin{}))
             return fault(Origin{}, std::move(*clash));
 
-    std::string name;  // of the member being judged; kept for its room
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        const Column& c = table.columns[i];
-        const Origin origin{Origin::column, i, Origin::name};
-        std::optional<std::string> clash;
+    std::string& name = room.name;
+    // The first clash of a column's members and of the bodies and the scaffold's call it makes.
+    const auto columnClash = [&](const Column& c, const Origin& origin) -> std::optional<std::string> {
         // Names the column's member in `name`, and judges it.
         auto named = [&](K kind, Naming naming) {
             name.clear();
@@ -95,37 +104,38 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             const std::string array = names::blobArrayName(c.name);
             const std::string_view params[] = {array};
             const std::int32_t types[] = {c.type};
-            clash = named(K::method, Naming::save);
-            if (!clash) clash = declare(K::method, name, codesOf(save), origin);
-            if (!clash) clash = named(K::method, Naming::get);
-            if (!clash) clash = declare(K::method, name, codesOf(get), origin);
+            if (auto clash = named(K::method, Naming::save)) return clash;
+            if (auto clash = declare(K::method, name, codesOf(save), origin)) return clash;
+            if (auto clash = named(K::method, Naming::get)) return clash;
+            if (auto clash = declare(K::method, name, codesOf(get), origin)) return clash;
             const auto accessor = [&](names::ColumnMethod method) {
                 return [&c, method] { return names::columnMethodName(method, c.name); };
             };
-            if (!clash) clash = scopes.body(names::kSaveAccessorBody, accessor(names::ColumnMethod::save), params, types);
-            if (!clash) clash = scopes.body(names::kGetAccessorBody, accessor(names::ColumnMethod::get), params, types);
-        } else {
-            clash = named(K::dataMember, Naming::member);
-            if (!clash) clash = declare(K::dataMember, name, {}, origin);
-            const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
-            if (!clash && c.findable) {
-                const auto method = [&c] { return names::columnMethodName(names::ColumnMethod::findBy, c.name); };
-                const std::string key = names::capitalised(c.name);
-                const std::string_view params[] = {key};
-                clash = named(K::method, Naming::findBy);
-                if (!clash) clash = declare(K::method, name, codesOf(findBy), origin);
-                const std::int32_t types[] = {c.type};
-                if (!clash) clash = scopes.body(names::kFindBody, method, params, types);
-                if (!clash) clash = scopes.scaffoldCall({c.name, true}, params);
-            }
+            if (auto clash = scopes.body(names::kSaveAccessorBody, accessor(names::ColumnMethod::save), params, types))
+                return clash;
+            return scopes.body(names::kGetAccessorBody, accessor(names::ColumnMethod::get), params, types);
         }
-        if (clash) return fault(origin, std::move(*clash));
+        if (auto clash = named(K::dataMember, Naming::member)) return clash;
+        if (auto clash = declare(K::dataMember, name, {}, origin)) return clash;
+        if (!c.findable) return std::nullopt;
+        const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
+        const auto method = [&c] { return names::columnMethodName(names::ColumnMethod::findBy, c.name); };
+        const std::string key = names::capitalised(c.name);
+        const std::string_view params[] = {key};
+        const std::int32_t types[] = {c.type};
+        if (auto clash = named(K::method, Naming::findBy)) return clash;
+        if (auto clash = declare(K::method, name, codesOf(findBy), origin)) return clash;
+        if (auto clash = scopes.body(names::kFindBody, method, params, types)) return clash;
+        return scopes.scaffoldCall({c.name, true}, params);
+    };
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const Origin origin{Origin::column, i, Origin::name};
+        if (auto clash = columnClash(table.columns[i], origin)) return fault(origin, std::move(*clash));
     }
 
-    // Of the interface being judged; kept for their room.
-    std::vector<std::string_view> params;
-    std::vector<std::int32_t> types;
-    std::string codes;
+    std::vector<std::string_view>& params = room.params;
+    std::vector<std::int32_t>& types = room.types;
+    std::string& codes = room.codes;
     auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Record record) -> std::optional<Clash> {
         const bool isFind = record == Origin::findInterface;
         const names::Param& last = isFind ? names::kResultList : names::kCommitType;
@@ -192,7 +202,7 @@ struct Noted {
 
 struct ClashFinder::Room {
     std::string wrapper;
-    ScopeRoom scopes;
+    WalkRoom walk;
     // The members noted so far, and a table of them by the hashes of their names (open addressing: 1
     // and the note's index, 0 for none).
     std::vector<Noted> notes;
@@ -218,7 +228,7 @@ std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered, Clas
     room.byName.assign(slots, 0);
     room.notes.clear();
     const auto noted = declareMembers(
-        table, room.wrapper, room.scopes,
+        table, room.wrapper, room.walk,
         [&](Member::Kind kind, std::string_view name, std::string_view types, Origin) -> std::optional<std::string> {
             const Noted note{hashOf(name), hashOf(types), kind == Member::method};
             for (std::size_t at = note.name & (slots - 1);; at = (at + 1) & (slots - 1)) {
@@ -238,7 +248,7 @@ std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered, Clas
     if (!noted) return std::nullopt;
 
     MemberIndex index(table, members);
-    return declareMembers(table, index.wrapper(), room.scopes,
+    return declareMembers(table, index.wrapper(), room.walk,
                           [&](Member::Kind kind, std::string_view name, std::string_view params, Origin origin) {
                               Member m;
                               m.kind = kind;
@@ -266,7 +276,7 @@ std::optional<Clash> firstClashInFull(const Table& table) {
 
 std::vector<std::string> declaredMembers(const Table& table) {
     const MemberIndex places(table, 0);
-    ScopeRoom room;
+    WalkRoom room;
     std::vector<std::string> members;
     declareMembers(table, places.wrapper(), room,
                    [&](Member::Kind kind, std::string_view name, std::string_view params,
