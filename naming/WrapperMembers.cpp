@@ -28,20 +28,6 @@ std::string_view codesOf(const names::ParamList& list) {
     return {reinterpret_cast<const char*>(list.types.data()), list.count};
 }
 
-// How the name of a column's member is made of the column's name: its data member's, or one of its
-// methods'.
-enum class Naming { member, findBy, save, get };
-
-void appendName(std::string& to, Naming naming, const Column& column) {
-    const std::string_view name = column.name;
-    switch (naming) {
-        case Naming::member: to += column.member; return;
-        case Naming::findBy: names::appendColumnMethodName(to, names::ColumnMethod::findBy, name); return;
-        case Naming::save: names::appendColumnMethodName(to, names::ColumnMethod::save, name); return;
-        case Naming::get: names::appendColumnMethodName(to, names::ColumnMethod::get, name); return;
-    }
-}
-
 // The message of two parameters of one name, if an interface's method has them: its key columns'
 // names, then the result list of a find method or the commit type of a del method.
 std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys, std::string_view last) {
@@ -92,11 +78,11 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
     std::string& name = room.name;
     // The first clash of a column's members and of the bodies and the scaffold's call it makes.
     const auto columnClash = [&](const Column& c, const Origin& origin) -> std::optional<std::string> {
-        // Names the column's member in `name`, and judges it.
-        auto named = [&](K kind, Naming naming) {
+        // Names the column's method in `name`, and judges it.
+        auto named = [&](names::ColumnMethod method) {
             name.clear();
-            appendName(name, naming, c);
-            return scopes.member(kind, name);
+            names::appendColumnMethodName(name, method, c.name);
+            return scopes.member(K::method, name);
         };
         if (names::isBlobColumn(c.type)) {
             const names::ParamList save = names::paramsOf(names::ColumnMethod::save, c.type);
@@ -104,9 +90,9 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             const std::string array = names::blobArrayName(c.name);
             const std::string_view params[] = {array};
             const std::int32_t types[] = {c.type};
-            if (auto clash = named(K::method, Naming::save)) return clash;
+            if (auto clash = named(names::ColumnMethod::save)) return clash;
             if (auto clash = declare(K::method, name, codesOf(save), origin)) return clash;
-            if (auto clash = named(K::method, Naming::get)) return clash;
+            if (auto clash = named(names::ColumnMethod::get)) return clash;
             if (auto clash = declare(K::method, name, codesOf(get), origin)) return clash;
             const auto accessor = [&](names::ColumnMethod method) {
                 return [&c, method] { return names::columnMethodName(method, c.name); };
@@ -115,15 +101,15 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
                 return clash;
             return scopes.body(names::kGetAccessorBody, accessor(names::ColumnMethod::get), params, types);
         }
-        if (auto clash = named(K::dataMember, Naming::member)) return clash;
-        if (auto clash = declare(K::dataMember, name, {}, origin)) return clash;
+        if (auto clash = scopes.member(K::dataMember, c.member)) return clash;
+        if (auto clash = declare(K::dataMember, c.member, {}, origin)) return clash;
         if (!c.findable) return std::nullopt;
         const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
         const auto method = [&c] { return names::columnMethodName(names::ColumnMethod::findBy, c.name); };
         const std::string key = names::capitalised(c.name);
         const std::string_view params[] = {key};
         const std::int32_t types[] = {c.type};
-        if (auto clash = named(K::method, Naming::findBy)) return clash;
+        if (auto clash = named(names::ColumnMethod::findBy)) return clash;
         if (auto clash = declare(K::method, name, codesOf(findBy), origin)) return clash;
         if (auto clash = scopes.body(names::kFindBody, method, params, types)) return clash;
         return scopes.scaffoldCall({c.name, true}, params);
