@@ -184,7 +184,7 @@ private:
         std::vector<std::int32_t> ids;
         std::vector<std::string> dataMembers;  // of the columns, which the table's columns view
         wrapper_members::Table table;
-        wrapper_members::ClashFinder members;
+        wrapper_members::ClashFinder finder;  // of clashing members
     };
 
     // The key columns of a table's interfaces, each paraSpec read once: an interface's keys are null
@@ -194,7 +194,8 @@ private:
     std::optional<Fault> keysOfInterfaces(std::size_t t, Judging& room) const {
         const TableDescription& described = _model.tables[t];
         // Most keys are columns of the interface's own table, and most models number a table's
-        // columns on by one: those are found by their place, not searched for. The IDs are unique here.
+        // columns on by one: those are found by their place, not searched for. The file's IDs are
+        // unique by now, so the column of an ID among the own table's is the one it names.
         const std::vector<ColumnDescription>& own = described.columns;
         bool onByOne = !own.empty();
         for (std::size_t c = 0; c < own.size() && onByOne; ++c)
@@ -251,7 +252,7 @@ private:
             const ColumnDescription& column = described.columns[c];
             table.columns.push_back({text(column.name), column.dataType, column.findable != 0, room.dataMembers[c]});
         }
-        std::optional<wrapper_members::Clash> clash = room.members.firstClash(table);
+        std::optional<wrapper_members::Clash> clash = room.finder.firstClash(table);
         if (!clash) return std::nullopt;
         return Fault{placeOfClash(described, clash->origin), std::move(clash->place), std::move(clash->message)};
     }
