@@ -178,59 +178,81 @@ private:
         return true;
     }
 
-    // The key columns of an interface, unless the generator would refuse to declare its method; ids
-    // is room for its paraSpec's IDs.
-    std::optional<std::vector<wrapper_members::KeyColumn>> keysOf(const InterfaceDescription& iface,
-                                                                  std::vector<std::int32_t>& ids) const {
-        std::vector<wrapper_members::KeyColumn> keys;
-        readParaSpec(text(iface.paraSpec), ids);  // read before, and fine
-        keys.reserve(ids.size());
-        for (const std::int32_t id : ids) {
-            std::int32_t type = 0;
-            std::string_view name;
-            if (!column(id, type, name) || type < TYPE_INT || type > TYPE_DOUBLE) return std::nullopt;
-            keys.push_back({type, name});
-        }
-        return keys;
-    }
+    // A thread's room for judging one table after another: what of a table makes its wrapper's
+    // members, and the IDs of a paraSpec, kept so that their lists keep their capacity.
+    struct Judging {
+        std::vector<std::int32_t> ids;
+        std::vector<std::string> dataMembers;  // of the columns, which the table's columns view
+        wrapper_members::Table table;
+        wrapper_members::ClashFinder finder;  // of clashing members
+    };
 
-    // The first ID of a table's paraSpecs that names a column neither the file nor the database has:
-    // the generator could not declare that interface's method.
-    std::optional<Fault> unknownColumnIn(std::size_t t, std::vector<std::int32_t>& ids) const {
-        const TableDescription& table = _model.tables[t];
-        const std::pair<const char*, const std::vector<InterfaceDescription>*> lists[] = {
-            {"/findInterfaces/", &table.findInterfaces}, {"/delInterfaces/", &table.delInterfaces}};
-        for (const auto& [key, interfaces] : lists)
+    // The key columns of a table's interfaces, each paraSpec read once: an interface's keys are null
+    // where the generator would refuse to declare its method (a key of a blob column). The fault of
+    // the first ID that names a column neither the file nor the database has, where the generator
+    // could not declare that interface's method.
+    std::optional<Fault> keysOfInterfaces(std::size_t t, Judging& room) const {
+        const TableDescription& described = _model.tables[t];
+        // Most keys are columns of the interface's own table, and most models number a table's
+        // columns on by one: those are found by their place, not searched for. The file's IDs are
+        // unique by now, so the column of an ID among the own table's is the one it names.
+        const std::vector<ColumnDescription>& own = described.columns;
+        bool onByOne = !own.empty();
+        for (std::size_t c = 0; c < own.size() && onByOne; ++c)
+            onByOne = std::int64_t{own[c].id} == std::int64_t{own.front().id} + static_cast<std::int64_t>(c);
+        const auto ownOrAny = [&](std::int32_t id, std::int32_t& type, std::string_view& name) {
+            const std::int64_t at = std::int64_t{id} - (own.empty() ? 0 : own.front().id);
+            if (!onByOne || at < 0 || at >= static_cast<std::int64_t>(own.size())) return column(id, type, name);
+            const ColumnDescription& c = own[static_cast<std::size_t>(at)];
+            type = c.dataType;
+            name = text(c.name);
+            return true;
+        };
+        const std::pair<const std::vector<InterfaceDescription>*, std::vector<wrapper_members::Interface>*> lists[] = {
+            {&described.findInterfaces, &room.table.finds}, {&described.delInterfaces, &room.table.dels}};
+        for (const auto& [interfaces, judged] : lists) {
+            judged->resize(interfaces->size());
             for (std::size_t i = 0; i < interfaces->size(); ++i) {
                 const InterfaceDescription& iface = (*interfaces)[i];
-                readParaSpec(text(iface.paraSpec), ids);  // read before, and fine
-                std::int32_t type = 0;
-                std::string_view name;
-                for (const std::int32_t id : ids)
-                    if (!column(id, type, name))
-                        return Fault{iface.paraSpecAt, tablePlace(t) + key + std::to_string(i) + "/paraSpec",
+                wrapper_members::Interface& to = (*judged)[i];
+                to.name = text(iface.name);
+                if (!to.keys) to.keys.emplace();
+                to.keys->clear();
+                bool declared = true;
+                readParaSpec(text(iface.paraSpec), room.ids);  // read before, and fine
+                for (const std::int32_t id : room.ids) {
+                    std::int32_t type = 0;
+                    std::string_view name;
+                    if (!ownOrAny(id, type, name)) {
+                        const char* const list = interfaces == &described.findInterfaces ? "/findInterfaces/" : "/delInterfaces/";
+                        return Fault{iface.paraSpecAt, tablePlace(t) + list + std::to_string(i) + "/paraSpec",
                                      says::noColumnHasTheID(id)};
+                    }
+                    declared = declared && type >= TYPE_INT && type <= TYPE_DOUBLE;
+                    if (declared) to.keys->push_back({type, name});
+                }
+                if (!declared) to.keys.reset();
             }
+        }
         return std::nullopt;
     }
 
-    std::optional<Fault> clashIn(std::size_t t, std::vector<std::int32_t>& ids) const {
-        if (std::optional<Fault> unknown = unknownColumnIn(t, ids)) return unknown;
+    std::optional<Fault> clashIn(std::size_t t, Judging& room) const {
+        if (std::optional<Fault> unknown = keysOfInterfaces(t, room)) return unknown;
         const TableDescription& described = _model.tables[t];
-        wrapper_members::Table table{tablePlace(t), text(described.name), {}, {}, {}};
+        wrapper_members::Table& table = room.table;
+        table.place = tablePlace(t);
+        table.dao = text(described.name);
         // The members are named as the platform names the DAO's attributes.
-        std::vector<std::string> members;
-        members.reserve(described.columns.size());
-        for (const ColumnDescription& c : described.columns)
-            members.push_back(M_NormalColumnDAO::NameToDAOAttriName(std::string(text(c.name))));
-        table.columns.reserve(described.columns.size());
+        room.dataMembers.resize(described.columns.size());
+        for (std::size_t c = 0; c < described.columns.size(); ++c)
+            room.dataMembers[c] = M_NormalColumnDAO::NameToDAOAttriName(std::string(text(described.columns[c].name)));
+        table.columns.clear();
         for (std::size_t c = 0; c < described.columns.size(); ++c) {
             const ColumnDescription& column = described.columns[c];
-            table.columns.push_back({text(column.name), column.dataType, column.findable != 0, members[c]});
+            table.columns.push_back({text(column.name), column.dataType, column.findable != 0, room.dataMembers[c]});
         }
-        for (const InterfaceDescription& i : described.findInterfaces) table.finds.push_back({text(i.name), keysOf(i, ids)});
-        for (const InterfaceDescription& i : described.delInterfaces) table.dels.push_back({text(i.name), keysOf(i, ids)});
-        std::optional<wrapper_members::Clash> clash = wrapper_members::firstClash(table);
+        std::optional<wrapper_members::Clash> clash = room.finder.firstClash(table);
         if (!clash) return std::nullopt;
         return Fault{placeOfClash(described, clash->origin), std::move(clash->place), std::move(clash->message)};
     }
@@ -250,10 +272,10 @@ private:
         std::exception_ptr failure;
         auto judge = [&] {
             try {
-                std::vector<std::int32_t> ids;
+                Judging room;
                 for (std::size_t from = kPiece * nextPiece++; from < stopAt; from = kPiece * nextPiece++)
                     for (std::size_t t = from; t < std::min(from + kPiece, count) && t < stopAt; ++t)
-                        if (std::optional<Fault> c = clashIn(t, ids)) {
+                        if (std::optional<Fault> c = clashIn(t, room)) {
                             const std::lock_guard<std::mutex> lock(found);
                             if (t < stopAt) {
                                 stopAt = t;

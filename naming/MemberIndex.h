@@ -33,6 +33,18 @@ inline std::string declaration(const std::string& name, const std::string& param
     return text + ")";
 }
 
+// The JSON pointer of a value of the table.
+inline std::string placeOf(const Table& table, const Origin& o) {
+    std::string place = table.place;
+    switch (o.record) {
+        case Origin::table: break;
+        case Origin::column: (place += "/columns/") += std::to_string(o.index); break;
+        case Origin::findInterface: (place += "/findInterfaces/") += std::to_string(o.index); break;
+        case Origin::delInterface: (place += "/delInterfaces/") += std::to_string(o.index); break;
+    }
+    return place + (o.value == Origin::paraSpec ? "/paraSpec" : "/name");
+}
+
 // The members added so far, found by name and by their parameter types. No method has a default
 // argument, so methods of one name clash only when their parameter types are the same.
 class MemberIndex {
@@ -44,17 +56,7 @@ public:
 
     const std::string& wrapper() const { return _wrapper; }
 
-    // The JSON pointer of a value of the table.
-    std::string placeOf(const Origin& o) const {
-        std::string place = _table.place;
-        switch (o.record) {
-            case Origin::table: break;
-            case Origin::column: (place += "/columns/") += std::to_string(o.index); break;
-            case Origin::findInterface: (place += "/findInterfaces/") += std::to_string(o.index); break;
-            case Origin::delInterface: (place += "/delInterfaces/") += std::to_string(o.index); break;
-        }
-        return place + (o.value == Origin::paraSpec ? "/paraSpec" : "/name");
-    }
+    std::string placeOf(const Origin& o) const { return wrapper_members::placeOf(_table, o); }
 
     // Adds a member unless it clashes with one added before; returns the clash's message if it does.
     std::optional<std::string> add(Member m) {

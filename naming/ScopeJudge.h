@@ -30,6 +30,30 @@ struct ScaffoldCall {
     }
 };
 
+// What a scope judge keeps of the table it judges, and its room for the body being judged: a
+// caller that judges one table after another keeps it, so that its lists keep their capacity.
+struct ScopeRoom {
+    // The scaffold's calls judged so far, by their number from the first, and their parameters one
+    // after the other in callParams, each ending where its entry of paramEnds says; the parameters
+    // of each call end at its entry of callEnds.
+    std::vector<ScaffoldCall> calls;
+    std::string callParams;
+    std::vector<std::size_t> paramEnds;
+    std::vector<std::size_t> callEnds;
+    std::string argument;  // the argument variable being judged
+    // Of the body being judged: its names, and its native text locals one after the other, which
+    // those of its names view.
+    std::vector<std::string_view> declared;
+    std::string nativeTexts;
+
+    void clear() {
+        calls.clear();
+        callParams.clear();
+        paramEnds.clear();
+        callEnds.clear();
+    }
+};
+
 // The names that a table brings into the scopes of its generated code (WrapperScopes.h), judged
 // one record at a time, in the order of the model: each gives the message of the first name that
 // would not compile where it lands. A judge `prefiltered` first asks mayRefuse whether a body could
@@ -37,8 +61,9 @@ struct ScaffoldCall {
 // body, so that the tests can show the two verdicts the same.
 class ScopeJudge {
 public:
-    ScopeJudge(const Table& table, const std::string& wrapper, bool prefiltered = true)
-        : _dao(table.dao), _wrapper(wrapper), _prefiltered(prefiltered) {
+    ScopeJudge(const Table& table, const std::string& wrapper, ScopeRoom& room, bool prefiltered = true)
+        : _dao(table.dao), _wrapper(wrapper), _prefiltered(prefiltered), _room(room) {
+        _room.clear();
         std::size_t calls = table.finds.size() + table.dels.size();
         std::size_t params = 0;
         for (const Column& c : table.columns) {
@@ -47,9 +72,9 @@ public:
         }
         for (const auto* list : {&table.finds, &table.dels})
             for (const Interface& i : *list) params += i.keys ? i.keys->size() : 0;
-        _calls.reserve(calls);
-        _callEnds.reserve(calls);
-        _paramEnds.reserve(calls + params);
+        _room.calls.reserve(calls);
+        _room.callEnds.reserve(calls);
+        _room.paramEnds.reserve(calls + params);
         _callNumber = names::scaffold::kFirstCallNumber;
     }
 
@@ -104,12 +129,12 @@ public:
         if (_prefiltered && !mayRefuse(scope, params, types)) return std::nullopt;
         // The body's own parameters and locals are the generator's, fit for any model: only the
         // names that come from the model are judged on their own, and all of them against each other.
-        std::string& nativeTexts = _nativeTexts;
+        std::string& nativeTexts = _room.nativeTexts;
         nativeTexts.clear();
         if (scope.nativeTexts)
             for (std::size_t i = 0; i < params.size(); ++i)
                 if (types[i] == TYPE_TEXT) (nativeTexts += names::local::nativeTextPrefix) += params[i];
-        std::vector<std::string_view>& declared = _declared;
+        std::vector<std::string_view>& declared = _room.declared;
         declared.assign(params.begin(), params.end());
         for (const std::string_view fixed : scope.fixedParams) declared.push_back(fixed);
         const std::size_t paramCount = declared.size();
@@ -174,7 +199,7 @@ public:
             for (const std::string_view local : names::scaffold::kLocals)
                 if (isArgument(local)) return twice() + "as its own local";
             if (mayBeBlobLocal(param)) {
-                std::string& argument = _argument;
+                std::string& argument = _room.argument;
                 argument.assign(param);
                 argument += number;
                 if (isBlobLocal(argument)) return twice() + "for the calls of a blob accessor";
@@ -183,12 +208,12 @@ public:
                 return twice() + "as the argument of its call of " + earlier->method();
         }
         // A call's own arguments differ, as its parameters do.
-        _calls.push_back(call);
+        _room.calls.push_back(call);
         for (const std::string_view param : params) {
-            _callParams += param;
-            _paramEnds.push_back(_callParams.size());
+            _room.callParams += param;
+            _room.paramEnds.push_back(_room.callParams.size());
         }
-        _callEnds.push_back(_paramEnds.size());
+        _room.callEnds.push_back(_room.paramEnds.size());
         return std::nullopt;
     }
 
@@ -253,7 +278,7 @@ private:
             for (std::size_t j = 0; j < i; ++j)
                 if (params[j] == param) return true;
             if (scope.nativeTexts && types[i] == TYPE_TEXT) {
-                std::string& local = _nativeTexts;
+                std::string& local = _room.nativeTexts;
                 local.assign(names::local::nativeTextPrefix);
                 local += param;
                 if (names::kindsOf(local) || names::isReservedToTheCompiler(local) || namedLikeAnother(local)) return true;
@@ -273,13 +298,13 @@ private:
             std::from_chars(number.data() + at, number.data() + number.size(), earlier);
             if (earlier < names::scaffold::kFirstCallNumber) continue;
             const std::size_t call = earlier - names::scaffold::kFirstCallNumber;
-            if (call >= _calls.size()) continue;
+            if (call >= _room.calls.size()) continue;
             const std::string_view digits = number.substr(0, at);
-            for (std::size_t i = call ? _callEnds[call - 1] : 0; i < _callEnds[call]; ++i) {
-                const std::size_t start = i ? _paramEnds[i - 1] : 0;
-                const std::string_view other = std::string_view(_callParams).substr(start, _paramEnds[i] - start);
+            for (std::size_t i = call ? _room.callEnds[call - 1] : 0; i < _room.callEnds[call]; ++i) {
+                const std::size_t start = i ? _room.paramEnds[i - 1] : 0;
+                const std::string_view other = std::string_view(_room.callParams).substr(start, _room.paramEnds[i] - start);
                 if (other.size() == param.size() + at && other.starts_with(param) && other.ends_with(digits))
-                    return &_calls[call];
+                    return &_room.calls[call];
             }
         }
         return nullptr;
@@ -316,18 +341,7 @@ private:
     bool _prefiltered;
     std::size_t _blobAccessors = 0;
     int _callNumber = 0;
-    // The scaffold's calls judged so far, by their number from the first, and their parameters one
-    // after the other in _callParams, each ending where its entry of _paramEnds says; the parameters
-    // of each call end at its entry of _callEnds.
-    std::vector<ScaffoldCall> _calls;
-    std::string _callParams;
-    std::vector<std::size_t> _paramEnds;
-    std::vector<std::size_t> _callEnds;
-    std::string _argument;  // the argument variable being judged; kept for its room
-    // Of the body being judged, kept for their room: its names, and its native text locals one after
-    // the other, which those of its names view.
-    mutable std::vector<std::string_view> _declared;
-    mutable std::string _nativeTexts;
+    ScopeRoom& _room;
 };
 
 }  // namespace VantrelSpace::wrapper_members

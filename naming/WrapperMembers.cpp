@@ -8,7 +8,8 @@
 #include "WrapperScopes.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -27,20 +28,6 @@ std::string_view codesOf(const names::ParamList& list) {
     return {reinterpret_cast<const char*>(list.types.data()), list.count};
 }
 
-// How the name of a column's member is made of the column's name: its data member's, or one of its
-// methods'.
-enum class Naming { member, findBy, save, get };
-
-void appendName(std::string& to, Naming naming, const Column& column) {
-    const std::string_view name = column.name;
-    switch (naming) {
-        case Naming::member: to += column.member; return;
-        case Naming::findBy: names::appendColumnMethodName(to, names::ColumnMethod::findBy, name); return;
-        case Naming::save: names::appendColumnMethodName(to, names::ColumnMethod::save, name); return;
-        case Naming::get: names::appendColumnMethodName(to, names::ColumnMethod::get, name); return;
-    }
-}
-
 // The message of two parameters of one name, if an interface's method has them: its key columns'
 // names, then the result list of a find method or the commit type of a del method.
 std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys, std::string_view last) {
@@ -54,6 +41,17 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
     return std::nullopt;
 }
 
+// The room of a walk over a table's members, kept by a caller that walks one table after another:
+// the scope judge's, the name of the member being judged, and the parameters, their types and the
+// parameter types of the interface being judged.
+struct WalkRoom {
+    ScopeRoom scopes;
+    std::string name;
+    std::vector<std::string_view> params;
+    std::vector<std::int32_t> types;
+    std::string codes;
+};
+
 // Declares the members of a table's wrapper class, in the order of the model (the class's own, then
 // each column's, then the find and del interfaces', a del interface's two overloads one after the
 // other), each as declare(kind, name, parameters, origin), which gives the message of a clash if
@@ -61,11 +59,11 @@ std::optional<std::string> sameParameterNames(const std::vector<KeyColumn>& keys
 // Ends at the first clash, or at an interface whose method would have two parameters of one name.
 // `prefiltered` is the scope judge's.
 template <typename Declare>
-std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, const MemberIndex& places,
-                                    Declare&& declare, bool prefiltered = true) {
+std::optional<Clash> declareMembers(const Table& table, const std::string& wrapper, WalkRoom& room, Declare&& declare,
+                                    bool prefiltered = true) {
     using K = Member::Kind;
-    ScopeJudge scopes(table, wrapper, prefiltered);
-    auto fault = [&](const Origin& origin, std::string message) { return Clash{places.placeOf(origin), std::move(message), origin}; };
+    ScopeJudge scopes(table, wrapper, room.scopes, prefiltered);
+    auto fault = [&](const Origin& origin, std::string message) { return Clash{placeOf(table, origin), std::move(message), origin}; };
 
     // The class's own, which no model can leave out, clash with the DAO class only.
     if (auto named = scopes.classes()) return fault(Origin{}, std::move(*named));
@@ -77,16 +75,14 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
         if (auto clash = declare(K::method, m.name, codesOf(m.params), Origin{}))
             return fault(Origin{}, std::move(*clash));
 
-    std::string name;  // of the member being judged; kept for its room
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        const Column& c = table.columns[i];
-        const Origin origin{Origin::column, i, Origin::name};
-        std::optional<std::string> clash;
-        // Names the column's member in `name`, and judges it.
-        auto named = [&](K kind, Naming naming) {
+    std::string& name = room.name;
+    // The first clash of a column's members and of the bodies and the scaffold's call it makes.
+    const auto columnClash = [&](const Column& c, const Origin& origin) -> std::optional<std::string> {
+        // Names the column's method in `name`, and judges it.
+        auto named = [&](names::ColumnMethod method) {
             name.clear();
-            appendName(name, naming, c);
-            return scopes.member(kind, name);
+            names::appendColumnMethodName(name, method, c.name);
+            return scopes.member(K::method, name);
         };
         if (names::isBlobColumn(c.type)) {
             const names::ParamList save = names::paramsOf(names::ColumnMethod::save, c.type);
@@ -94,37 +90,38 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
             const std::string array = names::blobArrayName(c.name);
             const std::string_view params[] = {array};
             const std::int32_t types[] = {c.type};
-            clash = named(K::method, Naming::save);
-            if (!clash) clash = declare(K::method, name, codesOf(save), origin);
-            if (!clash) clash = named(K::method, Naming::get);
-            if (!clash) clash = declare(K::method, name, codesOf(get), origin);
+            if (auto clash = named(names::ColumnMethod::save)) return clash;
+            if (auto clash = declare(K::method, name, codesOf(save), origin)) return clash;
+            if (auto clash = named(names::ColumnMethod::get)) return clash;
+            if (auto clash = declare(K::method, name, codesOf(get), origin)) return clash;
             const auto accessor = [&](names::ColumnMethod method) {
                 return [&c, method] { return names::columnMethodName(method, c.name); };
             };
-            if (!clash) clash = scopes.body(names::kSaveAccessorBody, accessor(names::ColumnMethod::save), params, types);
-            if (!clash) clash = scopes.body(names::kGetAccessorBody, accessor(names::ColumnMethod::get), params, types);
-        } else {
-            clash = named(K::dataMember, Naming::member);
-            if (!clash) clash = declare(K::dataMember, name, {}, origin);
-            const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
-            if (!clash && c.findable) {
-                const auto method = [&c] { return names::columnMethodName(names::ColumnMethod::findBy, c.name); };
-                const std::string key = names::capitalised(c.name);
-                const std::string_view params[] = {key};
-                clash = named(K::method, Naming::findBy);
-                if (!clash) clash = declare(K::method, name, codesOf(findBy), origin);
-                const std::int32_t types[] = {c.type};
-                if (!clash) clash = scopes.body(names::kFindBody, method, params, types);
-                if (!clash) clash = scopes.scaffoldCall({c.name, true}, params);
-            }
+            if (auto clash = scopes.body(names::kSaveAccessorBody, accessor(names::ColumnMethod::save), params, types))
+                return clash;
+            return scopes.body(names::kGetAccessorBody, accessor(names::ColumnMethod::get), params, types);
         }
-        if (clash) return fault(origin, std::move(*clash));
+        if (auto clash = scopes.member(K::dataMember, c.member)) return clash;
+        if (auto clash = declare(K::dataMember, c.member, {}, origin)) return clash;
+        if (!c.findable) return std::nullopt;
+        const names::ParamList findBy = names::paramsOf(names::ColumnMethod::findBy, c.type);
+        const auto method = [&c] { return names::columnMethodName(names::ColumnMethod::findBy, c.name); };
+        const std::string key = names::capitalised(c.name);
+        const std::string_view params[] = {key};
+        const std::int32_t types[] = {c.type};
+        if (auto clash = named(names::ColumnMethod::findBy)) return clash;
+        if (auto clash = declare(K::method, name, codesOf(findBy), origin)) return clash;
+        if (auto clash = scopes.body(names::kFindBody, method, params, types)) return clash;
+        return scopes.scaffoldCall({c.name, true}, params);
+    };
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const Origin origin{Origin::column, i, Origin::name};
+        if (auto clash = columnClash(table.columns[i], origin)) return fault(origin, std::move(*clash));
     }
 
-    // Of the interface being judged; kept for their room.
-    std::vector<std::string_view> params;
-    std::vector<std::int32_t> types;
-    std::string codes;
+    std::vector<std::string_view>& params = room.params;
+    std::vector<std::int32_t>& types = room.types;
+    std::string& codes = room.codes;
     auto addInterfaces = [&](const std::vector<Interface>& list, Origin::Record record) -> std::optional<Clash> {
         const bool isFind = record == Origin::findInterface;
         const names::Param& last = isFind ? names::kResultList : names::kCommitType;
@@ -163,53 +160,81 @@ std::optional<Clash> declareMembers(const Table& table, const std::string& wrapp
     return addInterfaces(table.dels, Origin::delInterface);
 }
 
-std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered) {
+// A hash of a member's name or parameter types, eight bytes at a time: they are short.
+std::uint64_t hashOf(std::string_view name) {
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = name.size() * k;
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, 8);
+        h = (h ^ word) * k;
+        h ^= h >> 29;
+    }
+    std::uint64_t rest = 0;
+    for (std::size_t i = at; i < name.size(); ++i) rest = rest << 8 | static_cast<unsigned char>(name[i]);
+    h = (h ^ rest) * k;
+    return h ^ h >> 32;
+}
+
+// A member noted by the pre-filter: the hashes of its name and of its parameter types.
+struct Noted {
+    std::uint64_t name;
+    std::uint64_t params;
+    bool method;
+};
+
+}  // namespace
+
+struct ClashFinder::Room {
+    std::string wrapper;
+    WalkRoom walk;
+    // The members noted so far, and a table of them by the hashes of their names (open addressing: 1
+    // and the note's index, 0 for none).
+    std::vector<Noted> notes;
+    std::vector<std::uint32_t> byName;
+};
+
+namespace {
+
+std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered, ClashFinder::Room& room) {
+    room.wrapper.clear();
+    names::appendWrapperClassName(room.wrapper, table.dao);
     // The class's own members (its name, the DAO class's, the DAO pointer and the methods), a member
     // and a method for each column, a method for each find interface and two for each del interface.
     const std::size_t members =
         3 + std::size(names::own::methods) + 2 * table.columns.size() + table.finds.size() + 2 * table.dels.size();
-    MemberIndex index(table, members);
 
     // Only members of one name can clash: a member that is no method with any other, two methods
     // only if their parameter types are the same too. Most tables have no such pair, which the
-    // members' names and parameter types alone show.
-    struct Noted {
-        std::size_t name, nameSize, params, paramsSize;
-        bool method;
-    };
-    std::string names;   // the names, one after the other
-    std::string params;  // the methods' parameter types, one after the other
-    std::vector<Noted> notes;
-    notes.reserve(members);
-    const auto noted = declareMembers(table, index.wrapper(), index,
-                                      [&](Member::Kind kind, std::string_view name, std::string_view types,
-                                          Origin) -> std::optional<std::string> {
-                                          notes.push_back({names.size(), name.size(), params.size(), types.size(),
-                                                           kind == Member::method});
-                                          names += name;
-                                          params += types;
-                                          return std::nullopt;
-                                      },
-                                      prefiltered);
-    if (!noted) {
-        const auto nameOf = [&](const Noted& n) { return std::string_view(names).substr(n.name, n.nameSize); };
-        const auto paramsOf = [&](const Noted& n) { return std::string_view(params).substr(n.params, n.paramsSize); };
-        const auto clash = [&](const Noted& a, const Noted& b) {
-            return nameOf(a) == nameOf(b) && (!a.method || !b.method || paramsOf(a) == paramsOf(b));
-        };
-        // Sorted by the names' hashes; names are compared only where two hashes are equal.
-        std::vector<std::pair<std::size_t, const Noted*>> hashed;
-        hashed.reserve(notes.size());
-        for (const Noted& n : notes) hashed.emplace_back(std::hash<std::string_view>{}(nameOf(n)), &n);
-        std::sort(hashed.begin(), hashed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        bool twice = false;
-        for (std::size_t i = 0; i < hashed.size() && !twice; ++i)
-            for (std::size_t j = i + 1; j < hashed.size() && hashed[j].first == hashed[i].first && !twice; ++j)
-                twice = clash(*hashed[i].second, *hashed[j].second);
-        if (!twice) return std::nullopt;
-    }
+    // hashes of the members' names and parameter types alone show; the first pair whose hashes are
+    // the same ends the walk, and the table is judged in full.
+    std::size_t slots = 64;
+    while (slots <= 2 * members) slots *= 2;
+    room.byName.assign(slots, 0);
+    room.notes.clear();
+    const auto noted = declareMembers(
+        table, room.wrapper, room.walk,
+        [&](Member::Kind kind, std::string_view name, std::string_view types, Origin) -> std::optional<std::string> {
+            const Noted note{hashOf(name), hashOf(types), kind == Member::method};
+            for (std::size_t at = note.name & (slots - 1);; at = (at + 1) & (slots - 1)) {
+                const std::uint32_t slot = room.byName[at];
+                if (!slot) {
+                    room.byName[at] = static_cast<std::uint32_t>(room.notes.size() + 1);
+                    break;
+                }
+                const Noted& other = room.notes[slot - 1];
+                if (other.name == note.name && (!other.method || !note.method || other.params == note.params))
+                    return std::string();  // two that may clash
+            }
+            room.notes.push_back(note);
+            return std::nullopt;
+        },
+        prefiltered);
+    if (!noted) return std::nullopt;
 
-    return declareMembers(table, index.wrapper(), index,
+    MemberIndex index(table, members);
+    return declareMembers(table, index.wrapper(), room.walk,
                           [&](Member::Kind kind, std::string_view name, std::string_view params, Origin origin) {
                               Member m;
                               m.kind = kind;
@@ -223,14 +248,23 @@ std::optional<Clash> firstClashJudged(const Table& table, bool prefiltered) {
 
 }  // namespace
 
-std::optional<Clash> firstClash(const Table& table) { return firstClashJudged(table, true); }
+ClashFinder::ClashFinder() : _room(std::make_unique<Room>()) {}
+ClashFinder::~ClashFinder() = default;
 
-std::optional<Clash> firstClashInFull(const Table& table) { return firstClashJudged(table, false); }
+std::optional<Clash> ClashFinder::firstClash(const Table& table) { return firstClashJudged(table, true, *_room); }
+
+std::optional<Clash> firstClash(const Table& table) { return ClashFinder().firstClash(table); }
+
+std::optional<Clash> firstClashInFull(const Table& table) {
+    ClashFinder::Room room;
+    return firstClashJudged(table, false, room);
+}
 
 std::vector<std::string> declaredMembers(const Table& table) {
     const MemberIndex places(table, 0);
+    WalkRoom room;
     std::vector<std::string> members;
-    declareMembers(table, places.wrapper(), places,
+    declareMembers(table, places.wrapper(), room,
                    [&](Member::Kind kind, std::string_view name, std::string_view params,
                        Origin) -> std::optional<std::string> {
                        std::string member(name);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,21 @@ struct Clash {
 };
 
 std::optional<Clash> firstClash(const Table& table);
+// firstClash for a caller that judges one table after another: its room is kept from one table to
+// the next. One finder serves one thread.
+class ClashFinder {
+public:
+    struct Room;  // what it keeps from one table to the next
+
+    ClashFinder();
+    ~ClashFinder();
+    ClashFinder(const ClashFinder&) = delete;
+    ClashFinder& operator=(const ClashFinder&) = delete;
+    std::optional<Clash> firstClash(const Table& table);
+
+private:
+    std::unique_ptr<Room> _room;
+};
 // The same verdict, each body's names read in full, without the pre-filter that passes most bodies
 // unread: what the tests compare firstClash with.
 std::optional<Clash> firstClashInFull(const Table& table);

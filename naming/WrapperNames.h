@@ -24,12 +24,19 @@ namespace VantrelSpace::wrapper_names {
 constexpr bool isIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 constexpr bool isIdentifierCharacter(char c) { return isIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
+// The identifier characters among the 256 bytes, which each name of a model is read against.
+inline constexpr auto kIdentifierCharacters = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < 256; ++c) table[c] = isIdentifierCharacter(static_cast<char>(c));
+    return table;
+}();
+
 // Column names become member names after a "_" (as the stand-in platform names the DAO's
 // attributes), so they may start with a digit:
 // [A-Za-z0-9_]+.
 constexpr bool isColumnName(std::string_view name) {
     for (const char c : name)
-        if (!isIdentifierCharacter(c)) return false;
+        if (!kIdentifierCharacters[static_cast<unsigned char>(c)]) return false;
     return !name.empty();
 }
 
@@ -39,9 +46,13 @@ constexpr bool isIdentifier(std::string_view name) { return isColumnName(name) &
 // The class.
 
 // The wrapper class of the DAO class `dao`: "ItemWrapper" of "Item".
+inline void appendWrapperClassName(std::string& to, std::string_view dao) {
+    to += dao;
+    to += "Wrapper";
+}
 inline std::string wrapperClassName(std::string_view dao) {
-    std::string name(dao);
-    name += "Wrapper";
+    std::string name;
+    appendWrapperClassName(name, dao);
     return name;
 }
 

@@ -172,12 +172,24 @@ unsigned listedKinds(std::string_view name, std::string_view* what);
 
 // Most names that the loader asks about are in none of the lists, and the lengths, first and last
 // characters of the listed ones tell most of those apart without a look-up: for each length, a bit
-// per first character (its low six bits) that some listed name of that length begins with, and one
-// per last character that one ends with.
+// per first character (its low seven bits, so that no digit shares one with a letter) that some
+// listed name of that length begins with, and one per last character that one ends with.
 namespace shapes {
+struct Characters {
+    std::uint64_t bits[2] = {};
+
+    constexpr void add(char c) {
+        const unsigned b = static_cast<unsigned char>(c) & 127u;
+        bits[b >> 6] |= std::uint64_t{1} << (b & 63);
+    }
+    constexpr bool has(char c) const {
+        const unsigned b = static_cast<unsigned char>(c) & 127u;
+        return bits[b >> 6] >> (b & 63) & 1;
+    }
+};
 struct Shape {
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
+    Characters first;
+    Characters last;
 };
 
 template <typename Shapes, typename List>
@@ -186,8 +198,8 @@ constexpr void note(Shapes& shapes, const List& list) {
         std::string_view name;
         if constexpr (requires { entry.name; }) name = entry.name;
         else name = entry;
-        shapes[name.size()].first |= std::uint64_t{1} << (name.front() & 63);
-        shapes[name.size()].last |= std::uint64_t{1} << (name.back() & 63);
+        shapes[name.size()].first.add(name.front());
+        shapes[name.size()].last.add(name.back());
     }
 }
 
@@ -216,7 +228,7 @@ inline constexpr auto kListed = [] {
 constexpr bool mayBeListed(std::string_view name) {
     if (name.empty() || name.size() >= kListed.size()) return false;
     const Shape& shape = kListed[name.size()];
-    return (shape.first >> (name.front() & 63) & 1) && (shape.last >> (name.back() & 63) & 1);
+    return shape.first.has(name.front()) && shape.last.has(name.back());
 }
 }  // namespace shapes
 

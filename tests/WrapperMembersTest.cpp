@@ -306,6 +306,36 @@ TEST(WrapperMembers, ScaffoldArgumentsOfCallsOfMoreDigits) {
     }
 }
 
+// A finder that judges one table after another keeps its room, not what it found: each verdict is
+// the table's alone. A call of the scaffold noted for one table would make a later table's
+// argument twice (a1 and call 5 here, a and call 15 there: a15), and a clash found would linger.
+TEST(WrapperMembers, AFinderJudgesEachTableAsIfAlone) {
+    using K = members::KeyColumn;
+    std::vector<std::string> names;
+    for (int call = 4; call <= 15; ++call) names.emplace_back("Q").append(std::to_string(call));
+    const auto calls = [&](int last, int keyed, const char* key) {
+        members::Table table{"/tables/2", "Item", {{"title", TYPE_TEXT, false, "_title"}}, {}, {}};
+        for (int call = 4; call <= last; ++call)
+            table.finds.push_back({names[static_cast<std::size_t>(call - 4)], std::vector<K>{{TYPE_INT, call == keyed ? key : "k"}}});
+        return table;
+    };
+    members::Table clashing = itemTable();
+    clashing.dels.push_back({"_title", std::vector<K>{}});
+    const std::vector<members::Table> tables = {calls(5, 5, "a1"), calls(15, 15, "a"), clashing, itemTable(), calls(15, 15, "a")};
+
+    members::ClashFinder finder;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE("table " + std::to_string(i));
+        const std::optional<members::Clash> alone = members::firstClash(tables[i]);
+        const std::optional<members::Clash> inTurn = finder.firstClash(tables[i]);
+        ASSERT_EQ(inTurn.has_value(), alone.has_value()) << (inTurn ? inTurn->message : alone->message);
+        if (alone) {
+            EXPECT_EQ(inTurn->message, alone->message);
+        }
+    }
+    EXPECT_TRUE(members::firstClash(clashing));
+}
+
 // firstClash lets most bodies pass without reading their names in full, by a pre-filter that
 // restates the scope judge's rules; the verdicts must be those of reading every body. Each
 // candidate name goes where the model's names meet the bodies' own: a findable column, a blob
