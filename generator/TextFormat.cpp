@@ -7,13 +7,24 @@ OutputText::OutputText(LineEnd lineEnd, std::size_t expectedSize) : _lineEnd(lin
     _text.reserve(expectedSize);
 }
 
+void OutputText::appendPast(const char* bytes, std::size_t n) {
+    flush();
+    if (n > sizeof _pending) {
+        _text.append(bytes, n);
+        return;
+    }
+    std::memcpy(_pending, bytes, n);
+    _pendingSize = n;
+}
+
 void OutputText::putLines(std::string_view text) {
+    const std::string_view lineEnd = text_template::storedLineEnd(_lineEnd);
     for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n')) {
-        _text.append(text.substr(0, at));
-        _text.append(text_template::storedLineEnd(_lineEnd));
+        append(text.data(), at);
+        append(lineEnd.data(), lineEnd.size());
         text.remove_prefix(at + 1);
     }
-    _text.append(text);
+    append(text.data(), text.size());
 }
 
 NumberText::NumberText(int value, int minDigits) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -200,13 +201,17 @@ public:
         if (_lineEnd == LineEnd::CrLf && text.find('\n') != std::string_view::npos) {
             putLines(text);
         } else {
-            _text.append(text);
+            append(text.data(), text.size());
         }
     }
 
-    const std::string& text() const { return _text; }
+    const std::string& text() {
+        flush();
+        return _text;
+    }
     // Hands the text over; the object is empty afterwards.
     std::string take() {
+        flush();
         std::string taken = std::move(_text);
         _text.clear();
         return taken;
@@ -214,6 +219,24 @@ public:
 
 private:
     void putLines(std::string_view text);
+
+    // Pieces are gathered in a small buffer of the object's own and go to the text a buffer at a
+    // time: an append is then a copy with one check, and a literal run's copy, of a length known
+    // when wrapgen is compiled, a few moves rather than a call. The buffer stays under the size
+    // from which the C library copies by string instructions.
+    void append(const char* bytes, std::size_t n) {
+        if (sizeof _pending - _pendingSize < n) {
+            appendPast(bytes, n);
+            return;
+        }
+        std::memcpy(_pending + _pendingSize, bytes, n);
+        _pendingSize += n;
+    }
+    void appendPast(const char* bytes, std::size_t n);
+    void flush() {
+        _text.append(_pending, _pendingSize);
+        _pendingSize = 0;
+    }
 
     template <text_template::Source T, std::size_t... K, typename... Args>
     void putRuns(std::index_sequence<K...>, const Args&... args) {
@@ -227,9 +250,9 @@ private:
         constexpr const auto& parsed = text_template::parsedTemplate<T>;
         if constexpr (parsed.lfRuns[K].length != 0) {
             if (_lineEnd == LineEnd::Lf) {
-                _text.append(parsed.lf + parsed.lfRuns[K].begin, parsed.lfRuns[K].length);
+                append(parsed.lf + parsed.lfRuns[K].begin, parsed.lfRuns[K].length);
             } else {
-                _text.append(parsed.crlf + parsed.crlfRuns[K].begin, parsed.crlfRuns[K].length);
+                append(parsed.crlf + parsed.crlfRuns[K].begin, parsed.crlfRuns[K].length);
             }
         }
     }
@@ -245,6 +268,8 @@ private:
 
     LineEnd _lineEnd;
     std::string _text;
+    std::size_t _pendingSize = 0;
+    char _pending[1024];
 };
 
 // The argument of the slots $Name$ of a template: slot<"dao">(daoName). A text is held as a view,
