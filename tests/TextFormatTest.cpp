@@ -118,6 +118,27 @@ TEST(Formatting, StoresTheChosenLineEnds) {
     }
 }
 
+// Texts of every length around the text's gathering of small pieces, among literal runs, keep
+// their order and their bytes; reading the text midway changes nothing of what follows.
+TEST(Formatting, KeepsPiecesInOrderWhateverTheirLengths) {
+    std::string pattern;
+    for (int i = 0; pattern.size() < 5000; ++i) pattern += i % 37 == 36 ? '\n' : static_cast<char>('a' + i % 26);
+    for (const LineEnd lineEnd : {LineEnd::Lf, LineEnd::CrLf}) {
+        OutputText out(lineEnd, 16);
+        std::string expected;
+        std::size_t at = 0;
+        for (const std::size_t length : {1000, 30, 1023, 1, 1024, 1025, 0, 7, 2000, 1024, 1}) {
+            const std::string piece = pattern.substr(at++, length);
+            out.put<"<$piece$>\n">(slot<"piece">(piece));
+            expected += "<" + piece + ">\n";
+            if (length == 7) {
+                EXPECT_EQ(out.text(), storedText(expected, lineEnd));
+            }
+        }
+        EXPECT_EQ(out.take(), storedText(expected, lineEnd));
+    }
+}
+
 // A callable in a slot writes its piece in place, through the same line ends.
 TEST(Formatting, CallableSlotsWriteInPlace) {
     OutputText out(LineEnd::CrLf);
