@@ -17,6 +17,15 @@ void OutputText::appendPast(const char* bytes, std::size_t n) {
     _pendingSize = n;
 }
 
+void OutputText::putText(std::string_view text) {
+    _nonAscii |= std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (_lineEnd == LineEnd::CrLf && text.find('\n') != std::string_view::npos) {
+        putLines(text);
+    } else {
+        append(text.data(), text.size());
+    }
+}
+
 void OutputText::putLines(std::string_view text) {
     const std::string_view lineEnd = text_template::storedLineEnd(_lineEnd);
     for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n')) {
