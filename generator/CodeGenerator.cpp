@@ -181,8 +181,10 @@ ResultMsg CodeGenerator::writeFile(const std::string& path, OutputText& content)
     return writeBytes(path, content.take());
 }
 
-// A header or source, which a C++ compiler is to read as UTF-8.
+// A header or source, which a C++ compiler is to read as UTF-8. The text knows whether it is all
+// ASCII: only one that is not is looked at again for the mark.
 ResultMsg CodeGenerator::writeCppFile(const std::string& path, OutputText& content) {
+    if (!content.holdsNonAscii()) return writeBytes(path, content.take());
     return writeBytes(path, withByteOrderMark(content.take(), _byteOrderMark));
 }
 

@@ -7,13 +7,33 @@ OutputText::OutputText(LineEnd lineEnd, std::size_t expectedSize) : _lineEnd(lin
     _text.reserve(expectedSize);
 }
 
+void OutputText::appendPast(const char* bytes, std::size_t n) {
+    flush();
+    if (n > sizeof _pending) {
+        _text.append(bytes, n);
+        return;
+    }
+    std::memcpy(_pending, bytes, n);
+    _pendingSize = n;
+}
+
+void OutputText::putText(std::string_view text) {
+    _nonAscii |= std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (_lineEnd == LineEnd::CrLf && text.find('\n') != std::string_view::npos) {
+        putLines(text);
+    } else {
+        append(text.data(), text.size());
+    }
+}
+
 void OutputText::putLines(std::string_view text) {
+    const std::string_view lineEnd = text_template::storedLineEnd(_lineEnd);
     for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n')) {
-        _text.append(text.substr(0, at));
-        _text.append(text_template::storedLineEnd(_lineEnd));
+        append(text.data(), at);
+        append(lineEnd.data(), lineEnd.size());
         text.remove_prefix(at + 1);
     }
-    _text.append(text);
+    append(text.data(), text.size());
 }
 
 NumberText::NumberText(int value, int minDigits) {

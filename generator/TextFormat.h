@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -18,9 +20,9 @@
 // Generated text is written through templates that are checked and split when the program is
 // compiled: literal text, which is appended in whole runs, and named slots. A slot $name$ takes the
 // argument slot<"name">(text), a text being anything that converts to std::string_view (a number
-// as NumberText) or a callable that writes into the OutputText itself; one argument fills every
-// slot of its name; "$$" gives one "$". A named slot without its argument, a named argument without
-// its slot or an argument that is no slot does not compile.
+// as NumberText) or a callable that writes into the OutputText itself, or textSlot<"name">(text);
+// one argument fills every slot of its name; "$$" gives one "$". A named slot without its argument,
+// a named argument without its slot or an argument that is no slot does not compile.
 namespace text_template {
 
 // A slot: its name, at this place of the template's source.
@@ -59,6 +61,7 @@ struct Parsed {
     std::array<Run, N> crlfRuns{};
     std::array<Slot, N> slots{};
     std::size_t slotCount = 0;
+    bool nonAscii = false;  // a byte of the literal text is outside ASCII
 
     constexpr std::string_view nameOf(const Slot& slot) const {
         return source.view().substr(slot.nameBegin, slot.nameLength);
@@ -78,6 +81,7 @@ consteval Parsed<N> parse(const Source<N>& source) {
     std::size_t lf = 0;
     std::size_t crlf = 0;
     auto literal = [&](char c) {
+        parsed.nonAscii |= static_cast<unsigned char>(c) >= 0x80;
         parsed.lf[lf++] = c;
         if (c != '\n') {
             parsed.crlf[crlf++] = c;
@@ -119,6 +123,11 @@ inline constexpr Parsed<sizeof T.text> parsedTemplate = parse(T);
 template <Source Name, typename Value>
 struct Named {
     Value value;
+};
+
+// The text of a textSlot: its line ends are stored and its bytes looked at.
+struct AnyText {
+    std::string_view text;
 };
 
 template <typename Arg>
@@ -192,28 +201,49 @@ public:
         static_assert(text_template::everyNameUsed<T, Args...>(),
                       "a named argument has no slot of its name in the template");
         static_assert(text_template::namesDistinct<Args...>(), "two arguments have the same name");
+        if constexpr (parsed.nonAscii) _nonAscii = true;
         putRuns<T>(std::make_index_sequence<parsed.slotCount>{}, args...);
     }
 
     // Appends text as it is, but for its "\n", which become the stored line end.
-    void putText(std::string_view text) {
-        if (_lineEnd == LineEnd::CrLf && text.find('\n') != std::string_view::npos) {
-            putLines(text);
-        } else {
-            _text.append(text);
-        }
-    }
+    void putText(std::string_view text);
 
-    const std::string& text() const { return _text; }
+    // Whether a byte outside ASCII has been put since the object was made or last taken.
+    bool holdsNonAscii() const { return _nonAscii; }
+
+    const std::string& text() {
+        flush();
+        return _text;
+    }
     // Hands the text over; the object is empty afterwards.
     std::string take() {
+        flush();
         std::string taken = std::move(_text);
         _text.clear();
+        _nonAscii = false;
         return taken;
     }
 
 private:
     void putLines(std::string_view text);
+
+    // Pieces are gathered in a small buffer of the object's own and go to the text a buffer at a
+    // time: an append is then a copy with one check, and a literal run's copy, of a length known
+    // when wrapgen is compiled, a few moves rather than a call. The buffer stays under the size
+    // from which the C library copies by string instructions.
+    void append(const char* bytes, std::size_t n) {
+        if (sizeof _pending - _pendingSize < n) {
+            appendPast(bytes, n);
+            return;
+        }
+        std::memcpy(_pending + _pendingSize, bytes, n);
+        _pendingSize += n;
+    }
+    void appendPast(const char* bytes, std::size_t n);
+    void flush() {
+        _text.append(_pending, _pendingSize);
+        _pendingSize = 0;
+    }
 
     template <text_template::Source T, std::size_t... K, typename... Args>
     void putRuns(std::index_sequence<K...>, const Args&... args) {
@@ -227,9 +257,9 @@ private:
         constexpr const auto& parsed = text_template::parsedTemplate<T>;
         if constexpr (parsed.lfRuns[K].length != 0) {
             if (_lineEnd == LineEnd::Lf) {
-                _text.append(parsed.lf + parsed.lfRuns[K].begin, parsed.lfRuns[K].length);
+                append(parsed.lf + parsed.lfRuns[K].begin, parsed.lfRuns[K].length);
             } else {
-                _text.append(parsed.crlf + parsed.crlfRuns[K].begin, parsed.crlfRuns[K].length);
+                append(parsed.crlf + parsed.crlfRuns[K].begin, parsed.crlfRuns[K].length);
             }
         }
     }
@@ -238,17 +268,32 @@ private:
     void putSlot(const Value& value) {
         if constexpr (std::is_invocable_v<const Value&, OutputText&>) {
             value(*this);
+        } else if constexpr (std::is_same_v<Value, text_template::AnyText>) {
+            putText(value.text);
         } else {
-            putText(value);
+            append(value.data(), value.size());
         }
     }
 
     LineEnd _lineEnd;
+    bool _nonAscii = false;
     std::string _text;
+    std::size_t _pendingSize = 0;
+    char _pending[1024];
 };
 
-// The argument of the slots $Name$ of a template: slot<"dao">(daoName). A text is held as a view,
-// a callable as a copy; like any argument, it lives until the end of the statement.
+// Whether a text is ASCII without a line break, as every name of the generated code is.
+constexpr bool isPlainText(std::string_view text) {
+    for (const char c : text) {
+        if (c == '\n' || static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// The argument of the slots $Name$ of a template: slot<"dao">(daoName). Its text is a name that the
+// naming rules derived or judged, a number, a type or a declaration of them: ASCII without a line
+// break, appended as it is, with no search for what would need care. A text is held as a view, a
+// callable as a copy; like any argument, it lives until the end of the statement.
 template <text_template::Source Name, typename Arg>
 auto slot(const Arg& value) {
     static_assert(!text_template::NameOf<Arg>::named, "a slot's argument is a text, not another slot");
@@ -256,8 +301,17 @@ auto slot(const Arg& value) {
         return text_template::Named<Name, Arg>{value};
     } else {
         static_assert(std::is_convertible_v<const Arg&, std::string_view>, "a named slot takes a text");
-        return text_template::Named<Name, std::string_view>{std::string_view(value)};
+        const std::string_view text(value);
+        assert(isPlainText(text) && "a text of the model or of a setting goes into a textSlot");
+        return text_template::Named<Name, std::string_view>{text};
     }
+}
+
+// The argument of the slots $Name$ for a text of the model or of the caller's settings (a remark,
+// a default, a namespace), which may hold line breaks and bytes outside ASCII: textSlot<"remark">(r).
+template <text_template::Source Name>
+auto textSlot(std::string_view text) {
+    return text_template::Named<Name, text_template::AnyText>{{text}};
 }
 
 // The decimal digits of a number, as a slot's text: slot<"call">(NumberText(callNo)). At least

@@ -111,11 +111,51 @@ TEST(Formatting, StoresTheChosenLineEnds) {
     };
     for (const auto& c : cases) {
         OutputText out(c.lineEnd);
-        out.put<"a\n$text$">(slot<"text">("b\n\nc\rd\r\ne"));
+        out.put<"a\n$text$">(textSlot<"text">("b\n\nc\rd\r\ne"));
         out.put<"\n$n$\n">(slot<"n">(NumberText(7)));
         EXPECT_EQ(out.text(), c.expected);
         EXPECT_EQ(storedText("a\nb\n\nc\rd\r\ne\n7\n", c.lineEnd), c.expected);
     }
+}
+
+// Texts of every length around the text's gathering of small pieces, among literal runs, keep
+// their order and their bytes; reading the text midway changes nothing of what follows.
+TEST(Formatting, KeepsPiecesInOrderWhateverTheirLengths) {
+    std::string pattern;
+    for (int i = 0; pattern.size() < 5000; ++i) pattern += i % 37 == 36 ? '\n' : static_cast<char>('a' + i % 26);
+    for (const LineEnd lineEnd : {LineEnd::Lf, LineEnd::CrLf}) {
+        OutputText out(lineEnd, 16);
+        std::string expected;
+        std::size_t at = 0;
+        for (const std::size_t length : {1000, 30, 1023, 1, 1024, 1025, 0, 7, 2000, 1024, 1}) {
+            const std::string piece = pattern.substr(at++, length);
+            out.put<"<$piece$>\n">(textSlot<"piece">(piece));
+            expected += "<" + piece + ">\n";
+            if (length == 7) {
+                EXPECT_EQ(out.text(), storedText(expected, lineEnd));
+            }
+        }
+        EXPECT_EQ(out.take(), storedText(expected, lineEnd));
+    }
+}
+
+// The text knows whether it holds a byte outside ASCII, from its template's literal text or from a
+// textSlot, until it is taken; a slot's text is a name, which may hold neither that nor a line end.
+TEST(Formatting, KnowsWhetherItHoldsBytesOutsideAscii) {
+    for (const LineEnd lineEnd : {LineEnd::Lf, LineEnd::CrLf}) {
+        OutputText out(lineEnd);
+        out.put<"$dao$Wrapper $n$ $remark$\n">(slot<"dao">("Item"), slot<"n">(NumberText(12)),
+                                              textSlot<"remark">("a\nplain remark"));
+        EXPECT_FALSE(out.holdsNonAscii());
+        out.put<"// $remark$\n">(textSlot<"remark">("Z\xC3\xBCrich"));
+        EXPECT_TRUE(out.holdsNonAscii());
+        out.take();
+        EXPECT_FALSE(out.holdsNonAscii());
+        out.put<"// \xC3\xA4\n">();
+        EXPECT_TRUE(out.holdsNonAscii());
+    }
+    OutputText out(LineEnd::CrLf);
+    EXPECT_DEBUG_DEATH(out.put<"//$remark$\n">(slot<"remark">("two\nlines")), "textSlot");
 }
 
 // A callable in a slot writes its piece in place, through the same line ends.

@@ -113,10 +113,10 @@ std::string_view methodAttribute(TestFramework framework) {
 void genFileHead(OutputText& content, const CompilableScaffold& file, std::string_view className) {
     if (!file.namespaceName.empty()) {
         content.put<"namespace $namespace$\n"
-                    "{\n">(slot<"namespace">(file.namespaceName));
+                    "{\n">(textSlot<"namespace">(file.namespaceName));
     }
     for (const std::string_view opened : compilable_scaffold::openedNamespaces(file))
-        content.put<"using $namespace$;\n">(slot<"namespace">(opened));
+        content.put<"using $namespace$;\n">(textSlot<"namespace">(opened));
     content.put<"\n">();
     if (const std::string_view attribute = classAttribute(file.framework); !attribute.empty())
         content.put<"[$attribute$]\n">(slot<"attribute">(attribute));

@@ -43,7 +43,7 @@ void genHeaderOpening(OutputText& content, const std::string& dao) {
 void genMemberDecl(OutputText& content, const char* type, const std::string& attName,
                    const std::string& remark) {
     content.put<"\t\t$type$\t\t$member$;\t//$remark$\n">(slot<"type">(type), slot<"member">(attName),
-                                                           slot<"remark">(remark));
+                                                           textSlot<"remark">(remark));
 }
 
 // The class's own members (save, delself, delAll, FindAll, FindByID, load, savetoDao, _pdao) and

@@ -174,7 +174,7 @@ ResultMsg CodeGenerator::genConstructorBody(OutputText& content) {
     for (std::size_t i = 0; i < _columnList.size(); ++i) {
         if (!names::memberTypeText(_columnList[i]->_dataType)) continue;
         content.put<"\t\t$member$ = $value$; \n">(slot<"member">(_attNames[i]),
-                                                  slot<"value">(initialValue(*_columnList[i])));
+                                                  textSlot<"value">(initialValue(*_columnList[i])));
     }
     content.put<"}\n">();
     return {};
