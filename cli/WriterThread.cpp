@@ -25,29 +25,42 @@ std::error_code WriterThread::Feed::write(std::size_t table, const std::string& 
     return {};
 }
 
+// Writing a batch here, rather than waiting for room in the queue, keeps the generating thread busy
+// and has two threads creating files while the writer alone cannot keep up.
 void WriterThread::Feed::handOver() {
     if (_files.empty()) return;
-    _writer.enqueue(std::move(_files));
+    if (!_writer.enqueue(_files)) _writer.writeBatch(_files);
     _files = {};
     _bytes = 0;
 }
 
 // A batch that cannot be queued (no memory) fails the table of its first file, as its write would.
-void WriterThread::enqueue(Batch&& batch) {
+bool WriterThread::enqueue(Batch& batch) {
     std::unique_lock lock(_mutex);
-    _emptied.wait(lock, [this] { return _queue.size() < kQueuedBatches; });
+    if (_queue.size() >= kQueuedBatches) return false;
     try {
         _queue.push_back(std::move(batch));
     } catch (...) {
         lock.unlock();
         fail(batch.front().table, {}, std::current_exception());
-        return;
+        return true;
     }
     lock.unlock();
     _filled.notify_one();
+    return true;
+}
+
+std::optional<WriterThread::Batch> WriterThread::nextBatch() {
+    std::lock_guard lock(_mutex);
+    if (_queue.empty()) return std::nullopt;
+    std::optional<Batch> batch = std::move(_queue.front());
+    _queue.pop_front();
+    return batch;
 }
 
 std::optional<WriterThread::Failure> WriterThread::finish() {
+    // The thread that waits for the writer writes what is still queued beside it.
+    while (std::optional<Batch> batch = nextBatch()) writeBatch(*batch);
     {
         std::lock_guard lock(_mutex);
         _closing = true;
@@ -68,7 +81,6 @@ void WriterThread::run() {
             batch = std::move(_queue.front());
             _queue.pop_front();
         }
-        _emptied.notify_one();
         writeBatch(batch);
     }
 }

@@ -27,9 +27,11 @@ struct StagedFile {
 // Writes a run's staged files on a thread of its own, beside the threads that generate them, so that
 // generating the next tables and writing the last ones overlap. Each generating thread gathers its
 // finished files in a batch of its own (a Feed) and hands the batch over by move once it holds
-// kBatchBytes; the queue holds kQueuedBatches at most, and a thread that finds it full waits, so the
-// bytes waiting to be written stay bounded. Should no thread be had, each file is written at once by
-// the thread that hands it over, as it would be without this.
+// kBatchBytes; the queue holds kQueuedBatches at most, and a thread that finds it full writes its
+// batch itself, beside the writer, so that the bytes waiting to be written stay bounded and no thread
+// waits while there is writing to do; the thread that waits for the end writes what is still queued
+// the same way. Should no thread be had, each file is written at once by the thread that hands it
+// over, as it would be without this.
 //
 // A write that fails fails the file's table; the earliest such table, in file order, is the run's
 // failure, and `stopBefore` is told of each so that later tables need not be generated. Once a signal
@@ -65,8 +67,8 @@ public:
         // written to stagedPath; an error only when it was written at once and failed.
         std::error_code write(std::size_t table, const std::string& targetPath, const std::string& stagedPath,
                               const std::string& bytes);
-        // Hands over what the batch holds, waiting for room in the queue. Throws nothing: a batch that
-        // cannot be queued fails its first file's table.
+        // Hands over what the batch holds, or writes it here when the queue is full. Throws nothing: a
+        // batch that cannot be queued fails its first file's table.
         void handOver();
 
     private:
@@ -75,15 +77,18 @@ public:
         std::size_t _bytes = 0;
     };
 
-    // Once every Feed has handed over its files: waits until all are written (or given up after a
-    // failure or a signal) and ends the thread. The earliest failure, if a write failed.
+    // Once every Feed has handed over its files: writes what is queued beside the thread, waits until
+    // all is written (or given up after a failure or a signal) and ends the thread. The earliest
+    // failure, if a write failed.
     std::optional<Failure> finish();
     // Whether a signal left files unwritten.
     bool interrupted() const { return _interrupted.load(std::memory_order_relaxed); }
 
 private:
     using Batch = std::vector<StagedFile>;
-    void enqueue(Batch&& batch);
+    // Queues the batch, which is then moved from; false, with the batch as it was, when the queue is full.
+    bool enqueue(Batch& batch);
+    std::optional<Batch> nextBatch();
     void run();
     void writeBatch(Batch& batch);
     void fail(std::size_t table, std::string message, std::exception_ptr exception = nullptr);
@@ -92,7 +97,6 @@ private:
     std::function<void(std::size_t)> _stopBefore;
     std::mutex _mutex;
     std::condition_variable _filled;   // a batch came, or the end
-    std::condition_variable _emptied;  // room in the queue
     std::deque<Batch> _queue;
     bool _closing = false;
     bool _noThread = false;  // none could be made: files are written by the threads that hand them over

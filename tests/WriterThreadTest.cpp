@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -84,6 +86,50 @@ TEST(WriterThread, AFailedWriteIsChargedToTheEarliestTable) {
     EXPECT_EQ(*run.stopped.begin(), 12u);
     for (std::size_t table = 0; table < 12; ++table)
         EXPECT_EQ(testing_support::readFile(run.staging.stagedPathOf(run.target(table))), Staged::bytesOf(table)) << table;
+}
+
+// A writer that cannot go on (here: held in its report of a failed write) must not hold up the
+// generating thread: once the queue is full, the thread writes its batches itself.
+TEST(WriterThread, AThreadThatFindsTheQueueFullWritesItsBatchItself) {
+    Staged run;
+    ASSERT_EQ(run.staging.prepare(), "");
+    constexpr std::size_t kFailing = 1000;
+    run.blockWriteOf(kFailing);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writerHeld = false;
+    bool allHandedOver = false;
+    WriterThread writer(run.staging, [&](std::size_t) {
+        std::unique_lock lock(mutex);
+        writerHeld = true;
+        changed.notify_all();
+        // Without the thread's own writes this wait ends only by its timeout.
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return allHandedOver; });
+    });
+    WriterThread::Feed feed(writer);
+    EXPECT_FALSE(feed.write(kFailing, run.target(kFailing), run.staging.stagedPathOf(run.target(kFailing)), Staged::bytesOf(0)));
+    feed.handOver();
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return writerHeld; });
+    }
+    // More batches than the queue holds, of tables before the failed one.
+    const std::size_t tables = (WriterThread::kQueuedBatches + 3) * WriterThread::kBatchBytes / Staged::bytesOf(0).size();
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t table = 0; table < tables; ++table)
+        EXPECT_FALSE(feed.write(table, run.target(table), run.staging.stagedPathOf(run.target(table)), Staged::bytesOf(table)));
+    feed.handOver();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    {
+        std::lock_guard lock(mutex);
+        allHandedOver = true;
+    }
+    changed.notify_all();
+    const std::optional<WriterThread::Failure> failure = writer.finish();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->table, kFailing);
+    for (std::size_t table = 0; table < tables; ++table)
+        ASSERT_EQ(testing_support::readFile(run.staging.stagedPathOf(run.target(table))), Staged::bytesOf(table)) << table;
 }
 
 }  // namespace
