@@ -99,12 +99,13 @@ TEST(WriterThread, AThreadThatFindsTheQueueFullWritesItsBatchItself) {
     std::condition_variable changed;
     bool writerHeld = false;
     bool allHandedOver = false;
+    bool releasedByTheThread = false;
     WriterThread writer(run.staging, [&](std::size_t) {
         std::unique_lock lock(mutex);
         writerHeld = true;
         changed.notify_all();
-        // Without the thread's own writes this wait ends only by its timeout.
-        changed.wait_for(lock, std::chrono::seconds(20), [&] { return allHandedOver; });
+        // Without the thread's own writes this wait ends only by its timeout, and says so.
+        releasedByTheThread = changed.wait_for(lock, std::chrono::seconds(20), [&] { return allHandedOver; });
     });
     WriterThread::Feed feed(writer);
     EXPECT_FALSE(feed.write(kFailing, run.target(kFailing), run.staging.stagedPathOf(run.target(kFailing)), Staged::bytesOf(0)));
@@ -115,17 +116,16 @@ TEST(WriterThread, AThreadThatFindsTheQueueFullWritesItsBatchItself) {
     }
     // More batches than the queue holds, of tables before the failed one.
     const std::size_t tables = (WriterThread::kQueuedBatches + 3) * WriterThread::kBatchBytes / Staged::bytesOf(0).size();
-    const auto start = std::chrono::steady_clock::now();
     for (std::size_t table = 0; table < tables; ++table)
         EXPECT_FALSE(feed.write(table, run.target(table), run.staging.stagedPathOf(run.target(table)), Staged::bytesOf(table)));
     feed.handOver();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     {
         std::lock_guard lock(mutex);
         allHandedOver = true;
     }
     changed.notify_all();
     const std::optional<WriterThread::Failure> failure = writer.finish();
+    EXPECT_TRUE(releasedByTheThread) << "the thread waited for the writer instead of writing its batches";
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->table, kFailing);
     for (std::size_t table = 0; table < tables; ++table)
