@@ -3,8 +3,8 @@
 
 #include "AcrossRecords.h"
 
-#include "Helpers.h"
 #include "ModelFile.h"
+#include "PhaseThreads.h"
 #include "Rules.h"
 #include "WrapperMembers.h"
 

@@ -3,7 +3,7 @@
 #include "SlicedReading.h"
 
 #include "FastReader.h"
-#include "Helpers.h"
+#include "PhaseThreads.h"
 #include "Slices.h"
 
 #include <algorithm>

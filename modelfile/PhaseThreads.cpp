@@ -1,4 +1,4 @@
-#include "Helpers.h"
+#include "PhaseThreads.h"
 
 #include "ThreadPlacement.h"
 
