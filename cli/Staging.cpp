@@ -115,9 +115,14 @@ void StagingArea::removeOwn() {
 
 std::string StagingArea::prepare() {
     const std::lock_guard<std::mutex> guard(_mutex);
-    if (_tried) return _error;
-    _tried = true;
+    if (!_tried) {
+        _error = makeStaging();
+        _tried = true;
+    }
+    return _error;
+}
 
+std::string StagingArea::makeStaging() {
     // A new output directory is staged beside it, in its parent, and renamed into place at the end.
     _outputDirectory = directoryOf(_outDir);
     std::error_code ec;

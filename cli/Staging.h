@@ -57,7 +57,8 @@ public:
 
     // On the first call makes the output directory (for a new one, its parent), removes the staging
     // directories that killed runs left there, and creates this run's. Every call returns what the
-    // first one did: empty, or the error. Safe to call from several threads at once.
+    // first one that ended did: empty, or the error; a call that throws (no memory) leaves it to the
+    // next. Safe to call from several threads at once.
     std::string prepare();
     // Before anything is generated: empty when the output directory is there or can be made, else the
     // error, which prepare() would meet too. Looks only.
@@ -110,6 +111,8 @@ public:
     void finish();
 
 private:
+    // What prepare() does until it ends, the lock held: empty, or the error.
+    std::string makeStaging();
     void removeOwn();
 
     std::string _outDir;

@@ -4,6 +4,7 @@
 #include "AcrossRecords.h"
 
 #include "ModelFile.h"
+#include "PhaseThreads.h"
 #include "Rules.h"
 #include "WrapperMembers.h"
 
@@ -13,7 +14,6 @@
 #include <exception>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <unordered_map>
@@ -288,16 +288,7 @@ private:
                 stopAt = 0;
             }
         };
-        {
-            std::vector<std::jthread> helpers;
-            const std::size_t wanted = std::min<std::size_t>(_threads, count / kTablesAThread);
-            try {
-                for (std::size_t h = 1; h < wanted; ++h) helpers.emplace_back(judge);
-            } catch (const std::system_error&) {
-                // No more threads: the tables are shared among those there are.
-            }
-            judge();
-        }
+        workOnThreads(std::min<std::size_t>(_threads, count / kTablesAThread), judge);
         if (failure) std::rethrow_exception(failure);
         if (!clash) return;
         refuseFirstDuplicate();  // a duplicate column name, which comes first

@@ -3,6 +3,7 @@
 #include "SlicedReading.h"
 
 #include "FastReader.h"
+#include "PhaseThreads.h"
 #include "Slices.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <exception>
 #include <mutex>
 #include <span>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -42,16 +42,8 @@ SlicedVerdict readFastInSlices(std::string_view text, const SliceReading& readin
             refused = true;
         }
     };
-    {
-        const unsigned threads = reading.threads ? reading.threads : std::max(1u, std::thread::hardware_concurrency());
-        std::vector<std::jthread> helpers;
-        try {
-            for (std::size_t h = 1; h < std::min<std::size_t>(threads, pieces); ++h) helpers.emplace_back(readPieces);
-        } catch (const std::system_error&) {
-            // No more threads: the pieces are shared among those there are.
-        }
-        readPieces();
-    }
+    const unsigned threads = reading.threads ? reading.threads : std::max(1u, std::thread::hardware_concurrency());
+    workOnThreads(std::min<std::size_t>(threads, pieces), readPieces);
     if (failure) std::rethrow_exception(failure);
     if (refused) return SlicedVerdict::invalid;
     described.tables.reserve(records.size());
