@@ -8,6 +8,7 @@
 #include "LoaderJudgedRun.h"
 #include "Manifest.h"
 #include "Process.h"
+#include "ThreadPlacement.h"
 #include "WriterThread.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include <set>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 namespace fs = std::filesystem;
 using namespace VantrelSpace;
@@ -159,18 +159,8 @@ RunOutcome generateTables(const LoadedModel& model, const Options& options, File
             stopBefore(i);
         }
     };
-    // As many helpers as can be made, up to the number asked for; the threads join however this ends.
-    const std::size_t workers = std::min<std::size_t>(options.jobs, std::max<std::size_t>(tableCount, 1));
-    {
-        std::vector<std::jthread> helpers;
-        try {
-            helpers.reserve(workers);
-            for (std::size_t w = 1; w < workers; ++w) helpers.emplace_back(work);
-        } catch (const std::exception&) {
-            // No more threads (or no memory for one): the tables are shared among those there are.
-        }
-        if (tableCount > 0) work();
-    }
+    // As many helpers as can be made, up to the number asked for.
+    if (tableCount > 0) sys::workOnThreads(std::min<std::size_t>(options.jobs, tableCount), work);
     // A write that failed is its table's failure: its files came before anything else of the table failed.
     const std::optional<WriterThread::Failure> writeFailure = writer ? writer->finish() : std::nullopt;
 

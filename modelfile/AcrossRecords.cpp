@@ -4,8 +4,8 @@
 #include "AcrossRecords.h"
 
 #include "ModelFile.h"
-#include "PhaseThreads.h"
 #include "Rules.h"
+#include "ThreadPlacement.h"
 #include "WrapperMembers.h"
 
 #include <algorithm>
@@ -288,7 +288,7 @@ private:
                 stopAt = 0;
             }
         };
-        workOnThreads(std::min<std::size_t>(_threads, count / kTablesAThread), judge);
+        sys::workOnThreads(std::min<std::size_t>(_threads, count / kTablesAThread), judge);
         if (failure) std::rethrow_exception(failure);
         if (!clash) return;
         refuseFirstDuplicate();  // a duplicate column name, which comes first

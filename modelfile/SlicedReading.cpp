@@ -3,8 +3,8 @@
 #include "SlicedReading.h"
 
 #include "FastReader.h"
-#include "PhaseThreads.h"
 #include "Slices.h"
+#include "ThreadPlacement.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,7 +43,7 @@ SlicedVerdict readFastInSlices(std::string_view text, const SliceReading& readin
         }
     };
     const unsigned threads = reading.threads ? reading.threads : std::max(1u, std::thread::hardware_concurrency());
-    workOnThreads(std::min<std::size_t>(threads, pieces), readPieces);
+    sys::workOnThreads(std::min<std::size_t>(threads, pieces), readPieces);
     if (failure) std::rethrow_exception(failure);
     if (refused) return SlicedVerdict::invalid;
     described.tables.reserve(records.size());

@@ -2,6 +2,8 @@
 
 // Where a run's threads run: a helper started beside a busy thread moves to a processor of its own.
 
+#include <cstddef>
+#include <functional>
 #include <span>
 
 namespace sys {
@@ -20,5 +22,12 @@ void moveToProcessorAfter(int processor, unsigned places) noexcept;
 // the first allowed above processor is one place after it, whether processor is allowed or not.
 // processor itself when places is 0; -1 when none is allowed.
 int processorAfter(std::span<const int> allowed, int processor, unsigned places) noexcept;
+
+// Runs work on the calling thread and on up to threads - 1 helpers, as many as can be had (no more
+// threads, or no memory for one: the work is shared among those there are), and returns when all
+// are done. work must not throw. Each helper first moves to the next of the process's processors
+// after the caller's, where the system would otherwise leave it beside the caller, both busy, on
+// one processor.
+void workOnThreads(std::size_t threads, const std::function<void()>& work);
 
 }  // namespace sys
