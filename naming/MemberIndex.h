@@ -56,8 +56,6 @@ public:
 
     const std::string& wrapper() const { return _wrapper; }
 
-    std::string placeOf(const Origin& o) const { return wrapper_members::placeOf(_table, o); }
-
     // Adds a member unless it clashes with one added before; returns the clash's message if it does.
     std::optional<std::string> add(Member m) {
         const auto sameName = _byName.find(m.name);
@@ -81,7 +79,7 @@ private:
     std::string render(const Member& m) const { return declaration(m.name, m.params, _wrapper); }
 
     std::string origin(const Member& m) const {
-        return m.origin.record == Origin::table ? "one of the class's own" : "from " + placeOf(m.origin);
+        return m.origin.record == Origin::table ? "one of the class's own" : "from " + placeOf(_table, m.origin);
     }
 
     // Whether m clashes with the first member of its name, or with a method of its name and

@@ -261,14 +261,14 @@ std::optional<Clash> firstClashInFull(const Table& table) {
 }
 
 std::vector<std::string> declaredMembers(const Table& table) {
-    const MemberIndex places(table, 0);
+    const std::string wrapper = names::wrapperClassName(table.dao);
     WalkRoom room;
     std::vector<std::string> members;
-    declareMembers(table, places.wrapper(), room,
+    declareMembers(table, wrapper, room,
                    [&](Member::Kind kind, std::string_view name, std::string_view params,
                        Origin) -> std::optional<std::string> {
                        std::string member(name);
-                       if (kind == Member::method) member = declaration(member, std::string(params), places.wrapper());
+                       if (kind == Member::method) member = declaration(member, std::string(params), wrapper);
                        if (kind == Member::method || kind == Member::dataMember) members.push_back(std::move(member));
                        return std::nullopt;
                    });
